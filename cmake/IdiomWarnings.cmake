@@ -1,0 +1,15 @@
+# Common compile flags for every target of the project.
+add_library(idiom_options INTERFACE)
+target_compile_options(idiom_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  -Wno-missing-field-initializers)
+if(IDIOM_WERROR)
+  target_compile_options(idiom_options INTERFACE -Werror)
+endif()
+if(IDIOM_SANITIZE)
+  target_compile_options(idiom_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(idiom_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(IDIOM_TSAN)
+  target_compile_options(idiom_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(idiom_options INTERFACE -fsanitize=thread)
+endif()

@@ -1,0 +1,56 @@
+#pragma once
+// The engine's log: information, warning and error lines. Thread-safe.
+// Lines go to standard error by default; tests install a capture to read them.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/text.h"
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;  // UTF-8
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Info(TextView text) { Info(ToUtf8(text)); }
+  static void Warning(TextView text) { Warning(ToUtf8(text)); }
+  static void Error(TextView text) { Error(ToUtf8(text)); }
+  static void Write(LogLevel level, std::string_view text);
+
+  // Lowest level printed to standard error (captures see every line). Default Info.
+  static void SetEchoLevel(LogLevel level);
+  static void SetEcho(bool on);
+};
+
+// Records every log line while alive (nested captures all see the lines).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> Lines() const;
+  // True when some line contains `needle` (at `level`, when given).
+  bool Contains(std::string_view needle) const;
+  bool Contains(LogLevel level, std::string_view needle) const;
+  int Count(std::string_view needle) const;
+  void Clear();
+
+ private:
+  friend class Log;
+  void Add(LogLevel level, std::string_view text);
+  mutable std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

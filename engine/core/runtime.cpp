@@ -1,0 +1,467 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+int64_t SystemWallClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Runtime::Runtime(RuntimeServices services)
+    : services_(std::move(services)), wallClock_(SystemWallClockMs) {
+  sceneRoot_ = std::make_unique<SceneObject>(*this, "");
+  persistentRoot_ = std::make_unique<SceneObject>(*this, "");
+  uiEvents_ = std::make_unique<UiEvents>(*this);
+}
+
+Runtime::~Runtime() {
+  routines_.StopAll();
+  // Tear down with destroy callbacks, as a scene unload would.
+  for (SceneObject* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+    while (!root->children_.empty()) DestroyNow(*root->children_.back());
+  }
+  sceneRoot_.reset();
+  persistentRoot_.reset();
+}
+
+void Runtime::Invoke(Component& c, const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Runtime] ") + std::string(c.TypeName()) + "." + what + " on '" + c.object().name() +
+               "' threw: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("[Runtime] ") + std::string(c.TypeName()) + "." + what + " threw an unknown exception");
+  }
+}
+
+// --- Lifecycle -------------------------------------------------------------------------
+
+void Runtime::OnComponentAttached(Component& c) {
+  if (building_) return;
+  if (!c.owner_->ActiveInHierarchy()) return;
+  if (!c.created_) {
+    c.created_ = true;
+    Invoke(c, "OnCreated", [&] { c.OnCreated(); });
+  }
+  if (c.IsLive() && !c.live_) SetLive(c, true);
+}
+
+void Runtime::SetLive(Component& c, bool live) {
+  c.live_ = live;
+  if (live) {
+    Invoke(c, "OnEnabled", [&] { c.OnEnabled(); });
+  } else {
+    Invoke(c, "OnDisabled", [&] { c.OnDisabled(); });
+  }
+}
+
+void Runtime::OnActiveChanged(SceneObject& object) {
+  if (building_) return;
+  UpdateLiveState(object);
+}
+
+void Runtime::UpdateLiveState(SceneObject& object) {
+  // Snapshot: hooks may add, move or switch objects while we walk.
+  std::vector<Ref<Component>> comps;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    for (auto& c : o.components_)
+      if (!dynamic_cast<UiRect*>(c.get())) comps.emplace_back(c.get());
+    for (auto& ch : o.children_) collect(*ch);
+  };
+  collect(object);
+  for (auto& ref : comps) {
+    Component* c = ref.get();
+    if (!c || c->destroying_) continue;
+    bool activeInTree = c->owner_->ActiveInHierarchy();
+    if (activeInTree && !c->created_) {
+      c->created_ = true;
+      Invoke(*c, "OnCreated", [&] { c->OnCreated(); });
+      c = ref.get();
+      if (!c) continue;
+    }
+    bool live = c->IsLive();
+    if (live != c->live_) SetLive(*c, live);
+    if (!activeInTree) routines_.StopOwnedBy(c);
+  }
+}
+
+void Runtime::Awaken(SceneObject& object) { UpdateLiveState(object); }
+
+std::vector<Component*> Runtime::CollectLive() const {
+  std::vector<Component*> out;
+  out.reserve(256);
+  std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
+    if (!o.activeSelf_ || o.destroying_) return;
+    for (auto& c : o.components_)
+      if (c->enabled_ && !c->destroying_ && c->live_) out.push_back(c.get());
+    for (auto& ch : o.children_) walk(*ch);
+  };
+  walk(*sceneRoot_);
+  walk(*persistentRoot_);
+  return out;
+}
+
+void Runtime::RunStarts() {
+  // Components enabled by another's start also start in this frame.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<Ref<Component>> pending;
+    for (Component* c : CollectLive())
+      if (!c->started_) pending.emplace_back(c);
+    if (pending.empty()) return;
+    for (auto& ref : pending) {
+      Component* c = ref.get();
+      if (!c || c->started_ || !c->IsLive()) continue;
+      c->started_ = true;
+      Invoke(*c, "OnStart", [&] { c->OnStart(); });
+    }
+  }
+}
+
+void Runtime::RunFixedSteps() {
+  if (time_.timeScale <= 0) return;
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < 10) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    std::vector<Ref<Component>> live;
+    for (Component* c : CollectLive())
+      if (c->started_) live.emplace_back(c);
+    for (auto& ref : live)
+      if (Component* c = ref.get(); c && c->IsLive()) Invoke(*c, "OnFixedStep", [&] { c->OnFixedStep(); });
+    routines_.ResumeFixedPhase();
+    time_.inFixedStep = false;
+  }
+  if (steps == 10) fixedAccumulator_ = 0;  // drop the backlog after a long stall
+}
+
+void Runtime::ScheduleCall(Component& owner, std::string name, float delay) {
+  calls_.push_back({&owner, owner.lifeToken(), std::move(name), time_.time + std::max(0.f, delay), callOrder_++});
+}
+
+void Runtime::CancelCalls(const Component& owner, std::string_view name) {
+  std::erase_if(calls_, [&](const DelayedCall& c) { return c.owner == &owner && (name.empty() || c.name == name); });
+}
+
+bool Runtime::IsCallPending(const Component& owner, std::string_view name) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+    return c.owner == &owner && c.ownerToken->alive && (name.empty() || c.name == name);
+  });
+}
+
+void Runtime::RunDelayedCalls() {
+  std::vector<DelayedCall> due;
+  std::erase_if(calls_, [&](const DelayedCall& c) {
+    if (!c.ownerToken->alive) return true;
+    if (c.dueTime <= time_.time + 1e-9) {
+      due.push_back(c);
+      return true;
+    }
+    return false;
+  });
+  std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.order < b.order; });
+  for (auto& call : due) {
+    if (!call.ownerToken->alive || call.owner->destroying_) continue;
+    Component* c = call.owner;
+    if (!c->methods_) continue;
+    auto it = c->methods_->find(call.name);
+    if (it == c->methods_->end()) continue;
+    auto method = it->second;
+    Invoke(*c, call.name.c_str(), [&] { method(*c); });
+  }
+}
+
+void Runtime::PostToMainThread(std::function<void()> fn) {
+  std::lock_guard lock(queueMutex_);
+  mainQueue_.push_back(std::move(fn));
+}
+
+void Runtime::RunMainThreadQueue() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(queueMutex_);
+    work.swap(mainQueue_);
+  }
+  for (auto& fn : work) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("[Runtime] Main-thread call threw: ") + e.what());
+    }
+  }
+}
+
+void Runtime::AddPhaseHook(Phase phase, std::function<void()> hook) { phaseHooks_.emplace_back(phase, std::move(hook)); }
+
+void Runtime::RunPhase(Phase phase) {
+  for (auto& [p, hook] : phaseHooks_)
+    if (p == phase) hook();
+}
+
+void Runtime::Step(float realSeconds) {
+  if (inFrame_) return;
+  inFrame_ = true;
+  if (realSeconds < 0) realSeconds = 0;
+  time_.unscaledDeltaTime = realSeconds;
+  time_.deltaTime = realSeconds * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += realSeconds;
+  ++time_.frameCount;
+  routines_.SetClocks(time_.time, time_.unscaledTime, time_.frameCount);
+
+  RunMainThreadQueue();
+  RunStarts();
+  RunFixedSteps();
+  RunPhase(Phase::BeforeUpdate);
+  uiEvents_->ProcessFrame();
+  {
+    std::vector<Ref<Component>> live;
+    for (Component* c : CollectLive())
+      if (c->started_) live.emplace_back(c);
+    for (auto& ref : live)
+      if (Component* c = ref.get(); c && c->IsLive()) Invoke(*c, "OnFrame", [&] { c->OnFrame(); });
+  }
+  routines_.ResumeFramePhase();
+  RunDelayedCalls();
+  {
+    std::vector<Ref<Component>> live;
+    for (Component* c : CollectLive())
+      if (c->started_) live.emplace_back(c);
+    for (auto& ref : live)
+      if (Component* c = ref.get(); c && c->IsLive()) Invoke(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
+  }
+  RunPhase(Phase::AfterUpdate);
+  RunPhase(Phase::Layout);
+  if (drawHook_) drawHook_();
+  routines_.ResumeEndOfFramePhase();
+  ProcessDestroyQueue();
+  ProcessSceneLoad();
+  inFrame_ = false;
+}
+
+void Runtime::RunFor(float seconds, float frameSeconds) {
+  if (frameSeconds <= 0) frameSeconds = 1.f / 60.f;
+  int frames = static_cast<int>(seconds / frameSeconds + 0.5f);
+  for (int i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  std::vector<Ref<Component>> live;
+  for (Component* c : CollectLive()) live.emplace_back(c);
+  for (auto& ref : live)
+    if (Component* c = ref.get()) Invoke(*c, "OnPauseChanged", [&] { c->OnPauseChanged(paused); });
+}
+
+// --- Objects ---------------------------------------------------------------------------
+
+SceneObject& Runtime::CreateObject(std::string name) { return sceneRoot_->AddChild(std::move(name)); }
+
+SceneObject& Runtime::Copy(const SceneObject& original, SceneObject* parent, bool keepName) {
+  SceneObject& target = parent ? *parent : (original.parent_ ? *original.parent_ : *sceneRoot_);
+  RefMap map;
+  std::vector<Component*> made;
+  bool wasBuilding = building_;
+  building_ = true;
+  std::function<SceneObject&(const SceneObject&, SceneObject&)> copyRec = [&](const SceneObject& src,
+                                                                              SceneObject& dstParent) -> SceneObject& {
+    SceneObject& dst = dstParent.AddChild(src.name_);
+    dst.tag_ = src.tag_;
+    dst.activeSelf_ = src.activeSelf_;
+    map.Add(&src, &dst);
+    // The rectangle: replace the fresh one with a copy of the original's.
+    {
+      auto r = src.rect_->Clone();
+      r->owner_ = &dst;
+      dst.rect_ = static_cast<UiRect*>(r.get());
+      map.Add(src.rect_, r.get());
+      dst.components_[0] = std::move(r);
+    }
+    for (size_t i = 1; i < src.components_.size(); ++i) {
+      const Component& sc = *src.components_[i];
+      if (sc.destroying_) continue;
+      auto cc = sc.Clone();
+      map.Add(&sc, cc.get());
+      made.push_back(cc.get());
+      dst.Attach(std::move(cc));
+    }
+    for (auto& ch : src.children_)
+      if (!ch->destroying_) copyRec(*ch, dst);
+    return dst;
+  };
+  SceneObject& copy = copyRec(original, target);
+  if (!keepName) copy.name_ = original.name_ + "(Clone)";
+  for (Component* c : made) c->RemapRefs(map);
+  building_ = wasBuilding;
+  if (!building_) Awaken(copy);
+  return copy;
+}
+
+void Runtime::Destroy(SceneObject& object) {
+  if (object.destroying_ || &object == sceneRoot_.get() || &object == persistentRoot_.get()) return;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.destroying_ = true;
+    for (auto& ch : o.children_) mark(*ch);
+  };
+  mark(object);
+  destroyObjects_.emplace_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+  if (component.destroying_ || dynamic_cast<UiRect*>(&component)) return;
+  component.destroying_ = true;
+  destroyComponents_.emplace_back(&component);
+}
+
+void Runtime::DestroyNow(SceneObject& object) {
+  // Callbacks first, for the whole subtree, then the objects go.
+  std::vector<Ref<Component>> comps;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    o.destroying_ = true;
+    for (auto& c : o.components_)
+      if (!dynamic_cast<UiRect*>(c.get())) comps.emplace_back(c.get());
+    for (auto& ch : o.children_) collect(*ch);
+  };
+  collect(object);
+  for (auto& ref : comps) {
+    Component* c = ref.get();
+    if (!c) continue;
+    if (c->live_) SetLive(*c, false);
+    routines_.StopOwnedBy(c);
+    CancelCalls(*c, {});
+  }
+  for (auto& ref : comps)
+    if (Component* c = ref.get(); c && c->created_) Invoke(*c, "OnDestroyed", [&] { c->OnDestroyed(); });
+  if (SceneObject* p = object.parent_) {
+    auto& s = p->children_;
+    auto it = std::find_if(s.begin(), s.end(), [&](auto& u) { return u.get() == &object; });
+    if (it != s.end()) s.erase(it);
+  }
+}
+
+void Runtime::ProcessDestroyQueue() {
+  // Destroy callbacks may queue more; run until the queues are empty.
+  for (int pass = 0; pass < 8 && (!destroyComponents_.empty() || !destroyObjects_.empty()); ++pass) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c) continue;
+      if (c->live_) SetLive(*c, false);
+      routines_.StopOwnedBy(c);
+      CancelCalls(*c, {});
+      if (c->created_) Invoke(*c, "OnDestroyed", [&] { c->OnDestroyed(); });
+      c->owner_->RemoveDestroyedComponents();
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& ref : objs)
+      if (SceneObject* o = ref.get()) DestroyNow(*o);
+  }
+}
+
+bool Runtime::LoadScene(const std::string& name) {
+  if (!registry_.Find(name)) {
+    Log::Error("[Runtime] No scene named '" + name + "' is registered; staying in '" + sceneName_ + "'");
+    return false;
+  }
+  if (!inFrame_) return LoadSceneNow(name);
+  pendingScene_ = name;
+  return true;
+}
+
+void Runtime::ProcessSceneLoad() {
+  if (pendingScene_.empty()) return;
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  LoadSceneNow(name);
+}
+
+bool Runtime::LoadSceneNow(const std::string& name) {
+  const SceneBuilder* builder = registry_.Find(name);
+  if (!builder) {
+    Log::Error("[Runtime] No scene named '" + name + "' is registered; staying in '" + sceneName_ + "'");
+    return false;
+  }
+  while (!sceneRoot_->children_.empty()) DestroyNow(*sceneRoot_->children_.back());
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.ownerToken->alive; }), calls_.end());
+  sceneName_ = name;
+  building_ = true;
+  try {
+    (*builder)(*this, *sceneRoot_);
+  } catch (const std::exception& e) {
+    Log::Error("[Runtime] Building scene '" + name + "' failed: " + e.what());
+  }
+  building_ = false;
+  Awaken(*sceneRoot_);
+  return true;
+}
+
+void Runtime::KeepAcrossLoads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent_ && root->parent_ != sceneRoot_.get() && root->parent_ != persistentRoot_.get()) root = root->parent_;
+  if (root->parent_ == persistentRoot_.get()) return;
+  root->persistent_ = true;
+  bool wasBuilding = building_;
+  building_ = true;  // moving keeps its lifecycle state
+  root->SetParent(*persistentRoot_);
+  building_ = wasBuilding;
+}
+
+// --- Finding ---------------------------------------------------------------------------
+
+namespace {
+SceneObject* FindActiveByName(SceneObject& o, std::string_view name) {
+  for (auto& ch : o.children()) {
+    if (!ch->activeSelf() || ch->IsDestroying()) continue;
+    if (ch->name() == name) return ch.get();
+    if (auto* f = FindActiveByName(*ch, name)) return f;
+  }
+  return nullptr;
+}
+void FindActiveByTag(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
+  for (auto& ch : o.children()) {
+    if (!ch->activeSelf() || ch->IsDestroying()) continue;
+    if (ch->tag() == tag) out.push_back(ch.get());
+    FindActiveByTag(*ch, tag, out);
+  }
+}
+}  // namespace
+
+SceneObject* Runtime::Find(std::string_view nameOrPath) const {
+  for (SceneObject* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+      if (auto* f = root->FindPath(nameOrPath); f && f->ActiveInHierarchy()) return f;
+    } else if (auto* f = FindActiveByName(*root, nameOrPath)) {
+      return f;
+    }
+  }
+  return nullptr;
+}
+
+SceneObject* Runtime::FindWithTag(std::string_view tag) const {
+  auto all = FindAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> Runtime::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  FindActiveByTag(*sceneRoot_, tag, out);
+  FindActiveByTag(*persistentRoot_, tag, out);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#pragma once
+// The runtime: owns the scene tree, time, routines, delayed calls and the platform services,
+// and runs one frame at a time (Step). Backends (headless, SDL window) drive it; game code
+// reaches it through its components (component.runtime()).
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class Input;
+class SettingsStore;
+class Resources;
+class AudioDevice;
+class SystemServices;
+class UiEvents;
+class Renderer;
+class TextMeasurer;
+
+// Screen facts the UI needs. Sizes in pixels; the safe area in pixels from the bottom-left.
+struct ScreenInfo {
+  int width = 1080;
+  int height = 1920;
+  RectF safeArea{0, 0, 1080, 1920};
+  float dpi = 160;
+  // The UI is laid out for this reference size and scaled to the screen.
+  float referenceWidth = 1080;
+  float referenceHeight = 1920;
+  float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height, between: log average
+  // Scale from reference units to screen pixels.
+  float CanvasScale() const;
+  // The screen in reference units.
+  Vec2 CanvasSize() const { return {width / CanvasScale(), height / CanvasScale()}; }
+};
+
+struct RuntimeServices {
+  std::shared_ptr<Input> input;
+  std::shared_ptr<SettingsStore> settings;
+  std::shared_ptr<Resources> resources;
+  std::shared_ptr<AudioDevice> audio;
+  std::shared_ptr<SystemServices> system;
+  std::shared_ptr<TextMeasurer> textMeasurer;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeServices services);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // --- Services ------------------------------------------------------------------------
+  Input& input() const { return *services_.input; }
+  SettingsStore& settings() const { return *services_.settings; }
+  Resources& resources() const { return *services_.resources; }
+  AudioDevice& audio() const { return *services_.audio; }
+  SystemServices& system() const { return *services_.system; }
+  TextMeasurer& textMeasurer() const { return *services_.textMeasurer; }
+  UiEvents& uiEvents() const { return *uiEvents_; }
+
+  ScreenInfo& screen() { return screen_; }
+  const ScreenInfo& screen() const { return screen_; }
+
+  // --- Time ----------------------------------------------------------------------------
+  const TimeState& time() const { return time_; }
+  float deltaTime() const { return time_.deltaTime; }
+  float timeScale() const { return time_.timeScale; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+  int64_t NowMs() const { return wallClock_(); }
+  void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
+
+  // --- Scenes --------------------------------------------------------------------------
+  SceneRegistry& scenes() { return registry_; }
+  // Asks for the scene to replace the current one at the end of the frame. Returns false and
+  // logs an error when no scene of that name is registered (the current scene stays).
+  bool LoadScene(const std::string& name);
+  // Builds and activates a scene now (start-up and tests; never from inside a frame).
+  bool LoadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return sceneName_; }
+  SceneObject& sceneRoot() const { return *sceneRoot_; }
+  SceneObject& persistentRoot() const { return *persistentRoot_; }
+  // Moves a root object of the scene to the persistent root, so it survives scene loads.
+  void KeepAcrossLoads(SceneObject& object);
+
+  // --- Objects -------------------------------------------------------------------------
+  // Creates an object at the root of the current scene.
+  SceneObject& CreateObject(std::string name);
+  // Deep copy of `original` under `parent` (the original's parent when null), named with
+  // "(Clone)" appended; references inside the copied subtree point into the copy.
+  SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr, bool keepName = false);
+  // Destroys at the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  // Search the current scene and the persistent objects (active objects only, like a player
+  // would see them) by name, path from a root ("Canvas/Panel/Button") or tag.
+  SceneObject* Find(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <typename T>
+  T* FindComponent(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+  // --- Frames --------------------------------------------------------------------------
+  // Runs one frame of `realSeconds` (see docs/ARCHITECTURE.md for the phases).
+  void Step(float realSeconds);
+  // Runs frames of `frameSeconds` until `seconds` of real time have passed.
+  void RunFor(float seconds, float frameSeconds = 1.f / 60.f);
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  // Runs `fn` on the main thread at the start of the next frame. Safe from any thread;
+  // calls run in arrival order.
+  void PostToMainThread(std::function<void()> fn);
+  // Called by the frame after updates and layout: backends draw here.
+  void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+  // True when the program was asked to quit.
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  RoutineScheduler& routines() { return routines_; }
+  size_t objectsCreated() const { return objectsCreated_; }
+
+  // --- Used by SceneObject and Component ----------------------------------------------
+  void OnComponentAttached(Component& c);
+  void OnActiveChanged(SceneObject& object);
+  void ScheduleCall(Component& owner, std::string name, float delay);
+  void CancelCalls(const Component& owner, std::string_view name);
+  bool IsCallPending(const Component& owner, std::string_view name) const;
+  void NoteObjectCreated() { ++objectsCreated_; }
+
+ private:
+  struct DelayedCall {
+    Component* owner;
+    std::shared_ptr<struct LifeToken> ownerToken;
+    std::string name;
+    double dueTime;
+    uint64_t order;
+  };
+
+  void ForEachComponent(SceneObject& root, const std::function<void(Component&)>& fn, bool liveOnly);
+  std::vector<Component*> CollectLive() const;
+  void RunStarts();
+  void RunFixedSteps();
+  void RunDelayedCalls();
+  void RunMainThreadQueue();
+  void ProcessDestroyQueue();
+  void ProcessSceneLoad();
+  void Awaken(SceneObject& object);
+  void UpdateLiveState(SceneObject& object);
+  void SetLive(Component& c, bool live);
+  void DestroyNow(SceneObject& object);
+  void Invoke(Component& c, const char* what, const std::function<void()>& fn);
+
+  RuntimeServices services_;
+  std::unique_ptr<UiEvents> uiEvents_;
+  ScreenInfo screen_;
+  TimeState time_;
+  WallClock wallClock_;
+  SceneRegistry registry_;
+  std::string sceneName_;
+  std::unique_ptr<SceneObject> sceneRoot_;
+  std::unique_ptr<SceneObject> persistentRoot_;
+  std::string pendingScene_;
+  bool building_ = false;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<DelayedCall> calls_;
+  uint64_t callOrder_ = 0;
+  RoutineScheduler routines_;
+  double fixedAccumulator_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  std::function<void()> drawHook_;
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> mainQueue_;
+  size_t objectsCreated_ = 0;
+
+ public:
+  // Phases of a frame other modules hook into (UI events, layout). Run in registration order.
+  enum class Phase { BeforeUpdate, AfterUpdate, Layout };
+  void AddPhaseHook(Phase phase, std::function<void()> hook);
+
+ private:
+  std::vector<std::pair<Phase, std::function<void()>>> phaseHooks_;
+  void RunPhase(Phase phase);
+};
+
+}  // namespace engine
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+template <typename T>
+T* Runtime::FindComponent(bool includeInactive) const {
+  if (auto* t = sceneRoot_->GetComponentInChildren<T>(includeInactive)) return t;
+  return persistentRoot_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Runtime::FindComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  sceneRoot_->GetComponentsInChildren(out, includeInactive);
+  persistentRoot_->GetComponentsInChildren(out, includeInactive);
+  return out;
+}
+}  // namespace engine

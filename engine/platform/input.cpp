@@ -1,0 +1,71 @@
+#include "engine/platform/input.h"
+
+namespace engine {
+
+bool Input::GetButton(std::string_view name) const {
+  auto it = buttons_.find(std::string(name));
+  return it != buttons_.end() && it->second.held;
+}
+bool Input::GetButtonDown(std::string_view name) const {
+  auto it = buttons_.find(std::string(name));
+  return it != buttons_.end() && it->second.down;
+}
+bool Input::GetButtonUp(std::string_view name) const {
+  auto it = buttons_.find(std::string(name));
+  return it != buttons_.end() && it->second.up;
+}
+
+float Input::GetAxis(std::string_view name) const {
+  if (name == "Mouse X") return mouseDelta_.x;
+  if (name == "Mouse Y") return mouseDelta_.y;
+  auto it = axes_.find(std::string(name));
+  return it == axes_.end() ? 0.f : it->second;
+}
+
+bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b].held; }
+bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouse_[b].down; }
+bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouse_[b].up; }
+
+bool Input::BackPressed() const {
+  for (const KeyEvent& k : keyEvents_)
+    if (k.down && k.key == Key::Escape) return true;
+  return false;
+}
+
+void Input::BeginFrame() {
+  for (auto& [name, st] : buttons_) st.down = st.up = false;
+  for (auto& m : mouse_) m.down = m.up = false;
+  mouseDelta_ = {};
+  keyEvents_.clear();
+  // Ended touches are gone in the next frame; the others become stationary until moved.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+  for (auto& t : touches_) t.phase = Touch::Phase::Stationary;
+}
+
+void Input::SetButton(std::string_view name, bool down) {
+  ButtonState& st = buttons_[std::string(name)];
+  if (down && !st.held) st.down = true;
+  if (!down && st.held) st.up = true;
+  st.held = down;
+}
+
+void Input::SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value < -1 ? -1 : value > 1 ? 1 : value; }
+
+void Input::SetMouseButton(int b, bool down) {
+  if (b < 0 || b >= 3) return;
+  ButtonState& st = mouse_[b];
+  if (down && !st.held) st.down = true;
+  if (!down && st.held) st.up = true;
+  st.held = down;
+}
+
+void Input::SetMousePosition(Vec2 screen) {
+  mouseDelta_ = mouseDelta_ + (screen - mousePosition_);
+  mousePosition_ = screen;
+}
+
+void Input::AddMouseDelta(Vec2 delta) { mouseDelta_ = mouseDelta_ + delta; }
+
+void Input::AddKeyEvent(KeyEvent e) { keyEvents_.push_back(e); }
+
+}  // namespace engine

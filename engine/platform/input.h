@@ -1,0 +1,80 @@
+#pragma once
+// Logical input as the games read it. Backends feed raw events; the state is per frame:
+// "down" and "up" flags hold for the frame in which the change happened.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class Key {
+  None, Escape, Return, Backspace, Tab, Space, Left, Right, Up, Down, Delete, Home, End,
+  Character,  // a key that typed a character (see KeyEvent::character)
+  Other
+};
+
+enum class DeviceType { Handheld, Desktop, Console };
+
+struct KeyEvent {
+  bool down = true;          // key-down (true) or key-up
+  Key key = Key::None;
+  char16_t character = 0;    // the typed character, 0 when none
+};
+
+struct Touch {
+  int id = 0;
+  Vec2 position;             // screen pixels, origin bottom-left
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+class Input {
+ public:
+  // --- Read by games -------------------------------------------------------------------
+  // Logical buttons: "Submit", "Cancel" (and any name a backend maps).
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  // Axes in [-1, 1]: "Horizontal", "Vertical"; "Mouse X", "Mouse Y" are this frame's pointer motion.
+  float GetAxis(std::string_view name) const;
+  float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 mousePosition() const { return mousePosition_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool multiTouchEnabled = true;
+  // Key events of this frame, in order.
+  const std::vector<KeyEvent>& keyEvents() const { return keyEvents_; }
+  // The back key (Escape) went down this frame.
+  bool BackPressed() const;
+  bool touchScreenKeyboardSupported = false;
+  DeviceType deviceType = DeviceType::Desktop;
+
+  // --- Fed by backends and tests -------------------------------------------------------
+  void BeginFrame();  // clears this-frame flags and events
+  void SetButton(std::string_view name, bool down);
+  void SetAxis(std::string_view name, float value);
+  void SetMouseButton(int button, bool down);
+  void SetMousePosition(Vec2 screen);
+  void AddMouseDelta(Vec2 delta);
+  void AddKeyEvent(KeyEvent e);
+  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+
+ private:
+  struct ButtonState {
+    bool held = false, down = false, up = false;
+  };
+  std::unordered_map<std::string, ButtonState> buttons_;
+  std::unordered_map<std::string, float> axes_;
+  ButtonState mouse_[3];
+  Vec2 mousePosition_;
+  Vec2 mouseDelta_;
+  std::vector<Touch> touches_;
+  std::vector<KeyEvent> keyEvents_;
+};
+
+}  // namespace engine
