@@ -1,0 +1,40 @@
+#pragma once
+// The real window and off-screen drawing, on SDL2 (window, renderer, SDL2_ttf text through a
+// Traditional Chinese font found with fontconfig, SDL2_image, SDL2_mixer sound).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Runtime;
+struct RuntimeServices;
+}
+
+namespace engine::sdl {
+
+struct WindowOptions {
+  int width = 0;   // 0: a comfortable fraction of the screen, portrait 9:16
+  int height = 0;
+  std::optional<RectF> safeArea;  // simulated safe area in window pixels (origin bottom-left)
+  std::string title = "成語遊戲";
+};
+
+// True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and SDL video starts).
+bool DisplayAvailable(std::string* why = nullptr);
+
+// Services backed by SDL: a real text measurer (the TTF font) and sound through SDL2_mixer
+// (falls back to silence when there is no audio device). Call before building the Runtime.
+void InstallServices(RuntimeServices& services, bool withAudio);
+
+// Opens the window and runs frames until the window closes or the runtime asks to quit.
+// `beforeFrame` runs before each frame (the script player uses it). Returns the exit code.
+int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool()> beforeFrame = {});
+
+// Draws the current scene tree with the software renderer into a PNG of the runtime's screen size.
+bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file);
+
+}  // namespace engine::sdl
