@@ -56,6 +56,11 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
   services.system = system_;
   services.textMeasurer = std::make_shared<EstimateTextMeasurer>();
   runtime_ = std::make_unique<Runtime>(std::move(services));
+  // Headless frames run faster than real time; the wall clock follows the frames so that
+  // wall-clock animations take as many frames as they would on screen.
+  const int64_t startMs = SystemWallClockMs();
+  Runtime* rt = runtime_.get();
+  runtime_->SetWallClock([rt, startMs] { return startMs + static_cast<int64_t>(rt->time().unscaledTime * 1000.0); });
   runtime_->screen().width = options_.screenWidth;
   runtime_->screen().height = options_.screenHeight;
   runtime_->screen().safeArea = {0, 0, static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};
