@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace arcade {
+
+struct AppOptions {
+  std::string scene;                                 // empty: "Main" when registered, else "Sample"
+  std::optional<std::filesystem::path> dataDir;      // empty: the app's XDG data folder
+  bool headless = false;
+  std::optional<int> frames;                         // frames of 1/60 s, then exit
+  std::optional<std::filesystem::path> screenshot;   // PNG of the last frame
+  std::optional<std::filesystem::path> script;
+  bool dumpTree = false;
+  std::optional<engine::RectF> safeArea;             // pixels from the bottom-left
+  std::optional<int> width, height;                  // --size WxH
+  bool help = false;
+};
+
+struct ParsedCommandLine {
+  AppOptions options;
+  std::string error;  // empty when the command line was good
+};
+
+// `args` without the program name. Options take their value as the next argument or after '='
+// ("--frames 10", "--frames=10").
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string HelpText();
+
+}  // namespace arcade

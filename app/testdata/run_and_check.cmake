@@ -1,0 +1,23 @@
+# Runs the program once and checks its exit status and output (standard output and error).
+#   -DEXE=program -DARGS=a|b|c -DDATA_DIR=folder -DEXPECT_CODE=n -DEXPECT_OUTPUT=regex [-DNO_DISPLAY=TRUE]
+#   [-DEXPECT_FILE=name: a file the run must leave in its working folder, DATA_DIR]
+string(REPLACE "|" ";" ARGS "${ARGS}")
+file(REMOVE_RECURSE ${DATA_DIR})
+file(MAKE_DIRECTORY ${DATA_DIR})
+if(NO_DISPLAY)
+  unset(ENV{DISPLAY})
+  unset(ENV{WAYLAND_DISPLAY})
+endif()
+execute_process(COMMAND ${EXE} ${ARGS} --data-dir ${DATA_DIR}
+  WORKING_DIRECTORY ${DATA_DIR}
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+if(NOT "${code}" STREQUAL "${EXPECT_CODE}")
+  message(FATAL_ERROR "expected exit status ${EXPECT_CODE}, found ${code}\n--- output ---\n${all}")
+endif()
+if(NOT all MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "expected output matching: ${EXPECT_OUTPUT}\n--- output ---\n${all}")
+endif()
+if(EXPECT_FILE AND NOT EXISTS ${DATA_DIR}/${EXPECT_FILE})
+  message(FATAL_ERROR "expected the run to write ${EXPECT_FILE}\n--- output ---\n${all}")
+endif()
