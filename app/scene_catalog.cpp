@@ -1,12 +1,18 @@
 #include "app/scene_catalog.h"
 
 #include "app/sample_scene.h"
+#include "games/crossword/scene/main_scene.h"
+#include "games/jumbla/jumbla_scenes.h"
+#include "games/menus/menu_scenes.h"
 
 namespace arcade {
 
 // One line per scene family; each family registers its own scene names.
 void RegisterAllScenes(engine::Runtime& runtime) {
   RegisterSampleScene(runtime);
+  CrosswordGame::RegisterMainScene(runtime);
+  Menus::RegisterMenuScenes(runtime);
+  Jumbla::RegisterJumblaScenes(runtime);
 }
 
 }  // namespace arcade

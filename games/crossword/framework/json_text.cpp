@@ -1,0 +1,17 @@
+#include "games/crossword/framework/json_text.h"
+
+namespace CrosswordGame {
+
+std::string ConvertToJsonString(const engine::json::Value& data, bool addQuoteEscapes) {
+  std::string text = engine::json::Write(data);
+  if (!addQuoteEscapes) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (char c : text) {
+    if (c == '"') out += "\\\"";
+    else out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace CrosswordGame

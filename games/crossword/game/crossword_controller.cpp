@@ -1,0 +1,346 @@
+// Lifecycle, opening a puzzle, character entry, completion, the timer and the hardware keys.
+#include "games/crossword/game/crossword_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/input.h"
+#include "engine/platform/resources.h"
+#include "engine/ui/ui_rect.h"
+#include "games/ads/ads_controller.h"
+#include "engine/ads/interstitial_ad.h"
+#include "games/crossword/framework/popup.h"
+#include "games/crossword/framework/progress_ring.h"
+#include "games/crossword/framework/ui_screen_controller.h"
+#include "games/crossword/game/grid_cell.h"
+#include "games/crossword/game/grid_layout_access.h"
+#include "games/crossword/model/crossword_parser.h"
+#include "games/crossword/model/keyboard_table.h"
+#include "games/crossword/ui/clue_list_item_ui.h"
+#include "games/crossword/ui/section_ui.h"
+
+namespace CrosswordGame {
+using engine::Log;
+using engine::Ref;
+using engine::SceneObject;
+
+CrosswordController::CrosswordController() {
+  RegisterMethod("InitialiseRewardedVideo", &CrosswordController::InitialiseRewardedVideo);
+}
+CrosswordController::CrosswordController(const CrosswordController&) = default;
+CrosswordController::~CrosswordController() = default;
+
+void CrosswordController::RemapRefs(const engine::RefMap& m) {
+  m.Remap(gridCellTemplate, gridCellParent, clueListItemUITemplate, selectedClueText, selectedClueContainer,
+          acrossClueListParent, downClueListParent, clueListContainer, clueListContent, switchDirectionIconImage,
+          keyboard, timerText, completedPopup, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
+          sectionUIContainer, crosswordButtonUITemplate, crosswordButtonParentTemplate, showIncorrectButton,
+          showIncorrectButtonText);
+}
+
+CrosswordPtr CrosswordController::ParseCrosswordFile(const SectionInfo& section, int32_t levelIndex) const {
+  engine::Resources& res = runtime().resources();
+  return CrosswordGame::ParseCrosswordFile(section, levelIndex,
+                                           [&res](const std::string& path) { return res.LoadText(path); });
+}
+
+void CrosswordController::OnCreated() {
+  // Pools live under one switched-off container, so parked views are never drawn.
+  SceneObject& pools = object().AddChild("pool_container");
+  pools.SetActive(false);
+  if (gridCellTemplate) gridCellPool = std::make_shared<ObjectPool>(*gridCellTemplate, 225, pools);
+  if (clueListItemUITemplate) clueListItemUIPool = std::make_shared<ObjectPool>(*clueListItemUITemplate, 20, pools);
+  int pages = static_cast<int>(sectionInfos.size()) + 1;
+  if (crosswordButtonUITemplate)
+    crosswordButtonUIPool = std::make_shared<ObjectPool>(*crosswordButtonUITemplate, pages * 6, pools);
+  if (crosswordButtonParentTemplate)
+    crosswordButtonParentPool = std::make_shared<ObjectPool>(*crosswordButtonParentTemplate, pages, pools);
+
+  savedCrosswords.clear();
+  savedCompletedCount.clear();
+  savedCompletedTimes.clear();
+  numCrosswordsStarted = 0;
+  Log::Info("Save file location: " + SaveFilePath());
+  if (!LoadSave()) SetSavedActiveCrosswordKey(u"");
+  saveLoaded_ = true;
+}
+
+void CrosswordController::OnStart() {
+  UpdateMainScreen();
+  sectionUIs.clear();
+  SceneObject* container = sectionUIContainer.get();
+  for (size_t i = 0; i < sectionInfos.size() && sectionUITemplate && container; ++i) {
+    SceneObject& copy = runtime().Copy(*sectionUITemplate, container);
+    copy.SetActive(true);
+    auto* ui = copy.GetComponent<SectionUI>();
+    if (!ui) continue;
+    const SectionInfo& s = sectionInfos[i];
+    if (auto* h = ui->headerText.get()) h->text = s.displayName;
+    if (auto* c = ui->completedText.get())
+      c->SetText(std::to_string(GetNumCompletedLevels(s.uniqueId)) + " / " + std::to_string(s.crosswordFiles.size()));
+    ui->SectionIndex = static_cast<int32_t>(i);
+    Ref<CrosswordController> self(this);
+    ui->OnArrowClicked = [self](int32_t index, const std::string& arrow) {
+      if (self) self->OnSectionArrowClicked(index, arrow);
+    };
+    ui->IndexOffset = 0;
+    sectionUIs.emplace_back(ui);
+    ui->CurrentButtonContainer = CreateCrosswordButtons(static_cast<int32_t>(i));
+  }
+  if (UseOnScreenKeyboard()) {
+    if (auto* k = keyboard.get()) {
+      Ref<CrosswordController> self(this);
+      k->OnKeyPressed.AddListener([self](Keyboard::KeyId id, char16_t ch) {
+        if (self) self->OnKeyPressed(id, ch);
+      });
+    }
+  } else {
+    if (auto* k = keyboard.get()) k->object().SetActive(false);
+    if (auto* bar = selectedClueContainer.get()) {
+      bar->MoveFirst();
+      bar->rect().anchoredPosition = {0, 0};
+    }
+  }
+  CallLater("InitialiseRewardedVideo", 1);
+}
+
+void CrosswordController::OnFrame() {
+  if (activeCrossword && !activeCrossword->completed && !pauseTimer) {
+    activeCrossword->timer += runtime().deltaTime();
+    if (auto* t = timerText.get()) t->text = CrosswordUtilities::FormateCompleteTime(activeCrossword->timer);
+  }
+  StepSelectedClueAnimation();
+  StepHardwareKeys();
+}
+
+void CrosswordController::OnPauseChanged(bool paused) {
+  if (paused) Save();
+}
+
+void CrosswordController::OnDestroyed() {
+  if (saveLoaded_) Save();
+  if (rewardedAd) {
+    rewardedAd->Destroy();
+    rewardedAd.reset();
+  }
+}
+
+// --- Opening a puzzle ------------------------------------------------------------------
+
+void CrosswordController::SetActiveCrossword(CrosswordPtr crossword) {
+  if (!crossword) return;
+  activeCrossword = crossword;
+  pauseTimer = false;
+  if (auto* k = keyboard.get()) {
+    if (auto text = KeyboardTextFor(crossword->sectionUniqueId, crossword->levelIndex)) k->SetCharacters(*text);
+  }
+  engine::Text key = SaveKey(*crossword);
+  SetSavedActiveCrosswordKey(key);
+
+  // Grid size from the parent's rectangle.
+  if (SceneObject* parent = gridCellParent.get()) {
+    engine::Vec2 size = parent->rect().size();
+    float side = std::min(size.x, size.y);
+    int n = std::max(1, crossword->size);
+    float cell = (side - GridSpacingX(*parent) * static_cast<float>(n - 1)) / static_cast<float>(n);
+    activeTextScale = gridCellDesignSize > 0 ? cell / gridCellDesignSize : 1;
+    SetGridCells(*parent, cell, n);
+  }
+  selectedCellPos.reset();
+  selectedDirection = Direction::Across;
+  CreateGridCells();
+  CreateClueList();
+  UpdateControlButtons();
+  if (auto* content = clueListContent.get()) content->rect().anchoredPosition = {0, 0};
+
+  if (auto* p = completedPopup.get()) p->Hide();
+  if (!savedCrosswords.count(key)) savedCrosswords[key] = crossword;
+  if (UIScreenController* screens = UIScreenController::Instance(runtime()))
+    screens->Show(UIScreenController::GameScreenId, false, true, false, nullptr, "");
+
+  numCrosswordsStarted += 1;
+  if (numCrosswordsStarted >= numCrosswordsTillAdShown) {
+    numCrosswordsStarted = 0;
+    if (AdsController::Exists(runtime())) {
+      Ref<CrosswordController> self(this);
+      pauseTimer = AdsController::Instance(runtime())->ShowInterstitialAd([self] {
+        if (self) self->pauseTimer = false;
+      });
+    }
+  }
+}
+
+// --- Entry ------------------------------------------------------------------------------
+
+bool CrosswordController::IsValidCharacter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+void CrosswordController::SetCharacters(engine::TextView characters) {
+  if (!selectedCellPos) return;
+  for (char16_t raw : characters) {
+    char16_t ch = engine::ToLowerUnit(raw);
+    CrosswordCell* cell = SelectedCrosswordCell();
+    GridCell* view = SelectedGridCell();
+    if (!cell) break;
+    cell->setCharacter = ch;
+    if (view) {
+      if (auto* t = view->characterText.get()) t->text = engine::Text(1, engine::ToUpperUnit(ch));
+      view->SetIncorrect(activeCrossword->showIncorrect && ch != cell->correctCharacter);
+    }
+    MoveSelectedCellForward();
+  }
+  CheckBoardCompleted();
+}
+
+void CrosswordController::DeleteCharacter() {
+  if (!selectedCellPos) return;
+  if (CrosswordCell* c = SelectedCrosswordCell(); c && c->setCharacter == 0) MoveSelectedCellBack();
+  if (CrosswordCell* c = SelectedCrosswordCell()) c->setCharacter = 0;
+  if (GridCell* g = SelectedGridCell())
+    if (auto* t = g->characterText.get()) t->text.clear();
+}
+
+void CrosswordController::MoveSelectedCellForward() {
+  if (!selectedCellPos) return;
+  CrosswordCell* cell = SelectedCrosswordCell();
+  if (!cell || cell == HighlightedEndCell()) return;
+  UpdateSelectedCellsHighlightState(false);
+  if (selectedDirection == Direction::Across) ++selectedCellPos->colIndex;
+  else ++selectedCellPos->rowIndex;
+  UpdateSelectedCellsHighlightState(true);
+}
+
+void CrosswordController::MoveSelectedCellBack() {
+  if (!selectedCellPos) return;
+  CrosswordCell* cell = SelectedCrosswordCell();
+  if (!cell || cell == HighlightedStartCell()) return;
+  UpdateSelectedCellsHighlightState(false);
+  if (selectedDirection == Direction::Across) --selectedCellPos->colIndex;
+  else --selectedCellPos->rowIndex;
+  UpdateSelectedCellsHighlightState(true);
+}
+
+void CrosswordController::OnKeyPressed(Keyboard::KeyId keyId, char16_t character) {
+  switch (keyId) {
+    case Keyboard::KeyId::Character: SetCharacters(engine::TextView(&character, 1)); break;
+    case Keyboard::KeyId::Backspace: DeleteCharacter(); break;
+    case Keyboard::KeyId::CloseKeyboard: DeselectSelectedCell(); break;
+  }
+}
+
+void CrosswordController::StepHardwareKeys() {
+  if (UseOnScreenKeyboard() || !selectedCellPos) return;
+  engine::Text buffer;
+  for (const engine::KeyEvent& e : runtime().input().keyEvents()) {
+    if (!e.down) continue;
+    if (!selectedCellPos) break;
+    switch (e.key) {
+      case engine::Key::Up:
+      case engine::Key::Down:
+        if (selectedDirection == Direction::Down) {
+          if (e.key == engine::Key::Down) MoveSelectedCellForward();
+          else MoveSelectedCellBack();
+        } else {
+          SetSelectedDirection(Direction::Down, true);
+        }
+        break;
+      case engine::Key::Left:
+      case engine::Key::Right:
+        if (selectedDirection == Direction::Across) {
+          if (e.key == engine::Key::Right) MoveSelectedCellForward();
+          else MoveSelectedCellBack();
+        } else {
+          SetSelectedDirection(Direction::Across, true);
+        }
+        break;
+      case engine::Key::Backspace: DeleteCharacter(); break;
+      default:
+        if (IsValidCharacter(e.character)) buffer.push_back(e.character);
+        break;
+    }
+  }
+  if (!buffer.empty()) SetCharacters(buffer);
+}
+
+// --- Completion ---------------------------------------------------------------------------
+
+bool CrosswordController::IsBoardComplete() const {
+  if (!activeCrossword) return false;
+  for (auto& row : activeCrossword->cells)
+    for (auto& cell : row)
+      if (!cell.isBlock && cell.setCharacter != cell.correctCharacter) return false;
+  return true;
+}
+
+void CrosswordController::CheckBoardCompleted() {
+  if (!IsBoardComplete()) return;
+  CrosswordPtr puzzle = activeCrossword;
+  engine::Text key = SaveKey(*puzzle);
+  bool hadTime = savedCompletedTimes.count(key) > 0;
+  puzzle->completed = true;
+  DeselectSelectedCell();
+  if (!hadTime) savedCompletedTimes[key] = puzzle->timer;
+  else if (puzzle->timer < savedCompletedTimes[key]) savedCompletedTimes[key] = puzzle->timer;
+  if (!savedCompletedCount.count(puzzle->sectionUniqueId)) savedCompletedCount[puzzle->sectionUniqueId] = 0;
+  if (!hadTime) savedCompletedCount[puzzle->sectionUniqueId] += 1;
+  savedCrosswords.erase(key);
+  SetSavedActiveCrosswordKey(u"");
+  UpdateSectionCrosswordButtons(puzzle->sectionUniqueId);
+  UpdateMainScreen();
+  Save();
+  if (auto* p = completedPopup.get()) p->Show();
+}
+
+void CrosswordController::OnClearButtonClicked() {
+  CrosswordCell* start = HighlightedStartCell();
+  CrosswordCell* end = HighlightedEndCell();
+  if (!start || !end) return;
+  bool across = selectedDirection == Direction::Across;
+  Pos p = start->thisPos;
+  for (int guard = 0; guard < 1000; ++guard) {
+    if (CrosswordCell* c = CellAt(p)) c->setCharacter = 0;
+    if (GridCell* g = GridCellAt(p))
+      if (auto* t = g->characterText.get()) t->text.clear();
+    if (p == end->thisPos) break;
+    if (across) {
+      if (p.colIndex >= end->thisPos.colIndex) break;
+      ++p.colIndex;
+    } else {
+      if (p.rowIndex >= end->thisPos.rowIndex) break;
+      ++p.rowIndex;
+    }
+  }
+}
+
+void CrosswordController::OnGameScreenBackButtonClicked() {
+  if (activeCrossword) activeCrossword->showIncorrect = false;
+  DeselectSelectedCell();
+  activeCrossword.reset();
+  if (auto* p = completedPopup.get()) p->Hide();
+  if (UIScreenController* screens = UIScreenController::Instance(runtime()))
+    screens->Show(UIScreenController::SectionsScreenId, true, true, false, nullptr, "");
+}
+
+void CrosswordController::OnCompletedNextButtonClicked() {
+  if (!activeCrossword || sectionInfos.empty()) return;
+  size_t sectionIndex = 0;
+  for (size_t i = 0; i < sectionInfos.size(); ++i)
+    if (sectionInfos[i].uniqueId == activeCrossword->sectionUniqueId) {
+      sectionIndex = i;
+      break;
+    }
+  int32_t level = activeCrossword->levelIndex + 1;
+  if (level >= static_cast<int32_t>(sectionInfos[sectionIndex].crosswordFiles.size())) {
+    level = 0;
+    sectionIndex = (sectionIndex + 1) % sectionInfos.size();
+  }
+  const SectionInfo& next = sectionInfos[sectionIndex];
+  engine::Text key = SaveKey(next.uniqueId, level);
+  CrosswordPtr puzzle;
+  if (auto it = savedCrosswords.find(key); it != savedCrosswords.end()) puzzle = it->second;
+  else puzzle = ParseCrosswordFile(next, level);
+  if (puzzle) SetActiveCrossword(puzzle);
+}
+
+}  // namespace CrosswordGame

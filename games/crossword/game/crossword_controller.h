@@ -1,0 +1,177 @@
+#pragma once
+// The crossword controller: puzzles, the grid and its selection, clues, character entry,
+// completion, the progress file, the sections and main screens, and show-incorrect.
+//
+// The work is split by concern over several source files:
+//   crossword_controller.cpp  lifecycle, opening a puzzle, entry, completion, timer, keys
+//   crossword_selection.cpp   grid and clue views, selection, highlighting, clue bar
+//   crossword_progress.cpp    the progress file save_data.json
+//   crossword_sections.cpp    main screen, sections screen, puzzle buttons, leaving buttons
+//   crossword_rewarded.cpp    show-incorrect and the rewarded advertisement
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "games/crossword/framework/object_pool.h"
+#include "games/crossword/game/crossword_utilities.h"
+#include "games/crossword/game/keyboard.h"
+#include "games/crossword/model/crossword_model.h"
+
+namespace engine::ads {
+class RewardedAd;
+}
+
+namespace CrosswordGame {
+
+class GridCell;
+class ClueListItemUI;
+class SectionUI;
+class ProgressRing;
+class Popup;
+
+class CrosswordController : public engine::ComponentOf<CrosswordController> {
+ public:
+  static constexpr const char* kTypeName = "CrosswordController";
+  static constexpr float SelectedClueAnimationDuration = 0.5f;
+
+  CrosswordController();
+  CrosswordController(const CrosswordController&);
+  ~CrosswordController() override;
+
+  // --- Configuration -------------------------------------------------------------------
+  std::vector<SectionInfo> sectionInfos;
+  engine::Ref<engine::SceneObject> gridCellTemplate, gridCellParent, clueListItemUITemplate;
+  float gridCellDesignSize = 100;
+  float minNumberTextScale = 0.5f;
+  bool forceUseOnScreenKeyboard = false;
+  engine::Ref<engine::Label> selectedClueText;
+  engine::Ref<engine::SceneObject> selectedClueContainer, acrossClueListParent, downClueListParent, clueListContainer,
+      clueListContent;
+  engine::Ref<engine::Image> switchDirectionIconImage;
+  std::shared_ptr<engine::Picture> switchDirectionDownIcon, switchDirectionAcrossIcon;
+  engine::Ref<Keyboard> keyboard;
+  engine::Ref<engine::Label> timerText;
+  engine::Ref<Popup> completedPopup;
+  int32_t numCrosswordsTillAdShown = 3;
+  engine::Ref<ProgressRing> mainScreenProgressRing;
+  engine::Ref<engine::SceneObject> mainScreenContinueButton;
+  engine::Ref<engine::SceneObject> sectionUITemplate, sectionUIContainer, crosswordButtonUITemplate,
+      crosswordButtonParentTemplate;
+  CrosswordIconSettings crosswordIconSettings;
+  engine::Ref<engine::Button> showIncorrectButton;
+  engine::Ref<engine::Label> showIncorrectButtonText;
+  std::string rewardedAdUnitId;
+  std::string rateUrl, moreUrl;
+
+  // --- State ---------------------------------------------------------------------------
+  CrosswordPtr activeCrossword;
+  std::vector<std::vector<engine::Ref<GridCell>>> gridCells;
+  std::vector<engine::Ref<ClueListItemUI>> clueListItemUIs;
+  std::optional<Pos> selectedCellPos;
+  Direction selectedDirection = Direction::Across;
+  float activeTextScale = 1;
+  bool isSelectedClueShown = false, isSelectedClueAnimating = false, isSelectedClueAnimatingIn = false;
+  float selectedClueAnimTime = 0;
+  bool pauseTimer = false;
+  int32_t numCrosswordsStarted = 0;
+  std::map<engine::Text, CrosswordPtr> savedCrosswords;
+  std::map<engine::Text, int32_t> savedCompletedCount;
+  std::map<engine::Text, float> savedCompletedTimes;
+  engine::Text savedActiveCrosswordKey;
+  std::vector<engine::Ref<SectionUI>> sectionUIs;
+  bool isSectionAnimating = false;
+  std::shared_ptr<ObjectPool> gridCellPool, clueListItemUIPool, crosswordButtonUIPool, crosswordButtonParentPool;
+  std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
+
+  // --- Part: grid, selection and clues --------------------------------------------------
+  bool UseOnScreenKeyboard() const;
+  CrosswordCell* SelectedCrosswordCell() const;
+  GridCell* SelectedGridCell() const;
+  CrosswordCell* HighlightedStartCell() const;
+  CrosswordCell* HighlightedEndCell() const;
+  bool IsOneCell() const;
+  void CreateGridCells();
+  void CreateClueList();
+  ClueListItemUI* CreateClueListItemUI(const CrosswordClue& clue, bool isAcrossClue);
+  void SetSelectedCell(Pos cellPos);
+  void SetSelectedDirection(Direction direction, bool checkForOneCell);
+  void CheckForOneCell();
+  void DeselectSelectedCell();
+  void OnClueSelected(int32_t clueNumber, bool isAcrossClue);
+  void OnSelectedClueArrowClicked(const std::string& arrow);
+  void OnSwitchDirectionsButtonClicked();
+  void UpdateSelectedCellsHighlightState(bool highlight);
+  void UpdateSelectedClue();
+  void UpdateHighlighedClueListItem();
+  void UpdateControlButtons();
+  void ShowSelectedClue();
+  void HideSelectedClue();
+
+  // --- Part: entry and completion --------------------------------------------------------
+  void SetActiveCrossword(CrosswordPtr crossword);
+  void SetCharacters(engine::TextView characters);
+  void DeleteCharacter();
+  void MoveSelectedCellForward();
+  void MoveSelectedCellBack();
+  void OnKeyPressed(Keyboard::KeyId keyId, char16_t character);
+  static bool IsValidCharacter(char16_t character);
+  bool IsBoardComplete() const;
+  void CheckBoardCompleted();
+  void OnClearButtonClicked();
+  void OnGameScreenBackButtonClicked();
+  void OnCompletedNextButtonClicked();
+
+  // --- Part: progress file ----------------------------------------------------------------
+  std::string SaveFilePath() const;
+  void Save();
+  bool LoadSave();
+  void SetSavedActiveCrosswordKey(engine::TextView key);
+
+  // --- Part: sections and main screen ------------------------------------------------------
+  void UpdateMainScreen();
+  int32_t GetNumCompletedLevels(engine::TextView sectionId) const;
+  engine::SceneObject* CreateCrosswordButtons(int32_t sectionIndex);
+  void UpdateSectionCrosswordButtons(engine::TextView sectionId);
+  void OnSectionArrowClicked(int32_t sectionIndex, const std::string& arrow);
+  void OnContinueButtonClicked();
+  void OnRateButtonClicked();
+  void OnMoreButtonClicked();
+  void OnExitButtonClicked();
+  void OnScrambleButtonClicked();
+  void OnBackClicked();
+
+  // --- Part: show-incorrect -----------------------------------------------------------------
+  void InitialiseRewardedVideo();
+  void RegisterReloadHandler(const std::shared_ptr<engine::ads::RewardedAd>& ad);
+  void OnShowIncorrectButtonClicked();
+
+  // Parses a puzzle of a section (Part: model) through the content resources.
+  CrosswordPtr ParseCrosswordFile(const SectionInfo& section, int32_t levelIndex) const;
+
+  // --- Lifecycle ------------------------------------------------------------------------------
+  void OnCreated() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPauseChanged(bool paused) override;
+  void OnDestroyed() override;
+  void RemapRefs(const engine::RefMap& m) override;
+
+ private:
+  void StepSelectedClueAnimation();
+  void StepHardwareKeys();
+  void OnRewardGranted();
+  void ReturnPageToPools(engine::SceneObject* container);
+  GridCell* GridCellAt(Pos p) const;
+  CrosswordCell* CellAt(Pos p) const;
+  bool saveLoaded_ = false;
+  int rewardedLoadGeneration_ = 0;
+};
+
+}  // namespace CrosswordGame

@@ -1,0 +1,130 @@
+// The progress file save_data.json: puzzles in progress, solved counts, best times, the
+// puzzle to resume and the interstitial pacing count.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/json/json.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/system_services.h"
+#include "games/crossword/framework/json_text.h"
+#include "games/crossword/game/crossword_controller.h"
+
+namespace CrosswordGame {
+using engine::Log;
+namespace fs = std::filesystem;
+
+std::string CrosswordController::SaveFilePath() const {
+  return (runtime().system().DataFolder() / "save_data.json").string();
+}
+
+void CrosswordController::SetSavedActiveCrosswordKey(engine::TextView key) {
+  savedActiveCrosswordKey = engine::Text(key);
+  if (auto* b = mainScreenContinueButton.get()) b->SetActive(!savedActiveCrosswordKey.empty());
+}
+
+namespace {
+std::string SetCharactersText(const Crossword& c) {
+  std::string out;
+  for (auto& row : c.cells)
+    for (auto& cell : row) {
+      if (cell.isBlock || cell.setCharacter == 0) continue;
+      out += std::to_string(cell.thisPos.rowIndex) + "," + std::to_string(cell.thisPos.colIndex) + "," +
+             engine::ToUtf8(engine::Text(1, cell.setCharacter)) + ",";
+    }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+}  // namespace
+
+void CrosswordController::Save() {
+  using engine::json::Value;
+  Log::Info("Saving");
+  Value puzzles = Value::Array();
+  for (auto& [key, c] : savedCrosswords) {
+    if (!c) continue;
+    puzzles.Append(Value::Object({{"key", key},
+                                  {"showIncorrect", false},
+                                  {"timer", c->timer},
+                                  {"completed", c->completed},
+                                  {"sectionUniqueId", c->sectionUniqueId},
+                                  {"levelIndex", c->levelIndex},
+                                  {"setCharacters", SetCharactersText(*c)}}));
+  }
+  Value counts = Value::Array();
+  for (auto& [key, n] : savedCompletedCount) counts.Append(Value::Object({{"key", key}, {"count", n}}));
+  Value times = Value::Array();
+  for (auto& [key, t] : savedCompletedTimes) times.Append(Value::Object({{"key", key}, {"time", t}}));
+  Value root = Value::Object({{"numCrosswordsStarted", numCrosswordsStarted},
+                              {"savedCrosswords", std::move(puzzles)},
+                              {"savedCompletedCount", std::move(counts)},
+                              {"savedCompletedTimes", std::move(times)},
+                              {"savedActiveCrosswordKey", savedActiveCrosswordKey}});
+  // Written to a temporary file and renamed over the old one: a crash mid-save loses nothing.
+  engine::WriteFileAtomically(SaveFilePath(), ConvertToJsonString(root, false));
+}
+
+bool CrosswordController::LoadSave() {
+  fs::path path = SaveFilePath();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  Log::Info("Loading save");
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::optional<engine::json::Value> parsed = engine::json::Parse(ss.str());
+  if (!parsed || !parsed->IsObject()) {
+    // Keep the unreadable file aside and start afresh rather than lose or crash.
+    fs::path aside = engine::KeepDamagedCopy(path);
+    Log::Error("[CrosswordController] The progress file " + path.string() + " cannot be read; starting afresh" +
+               (aside.empty() ? std::string() : " (a copy was kept as " + aside.string() + ")"));
+    SetSavedActiveCrosswordKey(u"");
+    return true;
+  }
+  const engine::json::Value& root = *parsed;
+  numCrosswordsStarted = static_cast<int32_t>(root["numCrosswordsStarted"].AsInt());
+  SetSavedActiveCrosswordKey(engine::ToUtf16(root["savedActiveCrosswordKey"].AsString()));
+
+  for (const engine::json::Value& entry : root["savedCrosswords"].Items()) {
+    engine::Text sectionId = engine::ToUtf16(entry["sectionUniqueId"].AsString());
+    int32_t level = static_cast<int32_t>(entry["levelIndex"].AsInt());
+    const SectionInfo* section = GetSectionInfo(sectionInfos, sectionId);
+    if (!section || level < 0 || level >= static_cast<int32_t>(section->crosswordFiles.size())) {
+      Log::Warning("[CrosswordController] Skipping saved progress for an unknown puzzle: " + engine::ToUtf8(sectionId) +
+                   " level " + std::to_string(level));
+      continue;
+    }
+    CrosswordPtr c = ParseCrosswordFile(*section, level);
+    if (!c) continue;
+    c->showIncorrect = false;
+    c->completed = entry["completed"].AsBool();
+    c->timer = static_cast<float>(entry["timer"].AsFloat());
+    std::string chars = entry["setCharacters"].AsString();
+    if (!chars.empty()) {
+      std::vector<engine::Text> parts = engine::Split(engine::ToUtf16(chars), u',');
+      for (size_t i = 0; i + 2 < parts.size(); i += 3) {
+        int32_t r = 0, col = 0;
+        if (!engine::ParseInt32(parts[i], r) || !engine::ParseInt32(parts[i + 1], col) || parts[i + 2].empty()) {
+          Log::Warning("[CrosswordController] Skipping an unreadable saved cell in " + entry["key"].AsString());
+          continue;
+        }
+        if (r < 0 || col < 0 || r >= c->size || col >= c->size || c->cells[r][col].isBlock) {
+          Log::Warning("[CrosswordController] Skipping a saved cell outside the grid in " + entry["key"].AsString());
+          continue;
+        }
+        c->cells[r][col].setCharacter = parts[i + 2][0];
+      }
+    }
+    savedCrosswords[engine::ToUtf16(entry["key"].AsString())] = c;
+  }
+  for (const engine::json::Value& e : root["savedCompletedCount"].Items())
+    savedCompletedCount[engine::ToUtf16(e["key"].AsString())] = static_cast<int32_t>(e["count"].AsInt());
+  for (const engine::json::Value& e : root["savedCompletedTimes"].Items())
+    savedCompletedTimes[engine::ToUtf16(e["key"].AsString())] = static_cast<float>(e["time"].AsFloat());
+  return true;
+}
+
+}  // namespace CrosswordGame

@@ -1,0 +1,48 @@
+#pragma once
+// View of one grid square of the active puzzle.
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "games/crossword/model/crossword_model.h"
+
+namespace CrosswordGame {
+
+class GridCell : public engine::ComponentOf<GridCell> {
+ public:
+  static constexpr const char* kTypeName = "GridCell";
+  engine::Ref<engine::Image> bkgImage;
+  engine::Ref<engine::Label> numberText, characterText;
+  engine::Ref<engine::SceneObject> blockObj, selectedObj;
+  engine::Ref<engine::Button> cellButton;
+  engine::Color bkgNormalColor, bkgHighlightedColor, textNormalColor, textHighlightedColor, textIncorrectColor;
+
+  Pos CellPos;
+  std::function<void(Pos)> OnCellClicked;
+  bool IsHighlighted = false, IsSelected = false, IsIncorrect = false;
+
+  void UpdateUI();
+  void SetSelected(bool on) {
+    IsSelected = on;
+    UpdateUI();
+  }
+  void SetHighlighted(bool on) {
+    IsHighlighted = on;
+    UpdateUI();
+  }
+  void SetIncorrect(bool on) {
+    IsIncorrect = on;
+    UpdateUI();
+  }
+  void OnClicked() {
+    if (OnCellClicked) OnCellClicked(CellPos);
+  }
+  void RemapRefs(const engine::RefMap& m) override {
+    m.Remap(bkgImage, numberText, characterText, blockObj, selectedObj, cellButton);
+  }
+};
+
+}  // namespace CrosswordGame

@@ -1,0 +1,199 @@
+#include "games/crossword/tests/crossword_fixture.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "games/crossword/game/grid_cell.h"
+#include "games/crossword/game/keyboard.h"
+
+namespace CrosswordGame::testing {
+namespace fs = std::filesystem;
+
+std::string LatinPuzzleText() {
+  // block, numbered, number, answer, across row, col, len, -, -, down row, col, len
+  std::vector<std::string> cells;
+  auto cell = [&](bool block, int number, const char* answer, int ar, int ac, int al, int dr, int dc, int dl) {
+    cells.push_back(std::string(block ? "1" : "0") + "\t" + (number ? "1" : "0") + "\t" + std::to_string(number) + "\t" +
+                    answer + "\t" + std::to_string(ar) + "\t" + std::to_string(ac) + "\t" + std::to_string(al) +
+                    "\t0\t0\t" + std::to_string(dr) + "\t" + std::to_string(dc) + "\t" + std::to_string(dl));
+  };
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      if (r == 0 && c == 0) cell(false, 1, "C", 0, 0, 3, 0, 0, 3);
+      else if (r == 0 && c < 3) cell(false, 0, c == 1 ? "A" : "T", 0, 0, 3, r, c, 1);
+      else if (c == 0 && r < 3) cell(false, 0, r == 1 ? "A" : "R", r, c, 1, 0, 0, 3);
+      else cell(true, 0, "#", r, c, 1, r, c, 1);
+    }
+  std::string text = "Cat\n4\n";
+  for (auto& l : cells) text += l + "\n";
+  text += "1\n1\t3\tSmall pet that purrs\n1\n1\t3\tVehicle with four wheels\n";
+  return text;
+}
+
+void CrosswordSceneTest::TearDown() {
+  app_.reset();
+  std::error_code ec;
+  if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
+  if (!contentDir_.empty()) fs::remove_all(contentDir_, ec);
+}
+
+static fs::path FreshDir(const std::string& what) {
+  static int counter = 0;
+  fs::path p = fs::temp_directory_path() /
+               ("crossword-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::error_code ec;
+  fs::remove_all(p, ec);
+  fs::create_directories(p);
+  return p;
+}
+
+void CrosswordSceneTest::Start(MainSceneOptions options) {
+  options_ = options;
+  if (dataDir_.empty()) dataDir_ = FreshDir("data");
+  engine::HeadlessOptions ho;
+  ho.dataDir = dataDir_;
+  ho.contentDir = contentDir_;
+  app_ = std::make_unique<engine::HeadlessApp>(ho);
+  engine::Runtime& rt = app_->runtime();
+  rt.scenes().Register(kMainSceneName, [options](engine::Runtime& r, engine::SceneObject& root) {
+    BuildMainScene(r, root, options);
+  });
+  ASSERT_TRUE(rt.LoadSceneNow(kMainSceneName));
+  app_->Frames(2);
+}
+
+void CrosswordSceneTest::StartShipped(MainSceneOptions options) { Start(std::move(options)); }
+
+void CrosswordSceneTest::StartWithSection(const std::vector<std::string>& puzzles, MainSceneOptions options,
+                                          const std::string& sectionId) {
+  contentDir_ = FreshDir("content");
+  fs::copy(engine::DefaultContentDir() / "settings", contentDir_ / "settings", fs::copy_options::recursive);
+  fs::create_directories(contentDir_ / "crossword" / sectionId);
+  SectionInfo section;
+  section.uniqueId = engine::ToUtf16(sectionId);
+  section.displayName = u"測試";
+  for (size_t i = 0; i < puzzles.size(); ++i) {
+    std::string rel = "crossword/" + sectionId + "/level_" + std::to_string(i) + ".txt";
+    std::ofstream(contentDir_ / rel) << puzzles[i];
+    section.crosswordFiles.push_back(rel);
+  }
+  options.sections = {section};
+  Start(std::move(options));
+}
+
+void CrosswordSceneTest::Restart(const std::function<void()>& whileClosed) {
+  app_.reset();
+  if (whileClosed) whileClosed();
+  Start(options_);
+}
+
+CrosswordController& CrosswordSceneTest::controller() {
+  auto* c = app_->runtime().FindComponent<CrosswordController>();
+  EXPECT_NE(c, nullptr);
+  return *c;
+}
+
+std::string CrosswordSceneTest::ReadSaveFile() const {
+  std::ifstream in(dataDir_ / "save_data.json", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string CrosswordSceneTest::MainScreen(const std::string& child) {
+  return "Canvas/Screens/Screen_main/screen_content/" + child;
+}
+std::string CrosswordSceneTest::SectionsScreen(const std::string& child) {
+  return "Canvas/Screens/Screen_sections/screen_content/" + child;
+}
+std::string CrosswordSceneTest::GameScreen(const std::string& child) {
+  return "Canvas/Screens/Screen_game/screen_content/" + child;
+}
+
+std::string CrosswordSceneTest::PuzzleButton(int section, int index) {
+  return SectionsScreen("SectionsScroll/Viewport/Content/SectionUI(Clone)[" + std::to_string(section) +
+                        "]/Page/CrosswordPage(Clone)/CrosswordButton(Clone)[" + std::to_string(index) + "]");
+}
+
+void CrosswordSceneTest::OpenPuzzle(int section, int index) {
+  app_->Tap(MainScreen("PlayButton"));
+  WaitForSlides();
+  ASSERT_TRUE(app_->Tap(PuzzleButton(section, index)));
+  WaitForSlides();
+}
+
+void CrosswordSceneTest::TapCell(int row, int col) {
+  auto& c = controller();
+  ASSERT_LT(row, static_cast<int>(c.gridCells.size()));
+  GridCell* g = c.gridCells[row][col].get();
+  ASSERT_NE(g, nullptr);
+  app_->TapAt(g->object().rect().ScreenRect().center());
+}
+
+namespace {
+KeyboardButton* FindKey(engine::SceneObject& root, const std::function<bool(KeyboardButton&)>& match) {
+  for (auto* k : root.GetComponents<KeyboardButton>())
+    if (match(*k)) return k;
+  for (auto& ch : root.children()) {
+    if (!ch->ActiveInHierarchy()) continue;
+    if (auto* k = FindKey(*ch, match)) return k;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool CrosswordSceneTest::TapKey(char16_t character) {
+  Keyboard* kb = controller().keyboard.get();
+  if (!kb || !kb->keyboardContainer) return false;
+  KeyboardButton* key = FindKey(*kb->keyboardContainer, [&](KeyboardButton& k) {
+    return k.keyId == Keyboard::KeyId::Character && engine::ToLowerUnit(k.character) == engine::ToLowerUnit(character);
+  });
+  if (!key) return false;
+  app_->TapAt(key->object().rect().ScreenRect().center());
+  return true;
+}
+
+bool CrosswordSceneTest::TapSpecialKey(Keyboard::KeyId id) {
+  Keyboard* kb = controller().keyboard.get();
+  if (!kb || !kb->keyboardContainer) return false;
+  KeyboardButton* key = FindKey(*kb->keyboardContainer, [&](KeyboardButton& k) { return k.keyId == id; });
+  if (!key) return false;
+  app_->TapAt(key->object().rect().ScreenRect().center());
+  return true;
+}
+
+void CrosswordSceneTest::SolveActivePuzzleWithKeyboard() {
+  auto& c = controller();
+  ASSERT_TRUE(c.activeCrossword);
+  CrosswordPtr puzzle = c.activeCrossword;
+  // Across words first, then down words: tap each word's start cell and type its answer.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto& row : puzzle->cells)
+      for (auto& cell : row) {
+        if (cell.isBlock || !cell.isNumbered || puzzle->completed) continue;
+        Pos start = cell.thisPos;
+        Pos end = pass == 0 ? cell.acrossEndPos : cell.downEndPos;
+        Pos wordStart = pass == 0 ? cell.acrossStartPos : cell.downStartPos;
+        if (!(wordStart == start) || start == end) continue;
+        TapCell(start.rowIndex, start.colIndex);
+        Direction wanted = pass == 0 ? Direction::Across : Direction::Down;
+        if (c.selectedDirection != wanted) app_->Tap(GameScreen("Lower/SelectedClue/SwitchDirection"));
+        ASSERT_EQ(c.selectedDirection, wanted);
+        Pos p = start;
+        while (true) {
+          char16_t ch = puzzle->cells[p.rowIndex][p.colIndex].correctCharacter;
+          ASSERT_TRUE(TapKey(ch)) << "no key for character " << engine::ToUtf8(engine::Text(1, ch));
+          if (puzzle->completed || p == end) break;
+          if (pass == 0) ++p.colIndex;
+          else ++p.rowIndex;
+        }
+      }
+  }
+}
+
+}  // namespace CrosswordGame::testing

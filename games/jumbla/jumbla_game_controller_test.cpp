@@ -1,0 +1,470 @@
+#include "games/jumbla/jumbla_game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/clip_player.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "games/jumbla/jumbla_test_support.h"
+#include "games/jumbla/letter_grid_layout.h"
+
+namespace Jumbla {
+namespace {
+using testing::Entry;
+using testing::ScrambleGame;
+
+std::vector<Entry> Idioms(int n) {
+  static const char* kIdioms[] = {"一帆風順", "心花怒放", "畫蛇添足", "守株待兔", "亡羊補牢", "對牛彈琴"};
+  std::vector<Entry> out;
+  for (int i = 0; i < n; ++i) out.push_back({kIdioms[i], ""});
+  return out;
+}
+
+// --- Levels --------------------------------------------------------------------------------
+
+TEST(JumblaLevels, FirstLevelPlaysTheSmallestUnitCount) {
+  ScrambleGame g(std::vector<Entry>{{"一二三四五六七八", ""}, {"甲乙丙丁", ""}});
+  g.WaitForDeal();
+  EXPECT_EQ(g.c().lettersCount, 4);
+  EXPECT_EQ(g.c().longestWordLength, 8);
+  EXPECT_EQ(g.Tiles().size(), 4u);
+  EXPECT_EQ(g.c().currentWord, u"甲乙丙丁");
+  EXPECT_TRUE(g.c().timeRunning);
+}
+
+struct LevelCase {
+  const char* name;
+  std::vector<Entry> entries;
+  int wordsPerLevel;
+  int solved;  // entries solved before the victory
+};
+
+class JumblaLevelEnd : public ::testing::TestWithParam<LevelCase> {};
+
+// The level-up after a level raises the unit count by one; a level that finds nothing of its
+// count with nothing solved in it ends in victory half a second later. Unit counts are never
+// skipped, so an eight-character entry after a four-character level is never reached.
+TEST_P(JumblaLevelEnd, LevelsUpThenWins) {
+  const LevelCase& lc = GetParam();
+  ScrambleGame g(lc.entries, [&](JumblaGameController& c) {
+    c.wordsPerLevel = lc.wordsPerLevel;
+    c.time = 1000;
+  });
+  g.SolveEntries(lc.solved);
+  for (int i = 0; i < 120 && !g.c().isGameOver; ++i) g.app.Frame();
+  ASSERT_TRUE(g.c().isGameOver);
+  EXPECT_EQ(g.c().score, 100.f * lc.solved);
+  EXPECT_EQ(g.c().currentLevel, 2);
+  EXPECT_EQ(g.c().lettersCount, 5);
+  EXPECT_FALSE(g.c().timeRunning);
+  EXPECT_FALSE(g.Active("VictoryCanvas"));
+  g.app.RunFor(0.55f);
+  EXPECT_TRUE(g.Active("VictoryCanvas"));
+  EXPECT_EQ(g.Label("VictoryCanvas/TextTitle"), "恭喜過關");
+  EXPECT_EQ(g.Label("VictoryCanvas/ScoreTexts/TextScore"), "分數 " + std::to_string(100 * lc.solved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JumblaLevelEnd,
+    ::testing::Values(LevelCase{"FiveIdiomsFillTheLevel", Idioms(5), 5, 5},
+                      LevelCase{"ThreeIdiomsOfFive", Idioms(3), 5, 3},
+                      LevelCase{"EightCharactersNeverReached", {{"甲乙丙丁", ""}, {"一二三四五六七八", ""}}, 5, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(JumblaLevels, LevelUpAddsTheTimeBonusOfTheLevelThatEnded) {
+  ScrambleGame g(Idioms(4), [](JumblaGameController& c) {
+    c.wordsPerLevel = 1;
+    c.lettersIncrease = 0;
+    c.time = 100;
+  });
+  // Solves one entry and returns the largest rise of the clock from one frame to the next
+  // until the level has gone up (the clock otherwise only falls).
+  auto bonusOfNextLevelUp = [&] {
+    g.WaitForDeal();
+    g.Solve();
+    const int level = g.c().currentLevel;
+    float rise = 0, last = g.c().timeLeft;
+    for (int i = 0; i < 120 && g.c().currentLevel == level; ++i) {
+      g.app.Frame();
+      rise = std::max(rise, g.c().timeLeft - last + 1.f / 60);
+      last = g.c().timeLeft;
+    }
+    return rise;
+  };
+  EXPECT_NEAR(bonusOfNextLevelUp(), 5.f, 0.01f);   // after level 1
+  EXPECT_NEAR(bonusOfNextLevelUp(), 10.f, 0.01f);  // after level 2
+  EXPECT_EQ(g.c().currentLevel, 3);
+  EXPECT_EQ(g.c().lettersCount, 4);
+  EXPECT_EQ(g.c().wordsCount, 1);
+}
+
+// --- Tiles ---------------------------------------------------------------------------------
+
+TEST(JumblaTiles, SentencePartsAreTilesAndSetTheCellWidth) {
+  ScrambleGame g(std::vector<Entry>{{"一二 三四五 六七", ""}});
+  g.WaitForDeal();
+  auto texts = g.TileTexts();
+  std::sort(texts.begin(), texts.end());
+  std::vector<std::string> parts{"一二", "三四五", "六七"};
+  std::sort(parts.begin(), parts.end());
+  EXPECT_EQ(texts, parts);
+  EXPECT_EQ(g.c().lettersCount, 3);
+  EXPECT_EQ(g.c().currentWord, u"一二三四五六七");
+  EXPECT_EQ(g.c().completeWord, u"一二 三四五 六七");
+  auto* layout = g.c().lettersGrid->GetComponent<LetterGridLayout>();
+  EXPECT_EQ(layout->cellSize.x, 116.f);  // 7 x 50 / 3, whole units
+  EXPECT_EQ(layout->cellSize.y, 100.f);
+  EXPECT_EQ(g.Tiles()[0]->rect().size().x, 116.f);
+  g.Solve();
+  g.app.Frame();
+  EXPECT_EQ(g.c().score, 100.f);
+}
+
+TEST(JumblaTiles, WordAfterAPassedSentenceIsOneTilePerCharacter) {
+  ScrambleGame g(std::vector<Entry>{{"甲乙 丙丁", ""}, {"天地", ""}});  // both have 2 units; the sentence comes first
+  g.WaitForDeal();
+  g.Solve();
+  g.WaitForDeal();
+  EXPECT_EQ(g.c().currentWord, u"天地");
+  auto texts = g.TileTexts();
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"地", "天"}));
+}
+
+class JumblaScrambleGuard : public ::testing::TestWithParam<std::tuple<const char*, float>> {};
+
+// Whatever the random draws, play never opens on the answer itself.
+TEST_P(JumblaScrambleGuard, NeverOpensOnTheAnswer) {
+  auto [word, draw] = GetParam();
+  ScrambleGame g(std::vector<Entry>{{word, ""}}, [draw = draw](JumblaGameController& c) { c.random01Override = [draw] { return draw; }; });
+  g.WaitForDeal();
+  ASSERT_FALSE(g.Tiles().empty());
+  EXPECT_NE(g.c().ReadGrid(), g.c().currentWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, JumblaScrambleGuard,
+                         ::testing::Combine(::testing::Values("天地", "甲乙丙", "一帆風順"),
+                                            ::testing::Values(0.f, 0.4f, 0.6f, 1.f)));
+
+TEST(JumblaTiles, TheGuardMovesTheFirstTileToTheBack) {
+  // All draws at or below one half send each child to the back: for two tiles the scramble
+  // leaves them in place, and the guard turns "天地" into "地天".
+  ScrambleGame g(std::vector<Entry>{{"天地", ""}}, [](JumblaGameController& c) { c.random01Override = [] { return 0.4f; }; });
+  g.WaitForDeal();
+  EXPECT_EQ(g.TileTexts(), (std::vector<std::string>{"地", "天"}));
+}
+
+class JumblaEqualTiles : public ::testing::TestWithParam<bool> {};
+
+TEST_P(JumblaEqualTiles, EitherOfTwoEqualTilesSolves) {
+  const bool lastMatch = GetParam();
+  ScrambleGame g(std::vector<Entry>{{"人山人海", ""}}, [](JumblaGameController& c) { c.SeedRandom(7); });
+  g.WaitForDeal();
+  std::vector<engine::SceneObject*> people;
+  for (auto* t : g.Tiles())
+    if (ScrambleGame::TileText(t) == "人") people.push_back(t);
+  ASSERT_EQ(people.size(), 2u);
+  g.Solve(lastMatch);
+  g.app.Frame();
+  EXPECT_EQ(g.c().score, 100.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, JumblaEqualTiles, ::testing::Bool());
+
+// --- Selection -----------------------------------------------------------------------------
+
+TEST(JumblaSelection, PressingTheSelectedTileAgainClearsTheSelection) {
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  auto* tile = g.Tiles()[0];
+  g.c().SelectLetter(tile);
+  EXPECT_EQ(g.c().letterCurrent.get(), tile);
+  EXPECT_EQ(tile->GetComponent<engine::ClipPlayer>()->currentClip(), "LetterSelect");
+  g.c().SelectLetter(tile);
+  EXPECT_FALSE(g.c().letterCurrent);
+  EXPECT_EQ(tile->GetComponent<engine::ClipPlayer>()->currentClip(), "LetterIdle");
+}
+
+TEST(JumblaSelection, TappingTwoTilesSwapsThemInTwentyFixedSteps) {
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  auto before = g.TileTexts();
+  auto* a = g.Tiles()[0];
+  auto* b = g.Tiles()[1];
+  const engine::Vec2 aStart = a->rect().WorldRect().center();
+  const engine::Vec2 bStart = b->rect().WorldRect().center();
+  ASSERT_TRUE(g.app.Tap(a->Path()));
+  ASSERT_TRUE(g.app.Tap(b->Path()));
+  EXPECT_TRUE(g.c().isSwapping);
+  // 0.4 s of fixed steps; the frames of the second tap already ran one or two.
+  for (int i = 0; i < 40 && g.c().isSwapping; ++i) g.app.Frame();
+  EXPECT_FALSE(g.c().isSwapping);
+  auto after = g.TileTexts();
+  std::swap(before[0], before[1]);
+  EXPECT_EQ(after, before);
+  g.app.Frame();
+  EXPECT_NEAR(a->rect().WorldRect().center().x, bStart.x, 0.5f);
+  EXPECT_NEAR(b->rect().WorldRect().center().x, aStart.x, 0.5f);
+}
+
+TEST(JumblaSelection, PressesDuringASwapAreIgnoredAndPlayNothing) {
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  auto tiles = g.Tiles();
+  g.c().SelectLetter(tiles[0]);
+  g.c().SelectLetter(tiles[1]);
+  ASSERT_TRUE(g.c().isSwapping);
+  const int played = g.app.audio().played;
+  g.c().SelectLetter(tiles[2]);
+  EXPECT_EQ(g.app.audio().played, played);
+  EXPECT_NE(tiles[2]->GetComponent<engine::ClipPlayer>()->currentClip(), "LetterSelect");
+  for (int i = 0; i < 60 && g.c().isSwapping; ++i) g.app.Frame();
+  EXPECT_FALSE(g.c().letterCurrent);
+}
+
+TEST(JumblaSelection, PressesBeforeTheClockRunsAreIgnored) {
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  g.c().timeRunning = false;
+  g.c().SelectLetter(g.Tiles()[0]);
+  EXPECT_FALSE(g.c().letterCurrent);
+  g.c().timeRunning = true;
+  g.c().isGameOver = true;
+  g.c().SelectLetter(g.Tiles()[0]);
+  EXPECT_FALSE(g.c().letterCurrent);
+}
+
+TEST(JumblaSelection, AWrongSwapCostsNothing) {
+  ScrambleGame g(std::vector<Entry>{{"一帆風順", ""}}, [](JumblaGameController& c) { c.SeedRandom(3); });
+  g.WaitForDeal();
+  // Find a swap that does not produce the answer.
+  auto tiles = g.Tiles();
+  for (size_t i = 1; i < tiles.size(); ++i) {
+    std::string read;
+    auto texts = g.TileTexts();
+    std::swap(texts[0], texts[i]);
+    for (auto& t : texts) read += t;
+    if (read == "一帆風順") continue;
+    const float time = g.c().timeLeft;
+    g.Swap(tiles[0], tiles[i]);
+    g.app.Frame();
+    EXPECT_EQ(g.c().score, 0.f);
+    EXPECT_NEAR(g.c().timeLeft, time - 0.45f, 0.1f);  // only the swap's own time passed
+    return;
+  }
+}
+
+// --- Hint, clock, score --------------------------------------------------------------------
+
+TEST(JumblaHint, WithoutHintsAtStartTheButtonShowsAndTheLabelStaysHidden) {
+  ScrambleGame g(std::vector<Entry>{{"一帆風順", "比喻做事平穩"}});
+  g.WaitForDeal();
+  EXPECT_TRUE(g.Active("Canvas/ButtonHint"));
+  EXPECT_FALSE(g.Active("Canvas/TextHint"));
+  EXPECT_EQ(g.Label("Canvas/ButtonHint/Text"), "Hint (-15s)");
+}
+
+TEST(JumblaHint, HintCostsFifteenSecondsAndTimeUpFollowsOnTheNextFrame) {
+  ScrambleGame g(std::vector<Entry>{{"一帆 風順", "比喻做事平穩"}}, {}, {}, true);
+  g.WaitForDeal();
+  EXPECT_TRUE(g.Active("Canvas/TextHint"));
+  EXPECT_EQ(g.Label("Canvas/TextHint"), "比喻做事平穩");
+  const float before = g.c().timeLeft;
+  ASSERT_GT(before, 9.f);
+  g.c().buttonHint->Press();
+  EXPECT_NEAR(g.c().timeLeft, before - 15, 1e-4);
+  EXPECT_FALSE(g.Active("Canvas/ButtonHint"));
+  EXPECT_EQ(g.Label("Canvas/TextHint"), "一帆 風順");
+  EXPECT_FALSE(g.c().isGameOver);
+  g.app.Frame();
+  EXPECT_TRUE(g.c().isGameOver);
+  EXPECT_EQ(g.Label("Canvas/TextHint"), "一帆 風順");
+  g.app.RunFor(1.9f);
+  EXPECT_FALSE(g.Active("GameOverCanvas"));
+  g.app.RunFor(0.2f);
+  EXPECT_TRUE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(g.Label("GameOverCanvas/TextTitle"), "遊戲結束");
+  EXPECT_EQ(g.Label("GameOverCanvas/ScoreTexts/TextScore"), "分數 0");
+}
+
+TEST(JumblaClock, ShowsRoundedSecondsHalvesToEven) {
+  struct Case {
+    float left;
+    const char* shown;
+  };
+  for (Case c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{2.6f, "3"}, Case{0.4f, "0"}, Case{9.5f, "10"}}) {
+    EXPECT_EQ(ClockText(c.left), c.shown) << c.left;
+  }
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  g.c().Pause(false);  // time scale 0: the frame takes nothing off the clock
+  for (Case c : {Case{2.5f, "2"}, Case{0.4f, "0"}}) {
+    g.c().timeLeft = c.left;
+    g.app.Frame();
+    EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), c.shown);
+    EXPECT_FALSE(g.c().isGameOver);
+  }
+  EXPECT_NEAR(g.c().timerBar->fillAmount, 0.04f, 1e-5);
+}
+
+TEST(JumblaScore, DisplayRoundsUpAndCountsUpToTheScore) {
+  EXPECT_EQ(ScoreText(150.2f), "151");
+  EXPECT_EQ(ScoreText(150.f), "150");
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  g.c().scoreCount = 150.2f;
+  g.c().UpdateScore();
+  EXPECT_EQ(g.Label("Canvas/ScoreText"), "151");
+  g.c().scoreCount = 0;
+  g.c().ChangeScore(100);
+  g.app.Frame();
+  EXPECT_EQ(g.Label("Canvas/ScoreText"), "17");  // a sixth of the gap in a 1/60 s frame, rounded up
+  g.app.RunFor(3);
+  EXPECT_EQ(g.Label("Canvas/ScoreText"), "100");
+  EXPECT_LE(g.c().scoreCount, 100.f);
+}
+
+// --- Pause ---------------------------------------------------------------------------------
+
+TEST(JumblaPause, PauseStopsTheClockAndTheSwapUntilResumed) {
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  auto tiles = g.Tiles();
+  g.c().SelectLetter(tiles[0]);
+  g.c().SelectLetter(tiles[1]);
+  g.app.Frames(3);
+  ASSERT_TRUE(g.c().isSwapping);
+  g.app.Button("Cancel");
+  EXPECT_TRUE(g.c().isPaused);
+  EXPECT_TRUE(g.Active("PauseCanvas"));
+  EXPECT_EQ(g.app.runtime().timeScale(), 0.f);
+  const float time = g.c().timeLeft;
+  const engine::Vec2 where = tiles[0]->rect().WorldRect().center();
+  g.app.RunFor(2);
+  EXPECT_EQ(g.c().timeLeft, time);
+  EXPECT_TRUE(g.c().isSwapping);
+  EXPECT_EQ(tiles[0]->rect().WorldRect().center(), where);
+  g.app.Button("Cancel");  // the pause panel holds the per-frame update: the key does nothing
+  EXPECT_TRUE(g.c().isPaused);
+  ASSERT_TRUE(g.app.Tap("PauseCanvas/ButtonResume"));
+  EXPECT_FALSE(g.c().isPaused);
+  EXPECT_FALSE(g.Active("PauseCanvas"));
+  for (int i = 0; i < 40 && g.c().isSwapping; ++i) g.app.Frame();
+  EXPECT_FALSE(g.c().isSwapping);
+  EXPECT_LT(g.c().timeLeft, time);
+}
+
+TEST(JumblaPause, StartPanelFreezesTheGameUntilStarted) {
+  ScrambleGame g(Idioms(1), {}, "四字成語 第一關");
+  g.app.Frames(30);
+  EXPECT_TRUE(g.Active("StartCanvas"));
+  EXPECT_EQ(g.Label("StartCanvas/TextTitle"), "四字成語 第一關");
+  EXPECT_TRUE(g.c().isPaused);
+  EXPECT_EQ(g.c().timeLeft, 10.f);
+  ASSERT_TRUE(g.app.Tap("StartCanvas/ButtonStart"));
+  EXPECT_FALSE(g.Active("StartCanvas"));
+  g.app.RunFor(1);
+  EXPECT_LT(g.c().timeLeft, 9.5f);
+}
+
+// --- End of game ---------------------------------------------------------------------------
+
+struct BestCase {
+  const char* name;
+  float stored;  // < 0: nothing stored
+  float score;
+  bool expectKey;
+  float expectBest;
+};
+
+class JumblaBestScore : public ::testing::TestWithParam<BestCase> {};
+
+TEST_P(JumblaBestScore, StoredOnlyWhenStrictlyGreater) {
+  const BestCase& bc = GetParam();
+  const std::string key = std::string(testing::kTestScene) + "HighScore";
+  ScrambleGame g(Idioms(1));
+  auto& settings = g.app.runtime().settings();
+  if (bc.stored >= 0) settings.SetFloat(key, bc.stored);
+  g.app.runtime().LoadSceneNow(testing::kTestScene);  // re-read the best score
+  g.WaitForDeal();
+  g.c().score = bc.score;
+  g.c().timeLeft = 0;
+  g.app.RunFor(2.2f);
+  ASSERT_TRUE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(settings.HasKey(key), bc.expectKey);
+  if (bc.expectKey) {
+    EXPECT_EQ(settings.GetFloat(key), bc.expectBest);
+  }
+  EXPECT_EQ(g.Label("GameOverCanvas/ScoreTexts/TextHighScore"), "最高得分 " + engine::FormatFloat(bc.expectBest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumblaBestScore,
+                         ::testing::Values(BestCase{"FreshZero", -1, 0, false, 0}, BestCase{"Equal", 300, 300, true, 300},
+                                           BestCase{"Greater", 200, 300, true, 300},
+                                           BestCase{"Lower", 500, 300, true, 500},
+                                           BestCase{"FreshPositive", -1, 100, true, 100}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class FakeInterstitial : public InterstitialSlot {
+ public:
+  void RequestInterstitial(engine::Component&) override { ++requests; }
+  bool IsReady() const override { return ready; }
+  void Show() override { ++shown; }
+  bool ready = false;
+  int requests = 0, shown = 0;
+};
+
+class JumblaInterstitial : public ::testing::TestWithParam<bool> {};
+
+TEST_P(JumblaInterstitial, ShownBeforeTheEndPanelOnlyWhenLoaded) {
+  auto ad = std::make_shared<FakeInterstitial>();
+  ad->ready = GetParam();
+  ScrambleGame g(Idioms(1), {}, {}, false, [ad](engine::Runtime&) { return ad; });
+  g.WaitForDeal();
+  EXPECT_EQ(ad->requests, 1);
+  g.c().timeLeft = 0;
+  g.app.RunFor(1.5f);
+  EXPECT_EQ(ad->shown, 0);  // not before the panel's time
+  g.app.RunFor(0.7f);
+  EXPECT_TRUE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(ad->shown, GetParam() ? 1 : 0);
+  g.app.RunFor(3);
+  EXPECT_EQ(ad->shown, GetParam() ? 1 : 0);  // at most one per game
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaded, JumblaInterstitial, ::testing::Bool());
+
+TEST(JumblaEnd, ConfirmRestartsAndMainMenuWithoutMenusStaysPut) {
+  ScrambleGame g(Idioms(2));
+  g.WaitForDeal();
+  g.c().timeLeft = 0;
+  g.app.RunFor(2.2f);
+  ASSERT_TRUE(g.c().isGameOver);
+  {
+    engine::LogCapture log;
+    g.app.Button("Cancel");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Tebo_StartMenu"));
+  }
+  EXPECT_TRUE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(g.app.runtime().activeSceneName(), testing::kTestScene);
+  g.app.Button("Submit");
+  g.app.Frame();
+  EXPECT_FALSE(g.c().isGameOver);
+  EXPECT_FALSE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(g.c().score, 0.f);
+}
+
+TEST(JumblaStartUp, AnEmptyListDealsNothingAndTheClockWaits) {
+  ScrambleGame g(std::vector<Entry>{});
+  g.app.RunFor(1);
+  EXPECT_TRUE(g.Tiles().empty());
+  EXPECT_FALSE(g.c().timeRunning);
+  EXPECT_EQ(g.c().timeLeft, 10.f);
+  EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), "10");
+}
+
+}  // namespace
+}  // namespace Jumbla

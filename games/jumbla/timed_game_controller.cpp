@@ -1,0 +1,242 @@
+#include "games/jumbla/timed_game_controller.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/input.h"
+#include "engine/platform/settings_store.h"
+#include "engine/ui/clip_player.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_rect.h"
+
+namespace Jumbla {
+namespace {
+constexpr const char* kGameOverTitle = "遊戲結束";
+constexpr const char* kVictoryTitle = "恭喜過關";
+constexpr const char* kScorePrefix = "分數 ";
+constexpr const char* kHighScorePrefix = "最高得分 ";
+
+engine::SceneObject* FindActiveByName(engine::SceneObject& root, std::string_view name) {
+  for (auto& child : root.children()) {
+    if (!child->activeSelf() || child->IsDestroying()) continue;
+    if (child->name() == name) return child.get();
+    if (auto* found = FindActiveByName(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// Puts the pivot of `r` at the world point `world`.
+void MoveTo(engine::UiRect& r, engine::Vec2 world) {
+  const engine::Vec2 now = r.LocalToWorldPoint({0, 0});
+  const engine::SceneObject& o = r.object();
+  engine::Vec2 delta = world - now;
+  if (o.parent() && o.parent()->parent()) {
+    // Through the parent's transform, so scaled or rotated parents move the child correctly.
+    const engine::UiRect& p = o.parent()->rect();
+    delta = p.WorldToLocalPoint(world) - p.WorldToLocalPoint(now);
+  }
+  r.anchoredPosition = r.anchoredPosition + delta;
+}
+}  // namespace
+
+std::string ClockText(float seconds) { return std::to_string(static_cast<long long>(std::nearbyint(seconds))); }
+
+std::string ScoreText(float scoreCount) { return std::to_string(static_cast<long long>(std::ceil(scoreCount))); }
+
+std::string HighScoreKey(std::string_view sceneName) { return std::string(sceneName) + "HighScore"; }
+
+TimedGameController::TimedGameController() {
+  RegisterRoutine("GameOver", &TimedGameController::GameOver);
+  RegisterRoutine("Victory", &TimedGameController::Victory);
+}
+
+void TimedGameController::RemapRefs(const engine::RefMap& m) {
+  m.Remap(pauseCanvas, gameOverCanvas, victoryCanvas, buttonBeforePause, soundSource, scoreText, timerIcon, timerBar,
+          timerText, cursor);
+}
+
+engine::SceneObject* TimedGameController::FindObject(std::string_view path) const {
+  engine::Runtime& rt = runtime();
+  if (engine::SceneObject* found = rt.Find(path)) return found;
+  const size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return nullptr;
+  // A path below the root: its first part is found by name anywhere, the rest below it.
+  for (engine::SceneObject* root : {&rt.sceneRoot(), &rt.persistentRoot()}) {
+    engine::SceneObject* head = FindActiveByName(*root, path.substr(0, slash));
+    if (!head) continue;
+    engine::SceneObject* found = head->FindPath(path.substr(slash + 1));
+    if (found && found->ActiveInHierarchy()) return found;
+  }
+  return nullptr;
+}
+
+void TimedGameController::PlaySound(const std::shared_ptr<engine::SoundClip>& clip) const {
+  if (!clip || !soundSource) return;
+  if (auto* source = soundSource->GetComponent<engine::SoundSource>()) source->PlayOneShot(clip);
+}
+
+void TimedGameController::PlayClip(engine::SceneObject* object, std::string_view clip) {
+  if (!object) return;
+  if (auto* player = object->GetComponent<engine::ClipPlayer>()) player->Play(clip);
+}
+
+void TimedGameController::ReadHighScore() {
+  highScore = runtime().settings().GetFloat(HighScoreKey(runtime().activeSceneName()), 0);
+}
+
+void TimedGameController::PrepareScene() {
+  runtime().input().multiTouchEnabled = false;
+  eventSystem = &runtime().uiEvents();
+  for (auto* panel : {gameOverCanvas.get(), victoryCanvas.get(), pauseCanvas.get()})
+    if (panel) panel->SetActive(false);
+}
+
+void TimedGameController::FindScoreAndTimer() {
+  if (auto* o = FindObject("ScoreText")) scoreText = o->GetComponent<engine::Label>();
+  UpdateScore();
+  if (engine::SceneObject* icon = FindObject("TimerIcon")) {
+    timerIcon = icon;
+    if (auto* bar = FindObject("TimerIcon/Bar")) timerBar = bar->GetComponent<engine::Image>();
+    if (auto* text = FindObject("TimerIcon/Text")) timerText = text->GetComponent<engine::Label>();
+  }
+}
+
+void TimedGameController::FindSoundSource() { soundSource = runtime().FindWithTag(soundSourceTag); }
+
+// --- Score and clock -------------------------------------------------------------------
+
+void TimedGameController::UpdateScore() {
+  if (scoreText) scoreText->SetText(ScoreText(scoreCount));
+}
+
+void TimedGameController::ChangeScore(float changeValue) {
+  score += changeValue;
+  UpdateScore();
+}
+
+void TimedGameController::UpdateTime() {
+  if (!timerIcon) return;
+  if (timerBar) timerBar->fillAmount = time != 0 ? timeLeft / time : 0;
+  if (timerText) timerText->SetText(ClockText(timeLeft));
+  if (timeLeft <= 0) {
+    OnTimeUp();
+    StartRoutine(GameOver(TimeUpDelay()));
+    if (auto* player = timerIcon->GetComponent<engine::ClipPlayer>()) player->PlayDefault();
+    PlaySound(soundTimeUp);
+  }
+}
+
+void TimedGameController::OnFrame() {
+  if (updateSuspended_) return;
+  engine::Runtime& rt = runtime();
+  engine::Input& input = rt.input();
+  const float frameTime = rt.deltaTime();
+
+  if (scoreCount < score) {
+    scoreCount += (score - scoreCount) * engine::Clamp01(frameTime * 10);
+    UpdateScore();
+  }
+
+  if (isGameOver) {
+    if (input.GetButtonDown(confirmButton)) Restart();
+    if (input.GetButtonDown(pauseButton)) MainMenu();
+    return;
+  }
+
+  if (cursor) {
+    engine::SceneObject& cursorObject = cursor->object();
+    if (input.GetAxis("Horizontal") != 0 || input.GetAxis("Vertical") != 0) cursorObject.SetActive(true);
+    if (input.GetAxisRaw("Mouse X") != 0 || input.GetAxisRaw("Mouse Y") != 0 || input.GetMouseButtonDown(0) ||
+        input.touchCount() > 0)
+      cursorObject.SetActive(false);
+    if (eventSystem)
+      if (engine::Component* selected = eventSystem->selected(); selected && selected->objectPtr())
+        MoveTo(*cursor, selected->rect().LocalToWorldPoint({0, 0}));
+  }
+
+  if (timeLeft > 0 && ClockRuns()) timeLeft -= frameTime;
+  UpdateTime();
+
+  if (input.GetButtonDown(pauseButton)) {
+    if (isPaused)
+      Unpause();
+    else
+      Pause(true);
+  }
+}
+
+// --- Pause -----------------------------------------------------------------------------
+
+void TimedGameController::Pause(bool showMenu) {
+  isPaused = true;
+  runtime().SetTimeScale(0);
+  if (eventSystem) buttonBeforePause = eventSystem->selected();
+  if (showMenu) {
+    if (pauseCanvas) pauseCanvas->SetActive(true);
+    // The per-frame update stops until Unpause. The object itself stays active so that the
+    // routines in flight (a swap, a deal, an end panel) resume where they were.
+    updateSuspended_ = true;
+  }
+}
+
+void TimedGameController::Unpause() {
+  isPaused = false;
+  runtime().SetTimeScale(1);
+  if (pauseCanvas) pauseCanvas->SetActive(false);
+  updateSuspended_ = false;
+  if (eventSystem) eventSystem->SetSelected(buttonBeforePause.get());
+}
+
+// --- Scene actions ---------------------------------------------------------------------
+
+void TimedGameController::Restart() {
+  // A paused game would otherwise start the next scene frozen.
+  if (runtime().LoadScene(runtime().activeSceneName())) runtime().SetTimeScale(1);
+}
+
+void TimedGameController::MainMenu() {
+  if (runtime().LoadScene(mainMenuLevelName)) runtime().SetTimeScale(1);
+}
+
+// --- End of the game -------------------------------------------------------------------
+
+engine::Routine TimedGameController::GameOver(float delay) { return EndGame(delay, false); }
+engine::Routine TimedGameController::Victory(float delay) { return EndGame(delay, true); }
+
+engine::Routine TimedGameController::EndGame(float delay, bool victory) {
+  isGameOver = true;
+  co_await engine::WaitSeconds(delay);
+  engine::SceneObject* panel = victory ? victoryCanvas.get() : gameOverCanvas.get();
+  if (!panel) co_return;
+  ShowInterstitialIfReady();
+  if (auto* title = panel->FindPath("TextTitle"); title && title->GetComponent<engine::Label>())
+    title->GetComponent<engine::Label>()->SetText(victory ? kVictoryTitle : kGameOverTitle);
+  panel->SetActive(true);
+
+  engine::SceneObject* scoreObject = panel->FindPath("ScoreTexts/TextScore");
+  engine::SceneObject* highObject = panel->FindPath("ScoreTexts/TextHighScore");
+  auto* scoreLabel = scoreObject ? scoreObject->GetComponent<engine::Label>() : nullptr;
+  auto* highLabel = highObject ? highObject->GetComponent<engine::Label>() : nullptr;
+  if (!victory || (scoreLabel && highLabel)) {
+    if (scoreLabel) scoreLabel->SetText(kScorePrefix + engine::FormatFloat(score));
+    if (score > highScore) {
+      highScore = score;
+      engine::SettingsStore& settings = runtime().settings();
+      settings.SetFloat(HighScoreKey(runtime().activeSceneName()), score);
+      settings.Save();
+    }
+    if (highLabel) {
+      highLabel->SetText(kHighScorePrefix + engine::FormatFloat(highScore));
+    } else {
+      engine::Log::Error("[" + std::string(TypeName()) + "] The end panel '" + panel->name() +
+                         "' has no ScoreTexts/TextHighScore");
+    }
+  }
+  PlaySound(victory ? soundVictory : soundGameOver);
+}
+
+}  // namespace Jumbla

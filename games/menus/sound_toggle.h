@@ -1,0 +1,68 @@
+#pragma once
+// A button that switches one sound source between an "on" and an "off" volume and remembers the
+// choice in the settings store. Its own image shows the state: opaque when on, half transparent
+// otherwise. Three components share this behaviour: ToggleMusic (menus, default tag
+// "GameController"), Jumbla::Types::JumblaToggleSound and Pairo::Types::PairoToggleSound
+// (default tag "Sound").
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+class SoundSource;
+}  // namespace engine
+
+namespace Menus {
+
+class SoundToggle : public engine::Component {
+ public:
+  explicit SoundToggle(std::string defaultTag) : soundObjectTag(std::move(defaultTag)) {}
+
+  std::string soundObjectTag;                     // object whose sound source is controlled
+  engine::Ref<engine::SceneObject> soundObject;   // set by the scene or found by the tag
+  std::string playerPref = "SoundVolume";         // settings key of the state
+  float currentState = 1;
+  float volumeOn = 1;
+  float volumeOff = 0;
+
+  void ToggleSound();
+  void SetSound();
+
+  void OnCreated() override;
+  void RemapRefs(const engine::RefMap& m) override { m.Remap(soundObject); }
+
+ protected:
+  void StartSound();
+
+ private:
+  void FindSoundObject();
+  engine::SoundSource* Source() const;
+};
+
+class ToggleMusic : public engine::ComponentOf<ToggleMusic, SoundToggle> {
+ public:
+  static constexpr const char* kTypeName = "ToggleMusic";
+  ToggleMusic() : ComponentOf("GameController") {}
+};
+
+}  // namespace Menus
+
+namespace Jumbla::Types {
+class JumblaToggleSound : public engine::ComponentOf<JumblaToggleSound, Menus::SoundToggle> {
+ public:
+  static constexpr const char* kTypeName = "JumblaToggleSound";
+  JumblaToggleSound() : ComponentOf("Sound") {}
+  using SoundToggle::StartSound;
+};
+}  // namespace Jumbla::Types
+
+namespace Pairo::Types {
+class PairoToggleSound : public engine::ComponentOf<PairoToggleSound, Menus::SoundToggle> {
+ public:
+  static constexpr const char* kTypeName = "PairoToggleSound";
+  PairoToggleSound() : ComponentOf("Sound") {}
+  using SoundToggle::StartSound;
+};
+}  // namespace Pairo::Types
