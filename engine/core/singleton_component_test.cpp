@@ -1,0 +1,65 @@
+#include "engine/core/singleton_component.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+namespace {
+
+class Service : public ComponentOf<Service, SingletonComponent<Service>> {
+ public:
+  static constexpr const char* kTypeName = "Service";
+  int created = 0;
+
+ protected:
+  void OnSingletonCreated() override { ++created; }
+};
+
+TEST(SingletonComponent, FirstInstanceRegistersAndASecondIsReportedAndNotUsed) {
+  HeadlessApp app;
+  LogCapture log;
+  auto& first = app.runtime().CreateObject("First").AddComponent<Service>();
+  EXPECT_TRUE(Service::Exists(app.runtime()));
+  auto& second = app.runtime().CreateObject("Second").AddComponent<Service>();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "[SingletonComponent] Instance already set for type Service"));
+  EXPECT_EQ(Service::Instance(app.runtime()), &first);
+  EXPECT_EQ(first.created, 1);  // each instance still runs its own creation work
+  EXPECT_EQ(second.created, 1);
+}
+
+TEST(SingletonComponent, WithNoneRegisteredInstanceSearchesTheSceneOrReportsNone) {
+  HeadlessApp app;
+  app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) { root.AddChild("Holder"); });
+  ASSERT_TRUE(app.runtime().LoadSceneNow("S"));
+  LogCapture log;
+  EXPECT_FALSE(Service::Exists(app.runtime()));
+  EXPECT_EQ(Service::Instance(app.runtime()), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "[SingletonComponent] Returning null instance for component of type Service."));
+
+  auto& made = app.runtime().Find("Holder")->AddComponent<Service>();
+  EXPECT_EQ(Service::Instance(app.runtime()), &made);
+}
+
+TEST(SingletonComponent, DestroyedInstanceIsNoLongerRegistered) {
+  HeadlessApp app;
+  auto& s = app.runtime().CreateObject("S").AddComponent<Service>();
+  app.runtime().Destroy(s.object());
+  app.Frame();
+  EXPECT_FALSE(Service::Exists(app.runtime()));
+  LogCapture log;
+  EXPECT_EQ(Service::Instance(app.runtime()), nullptr);
+}
+
+TEST(SingletonComponent, EachRuntimeHasItsOwn) {
+  HeadlessApp a, b;
+  auto& sa = a.runtime().CreateObject("S").AddComponent<Service>();
+  auto& sb = b.runtime().CreateObject("S").AddComponent<Service>();
+  EXPECT_EQ(Service::Instance(a.runtime()), &sa);
+  EXPECT_EQ(Service::Instance(b.runtime()), &sb);
+}
+
+}  // namespace
+}  // namespace engine
