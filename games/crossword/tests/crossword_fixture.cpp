@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/ads/ads_test_support.h"
+#include "engine/ads/mobile_ads.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_rect.h"
@@ -60,12 +62,15 @@ void CrosswordSceneTest::Start(MainSceneOptions options) {
   ho.contentDir = contentDir_;
   app_ = std::make_unique<engine::HeadlessApp>(ho);
   engine::Runtime& rt = app_->runtime();
+  if (adsSettings_) engine::ads::MobileAds::Install(rt, *adsSettings_);
   rt.scenes().Register(kMainSceneName, [options](engine::Runtime& r, engine::SceneObject& root) {
     BuildMainScene(r, root, options);
   });
   ASSERT_TRUE(rt.LoadSceneNow(kMainSceneName));
   app_->Frames(2);
 }
+
+void CrosswordSceneTest::SettleAds() { engine::ads::testing::Settle(*app_); }
 
 void CrosswordSceneTest::StartShipped(MainSceneOptions options) { Start(std::move(options)); }
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/ads/ads_settings.h"
 #include "engine/backends/headless/headless_app.h"
 #include "games/crossword/game/crossword_controller.h"
 #include "games/crossword/scene/main_scene.h"
@@ -30,6 +32,11 @@ class CrosswordSceneTest : public ::testing::Test {
   // Restarts the app on the same data folder (and content), as a player reopening it would;
   // `whileClosed` runs after the old app has shut down (and saved) and before the new one starts.
   void Restart(const std::function<void()>& whileClosed = {});
+
+  // Ads layer settings installed before the scene is built (the shipped ones otherwise).
+  void UseAdsSettings(engine::ads::AdsSettings settings) { adsSettings_ = std::move(settings); }
+  // Lets the ads layer answer and the main thread take the answers.
+  void SettleAds();
 
   engine::HeadlessApp& app() { return *app_; }
   CrosswordController& controller();
@@ -60,6 +67,7 @@ class CrosswordSceneTest : public ::testing::Test {
   std::filesystem::path dataDir_;
   std::filesystem::path contentDir_;
   MainSceneOptions options_;
+  std::optional<engine::ads::AdsSettings> adsSettings_;
 };
 
 }  // namespace CrosswordGame::testing

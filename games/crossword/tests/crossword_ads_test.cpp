@@ -1,0 +1,94 @@
+// Show-incorrect with the rewarded advertisement, and the interstitial that holds the timer.
+#include "engine/ads/ads_test_support.h"
+#include "engine/ads/mobile_ads.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "games/crossword/game/grid_cell.h"
+#include "games/crossword/tests/crossword_fixture.h"
+
+namespace CrosswordGame::testing {
+namespace {
+namespace ads = engine::ads;
+
+class CrosswordAdsTest : public CrosswordSceneTest {
+ protected:
+  void StartLatin(bool fill) {
+    auto settings = ads::testing::InstantSettings();
+    UseAdsSettings(settings);
+    StartWithSection({LatinPuzzleText(), LatinPuzzleText()});
+    if (!fill) ads::MobileAds::For(app().runtime()).ForceNextLoad(controller().rewardedAdUnitId, ads::LoadOutcome::NoFill);
+    app().RunFor(1.1f);  // the rewarded ad is asked for one second after the start
+    SettleAds();
+  }
+  std::string IncorrectLabel() { return app().LabelText(GameScreen("TopBar/ShowIncorrectButton/Text")).value_or("?"); }
+};
+
+TEST_F(CrosswordAdsTest, WatchingTheAdMarksWrongCharactersAndLaterEntries) {
+  StartLatin(true);
+  OpenPuzzle(0, 0);
+  auto& c = controller();
+  EXPECT_EQ(IncorrectLabel(), "觀看廣告即可顯示錯字");
+  TapCell(0, 0);
+  ASSERT_TRUE(TapKey(u'C'));
+  ASSERT_TRUE(TapKey(u'Z'));  // wrong
+  ASSERT_TRUE(app().Tap(GameScreen("TopBar/ShowIncorrectButton")));
+  app().RunFor(1.2f);  // the ad plays to its end
+  SettleAds();
+  ASSERT_TRUE(c.activeCrossword->showIncorrect);
+  EXPECT_EQ(IncorrectLabel(), "紅字代表錯誤");
+  EXPECT_FALSE(c.gridCells[0][0]->IsIncorrect);
+  EXPECT_TRUE(c.gridCells[0][1]->IsIncorrect);
+  // A wrong character entered afterwards is marked at once.
+  TapCell(1, 0);
+  ASSERT_TRUE(TapKey(u'Q'));
+  EXPECT_TRUE(c.gridCells[1][0]->IsIncorrect);
+  // Pressing again shows no second ad.
+  int before = ads::MobileAds::For(app().runtime()).LoadRequests(c.rewardedAdUnitId);
+  app().Tap(GameScreen("TopBar/ShowIncorrectButton"));
+  SettleAds();
+  EXPECT_EQ(ads::MobileAds::For(app().runtime()).LoadRequests(c.rewardedAdUnitId), before);
+  // Leaving the game screen ends the marks; the same puzzle reopens without them.
+  app().Tap(GameScreen("TopBar/BackButton"));
+  WaitForSlides();
+  ASSERT_TRUE(app().Tap(PuzzleButton(0, 0)));
+  WaitForSlides();
+  EXPECT_FALSE(c.activeCrossword->showIncorrect);
+  EXPECT_EQ(IncorrectLabel(), "觀看廣告即可顯示錯字");
+}
+
+TEST_F(CrosswordAdsTest, WithoutAnAdTheButtonSaysSoAndMarksStayOff) {
+  StartLatin(false);
+  OpenPuzzle(0, 0);
+  app().Tap(GameScreen("TopBar/ShowIncorrectButton"));
+  EXPECT_EQ(IncorrectLabel(), "暫無廣告。再次觀看廣告以顯示錯字。");
+  EXPECT_FALSE(controller().activeCrossword->showIncorrect);
+}
+
+TEST_F(CrosswordAdsTest, EveryThirdOpeningShowsAnInterstitialThatHoldsTheTimer) {
+  StartLatin(true);
+  auto& c = controller();
+  engine::LogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    OpenPuzzle(0, i % 2);
+    app().Tap(GameScreen("TopBar/BackButton"));
+    WaitForSlides();
+    app().Tap(SectionsScreen("TopBar/BackButton"));
+    WaitForSlides();
+  }
+  EXPECT_EQ(log.Count("Showing interstitial ad."), 0);
+  OpenPuzzle(0, 0);
+  EXPECT_EQ(log.Count("Showing interstitial ad."), 1);
+  EXPECT_TRUE(c.pauseTimer);
+  float held = c.activeCrossword->timer;
+  app().RunFor(0.2f);  // the ad has been up for about 0.6 s of its second
+  EXPECT_FLOAT_EQ(c.activeCrossword->timer, held);
+  app().RunFor(0.5f);  // it closes
+  SettleAds();
+  EXPECT_FALSE(c.pauseTimer);
+  app().RunFor(0.5f);
+  EXPECT_GT(c.activeCrossword->timer, held);
+  EXPECT_EQ(c.numCrosswordsStarted, 0);
+}
+
+}  // namespace
+}  // namespace CrosswordGame::testing
