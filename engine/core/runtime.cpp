@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/layout_pass.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 
@@ -21,6 +22,7 @@ Runtime::Runtime(RuntimeServices services)
   sceneRoot_ = std::make_unique<SceneObject>(*this, "");
   persistentRoot_ = std::make_unique<SceneObject>(*this, "");
   uiEvents_ = std::make_unique<UiEvents>(*this);
+  InstallLayoutPass(*this);  // layout groups place their children in the Layout phase
 }
 
 Runtime::~Runtime() {
@@ -45,6 +47,12 @@ void Runtime::Invoke(Component& c, const char* what, const std::function<void()>
 }
 
 // --- Lifecycle -------------------------------------------------------------------------
+
+namespace {
+// Whether a component taken into a phase's snapshot still gets the phase's call: an object
+// marked for destruction earlier in the phase gets no more updates.
+bool Updates(const Component* c) { return c && c->IsLive() && !c->object().IsDestroying(); }
+}  // namespace
 
 void Runtime::OnComponentAttached(Component& c) {
   if (building_) return;
@@ -120,7 +128,7 @@ void Runtime::RunStarts() {
     if (pending.empty()) return;
     for (auto& ref : pending) {
       Component* c = ref.get();
-      if (!c || c->started_ || !c->IsLive()) continue;
+      if (!c || c->started_ || !Updates(c)) continue;
       c->started_ = true;
       Invoke(*c, "OnStart", [&] { c->OnStart(); });
     }
@@ -140,7 +148,7 @@ void Runtime::RunFixedSteps() {
     for (Component* c : CollectLive())
       if (c->started_) live.emplace_back(c);
     for (auto& ref : live)
-      if (Component* c = ref.get(); c && c->IsLive()) Invoke(*c, "OnFixedStep", [&] { c->OnFixedStep(); });
+      if (Component* c = ref.get(); Updates(c)) Invoke(*c, "OnFixedStep", [&] { c->OnFixedStep(); });
     routines_.ResumeFixedPhase();
     time_.inFixedStep = false;
   }
@@ -231,7 +239,7 @@ void Runtime::Step(float realSeconds) {
     for (Component* c : CollectLive())
       if (c->started_) live.emplace_back(c);
     for (auto& ref : live)
-      if (Component* c = ref.get(); c && c->IsLive()) Invoke(*c, "OnFrame", [&] { c->OnFrame(); });
+      if (Component* c = ref.get(); Updates(c)) Invoke(*c, "OnFrame", [&] { c->OnFrame(); });
   }
   routines_.ResumeFramePhase();
   RunDelayedCalls();
@@ -240,7 +248,7 @@ void Runtime::Step(float realSeconds) {
     for (Component* c : CollectLive())
       if (c->started_) live.emplace_back(c);
     for (auto& ref : live)
-      if (Component* c = ref.get(); c && c->IsLive()) Invoke(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
+      if (Component* c = ref.get(); Updates(c)) Invoke(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
   }
   RunPhase(Phase::AfterUpdate);
   RunPhase(Phase::Layout);
@@ -444,7 +452,7 @@ void FindActiveByTag(SceneObject& o, std::string_view tag, std::vector<SceneObje
 SceneObject* Runtime::Find(std::string_view nameOrPath) const {
   for (SceneObject* root : {sceneRoot_.get(), persistentRoot_.get()}) {
     if (nameOrPath.find('/') != std::string_view::npos) {
-      if (auto* f = root->FindPath(nameOrPath); f && f->ActiveInHierarchy()) return f;
+      if (auto* f = root->FindPath(nameOrPath); f && f->ActiveInHierarchy() && !f->IsDestroying()) return f;
     } else if (auto* f = FindActiveByName(*root, nameOrPath)) {
       return f;
     }

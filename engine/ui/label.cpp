@@ -5,26 +5,15 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/text_measurer.h"
+#include "engine/ui/draw_list_text.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 namespace {
-// Size of `text` laid out at `fontSize`, wrapping at `maxWidth` when > 0.
+// Size of `text` laid out at `fontSize`, wrapping at `maxWidth` when > 0: broken into lines
+// the way the draw pass breaks them, so layouts make room for what is drawn.
 Vec2 Measure(TextMeasurer& m, TextView text, float fontSize, float lineSpacing, float maxWidth) {
-  float lineH = m.LineHeight(fontSize) * lineSpacing;
-  float widest = 0;
-  int lines = 0;
-  for (const Text& para : Split(text, u'\n')) {
-    Vec2 s = m.MeasureLine(para, fontSize);
-    if (maxWidth > 0 && s.x > maxWidth) {
-      lines += static_cast<int>(s.x / maxWidth) + 1;
-      widest = std::max(widest, maxWidth);
-    } else {
-      lines += 1;
-      widest = std::max(widest, s.x);
-    }
-  }
-  return {widest, lines * lineH};
+  return MeasureLines(m, BreakLines(m, text, fontSize, maxWidth, maxWidth > 0), fontSize, lineSpacing);
 }
 }  // namespace
 

@@ -188,7 +188,10 @@ void UiEvents::HandleNavigation() {
     current = nullptr;
   }
   if (current && in.GetButtonDown("Submit") && current->CanSelect()) current->OnSubmit();
-  Vec2 axis{in.GetAxis("Horizontal"), in.GetAxis("Vertical")};
+  // Held axes repeat while held; each arrow key press is a move of its own (so two presses in
+  // two frames move twice, and the system's key repeat drives held arrow keys).
+  const Vec2 held{in.GetAxis("Horizontal"), in.GetAxis("Vertical")};
+  Vec2 axis = held;
   for (const KeyEvent& k : in.keyEvents()) {
     if (!k.down) continue;
     if (k.key == Key::Left) axis = {-1, 0};
@@ -200,7 +203,7 @@ void UiEvents::HandleNavigation() {
   bool wasMoved = std::fabs(lastAxis_.x) > 0.5f || std::fabs(lastAxis_.y) > 0.5f;
   repeatTimer_ -= runtime_.time().unscaledDeltaTime;
   bool fire = moved && (!wasMoved || repeatTimer_ <= 0);
-  lastAxis_ = axis;
+  lastAxis_ = held;
   if (!fire || !current) return;
   repeatTimer_ = wasMoved ? 0.1f : 0.5f;
   Vec2 dir = std::fabs(axis.x) >= std::fabs(axis.y) ? Vec2{axis.x > 0 ? 1.f : -1.f, 0} : Vec2{0, axis.y > 0 ? 1.f : -1.f};

@@ -1,0 +1,334 @@
+#include "engine/ui/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/text_measurer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/draw_list_text.h"
+#include "engine/ui/group_fader.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mesh_graphic.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr uint64_t kKeepUnusedLayoutFrames = 120;
+
+// Corner points of a rectangle, counter-clockwise from the lower left, with rounded corners
+// when `radius` > 0 (`segments` points per corner).
+void RectPolygon(const RectF& r, float radius, int segments, std::vector<Vec2>& out) {
+  out.clear();
+  radius = std::min({radius, r.width / 2, r.height / 2});
+  if (radius <= 0 || segments < 1) {
+    out.insert(out.end(), {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}});
+    return;
+  }
+  const Vec2 centres[4] = {{r.x + radius, r.y + radius},
+                           {r.xMax() - radius, r.y + radius},
+                           {r.xMax() - radius, r.yMax() - radius},
+                           {r.x + radius, r.yMax() - radius}};
+  for (int corner = 0; corner < 4; ++corner) {
+    float a0 = kPi + corner * kPi / 2;  // lower left starts pointing left-down
+    for (int i = 0; i <= segments; ++i) {
+      float a = a0 + (kPi / 2) * i / segments;
+      out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+  }
+}
+
+// Keeps the part of a convex polygon where dot(p, normal) <= limit.
+void ClipPolygon(std::vector<Vec2>& poly, Vec2 normal, float limit) {
+  std::vector<Vec2> out;
+  auto side = [&](Vec2 p) { return p.x * normal.x + p.y * normal.y - limit; };
+  for (size_t i = 0; i < poly.size(); ++i) {
+    Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    float da = side(a), db = side(b);
+    if (da <= 0) out.push_back(a);
+    if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
+  }
+  poly = std::move(out);
+}
+
+// Nearest crossing of a ray from `c` in direction `dir` with the polygon's edges.
+Vec2 RayHit(const std::vector<Vec2>& poly, Vec2 c, Vec2 dir) {
+  float best = 1e30f;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    Vec2 a = poly[i] - c, e = poly[(i + 1) % poly.size()] - poly[i];
+    float den = dir.x * e.y - dir.y * e.x;
+    if (std::fabs(den) < 1e-9f) continue;
+    float t = (a.x * e.y - a.y * e.x) / den;
+    float u = (a.x * dir.y - a.y * dir.x) / den;
+    if (t >= 0 && u >= -1e-5f && u <= 1 + 1e-5f) best = std::min(best, t);
+  }
+  return best < 1e30f ? c + dir * best : c;
+}
+
+// Boundary points of a radial fill: from `start` degrees sweeping `sweep` degrees (clockwise
+// when asked), the polygon's own corners in between.
+std::vector<Vec2> RadialBoundary(const std::vector<Vec2>& poly, Vec2 c, float start, float sweep, bool clockwise) {
+  auto dirOf = [](float deg) { return Vec2{std::cos(deg * kPi / 180), std::sin(deg * kPi / 180)}; };
+  auto progress = [&](Vec2 p) {
+    float ang = std::atan2(p.y - c.y, p.x - c.x) * 180 / kPi;
+    float d = clockwise ? start - ang : ang - start;
+    d = std::fmod(d, 360.f);
+    return d < 0 ? d + 360 : d;
+  };
+  std::vector<std::pair<float, Vec2>> inside;
+  for (Vec2 p : poly)
+    if (float d = progress(p); d > 0 && d < sweep) inside.emplace_back(d, p);
+  std::sort(inside.begin(), inside.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<Vec2> out;
+  out.push_back(RayHit(poly, c, dirOf(start)));
+  for (auto& [d, p] : inside) out.push_back(p);
+  out.push_back(RayHit(poly, c, dirOf(clockwise ? start - sweep : start + sweep)));
+  return out;
+}
+
+Affine2D ScreenTransform(const SceneObject& o, float canvasScale) {
+  return Affine2D{canvasScale, 0, 0, canvasScale, 0, 0} * o.rect().LocalToWorld();
+}
+
+}  // namespace
+
+struct DrawListBuilder::Walk {
+  float canvasScale = 1;
+  float alpha = 1;
+  bool clipped = false;
+  RectF clip;
+  std::unordered_map<const Graphic*, Color>* tints = nullptr;
+};
+
+void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
+  out.Clear();
+  ++frame_;
+  std::unordered_map<const Graphic*, Color> tints;
+  Walk walk;
+  walk.canvasScale = runtime.screen().CanvasScale();
+  walk.tints = &tints;
+  // Canvases by sort order (stable: tree order among equals), scene before kept-alive objects.
+  std::vector<std::pair<int, const SceneObject*>> canvases;
+  for (const SceneObject* root : {&runtime.sceneRoot(), &runtime.persistentRoot()})
+    for (auto& ch : root->children())
+      if (auto* c = ch->GetComponent<Canvas>(); c && ch->activeSelf() && !ch->IsDestroying())
+        canvases.emplace_back(c->sortOrder, ch.get());
+  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [order, canvas] : canvases) VisitObject(*canvas, walk, out);
+  std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
+}
+
+void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawList& out) {
+  if (!o.activeSelf() || o.IsDestroying()) return;
+  Walk walk = parentWalk;
+  const ClipRect* clipRect = nullptr;
+  bool hasGraphic = false;
+  for (auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (auto* f = dynamic_cast<const GroupFader*>(c.get())) {
+      walk.alpha = f->ignoreParentGroups ? f->alpha : walk.alpha * f->alpha;
+    } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
+      const Graphic* target = b->targetGraphic.get();
+      if (!target) target = o.GetComponent<Image>();
+      if (target) (*walk.tints)[target] = b->CurrentTint();
+    } else if (auto* clip = dynamic_cast<const ClipRect*>(c.get())) {
+      clipRect = clip;
+    } else if (dynamic_cast<const Graphic*>(c.get())) {
+      hasGraphic = true;
+    }
+  }
+  if (hasGraphic && walk.alpha > 0) {
+    const Affine2D toScreen = ScreenTransform(o, walk.canvasScale);
+    const float pixelScale = toScreen.ScaleY();
+    for (auto& c : o.components()) {
+      auto* g = dynamic_cast<const Graphic*>(c.get());
+      if (!g || !c->enabled()) continue;
+      Color color = g->color;
+      if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
+      color.a *= walk.alpha;
+      if (color.a <= 0) continue;
+      if (auto* image = dynamic_cast<const Image*>(g))
+        AddImage(*image, toScreen, color, pixelScale, walk, out);
+      else if (auto* label = dynamic_cast<const Label*>(g))
+        AddLabel(*label, toScreen, color, pixelScale, walk, out);
+      else if (auto* mesh = dynamic_cast<const MeshGraphic*>(g))
+        AddMesh(*mesh, toScreen, color, walk, out);
+    }
+  }
+  if (clipRect) {
+    RectF r = o.rect().ScreenRect();
+    walk.clip = walk.clipped ? walk.clip.Intersect(r) : r;
+    walk.clipped = true;
+  }
+  for (auto& child : o.children()) VisitObject(*child, walk, out);
+}
+
+namespace {
+// Appends transformed vertices and a command for them; `uvRect` maps local points to uv.
+DrawCommand& Emit(DrawList& out, const SceneObject& o, std::span<const Vec2> points, std::span<const int> tris,
+                  const Affine2D& toScreen, Color color, const RectF& uvRect) {
+  const int base = static_cast<int>(out.vertices.size());
+  for (Vec2 p : points) {
+    Vec2 uv{uvRect.width != 0 ? (p.x - uvRect.x) / uvRect.width : 0,
+            uvRect.height != 0 ? 1 - (p.y - uvRect.y) / uvRect.height : 0};
+    out.vertices.push_back({toScreen.Apply(p), color, uv});
+  }
+  DrawCommand cmd;
+  cmd.object = &o;
+  cmd.firstIndex = static_cast<int>(out.indices.size());
+  for (int i : tris) out.indices.push_back(base + i);
+  cmd.indexCount = static_cast<int>(tris.size());
+  out.commands.push_back(std::move(cmd));
+  return out.commands.back();
+}
+
+// Triangles (0, i, i + 1): a convex polygon, or a fan round a centre put first.
+void FanIndices(size_t points, std::vector<int>& tris) {
+  tris.clear();
+  for (size_t i = 1; i + 1 < points; ++i) tris.insert(tris.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+}
+}  // namespace
+
+void DrawListBuilder::AddImage(const Image& image, const Affine2D& toScreen, Color color, float pixelScale,
+                               const Walk& walk, DrawList& out) {
+  RectF r = image.rect().rectLocal();
+  if (r.width <= 0 || r.height <= 0 || image.fillAmount <= 0) return;
+  const Picture* pic = image.picture.get();
+  if (pic && image.preserveAspect && pic->width() > 0 && pic->height() > 0) {
+    float aspect = static_cast<float>(pic->width()) / pic->height();
+    if (r.width / r.height > aspect) {
+      float w = r.height * aspect;
+      r = {r.x + (r.width - w) / 2, r.y, w, r.height};
+    } else {
+      float h = r.width / aspect;
+      r = {r.x, r.y + (r.height - h) / 2, r.width, h};
+    }
+  }
+  const float radiusPx = image.cornerRadius * pixelScale;
+  std::vector<Vec2>& poly = points_;
+  RectPolygon(r, image.cornerRadius, std::clamp(static_cast<int>(radiusPx / 3), 2, 12), poly);
+  std::vector<int>& tris = indices_;
+  const float amount = Clamp01(image.fillAmount);
+  const int origin = static_cast<int>(image.fillOrigin);
+  using M = Image::FillMethod;
+  if (image.fillMethod == M::Radial360 && amount < 1) {
+    // Radial origins count Bottom, Right, Top, Left; clockwise as seen on screen.
+    const float starts[4] = {-90, 0, 90, 180};
+    std::vector<Vec2> boundary = RadialBoundary(poly, r.center(), starts[origin & 3], amount * 360, image.fillClockwise);
+    poly.clear();
+    poly.push_back(r.center());
+    poly.insert(poly.end(), boundary.begin(), boundary.end());
+  } else if (image.fillMethod == M::Horizontal && amount < 1) {
+    bool fromRight = image.fillOrigin == Image::FillOrigin::Right || image.fillOrigin == Image::FillOrigin::Top;
+    if (fromRight)
+      ClipPolygon(poly, {-1, 0}, -(r.xMax() - amount * r.width));
+    else
+      ClipPolygon(poly, {1, 0}, r.x + amount * r.width);
+  } else if (image.fillMethod == M::Vertical && amount < 1) {
+    bool fromTop = image.fillOrigin == Image::FillOrigin::Top || image.fillOrigin == Image::FillOrigin::Right;
+    if (fromTop)
+      ClipPolygon(poly, {0, -1}, -(r.yMax() - amount * r.height));
+    else
+      ClipPolygon(poly, {0, 1}, r.y + amount * r.height);
+  }
+  if (poly.size() < 3) return;
+  FanIndices(poly.size(), tris);
+  DrawCommand& cmd = Emit(out, image.object(), poly, tris, toScreen, color, r);
+  cmd.picture = image.picture;
+  cmd.clipped = walk.clipped;
+  cmd.clip = walk.clip;
+}
+
+const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, float pixelScale) {
+  RectF r = label.rect().rectLocal();
+  LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, r.size(),
+                label.wrap, label.bestFit, label.alignment};
+  Layout& layout = layouts_[&label];
+  layout.lastUsed = frame_;
+  if (layout.key == key && layout.fontPixels > 0) return layout;
+  ++layoutsBuilt_;
+  layout.key = key;
+  layout.lines.clear();
+  TextMeasurer& m = measurer_;
+  const Vec2 boxPx = r.size() * pixelScale;
+  float px = label.fontSize * pixelScale;
+  if (label.bestFit)
+    px = BestFitFontSize(m, label.text, px, label.minFontSize * pixelScale, label.lineSpacing, boxPx, label.wrap);
+  layout.fontPixels = std::max(1, static_cast<int>(std::lround(px)));
+  const float fontPx = static_cast<float>(layout.fontPixels);
+  std::vector<Text> lines = BreakLines(m, label.text, fontPx, boxPx.x, label.wrap);
+  const float lineH = m.LineHeight(fontPx) * label.lineSpacing;
+  const float blockH = lineH * static_cast<float>(lines.size());
+  const int a = static_cast<int>(label.alignment);
+  const int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
+  const float rTopPx = r.yMax() * pixelScale, rBottomPx = r.y * pixelScale;
+  float top = row == 0 ? rTopPx : row == 1 ? (rTopPx + rBottomPx) / 2 + blockH / 2 : rBottomPx + blockH;
+  for (Text& line : lines) {
+    if (!line.empty()) {
+      Vec2 size = m.MeasureLine(line, fontPx);
+      float left = column == 0 ? r.x * pixelScale
+                   : column == 1 ? r.center().x * pixelScale - size.x / 2
+                                 : r.xMax() * pixelScale - size.x;
+      float boxTop = top - (lineH - size.y) / 2;
+      RectF box{left / pixelScale, (boxTop - size.y) / pixelScale, size.x / pixelScale, size.y / pixelScale};
+      layout.lines.push_back({std::move(line), box});
+    }
+    top -= lineH;
+  }
+  return layout;
+}
+
+void DrawListBuilder::AddLabel(const Label& label, const Affine2D& toScreen, Color color, float pixelScale,
+                               const Walk& walk, DrawList& out) {
+  if (label.text.empty() || pixelScale <= 0) return;
+  const Layout& layout = LayoutFor(label, pixelScale);
+  static constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
+  for (const LineBox& line : layout.lines) {
+    const RectF& b = line.box;
+    const Vec2 corners[] = {{b.x, b.yMax()}, {b.xMax(), b.yMax()}, {b.xMax(), b.y}, {b.x, b.y}};
+    DrawCommand& cmd = Emit(out, label.object(), corners, kQuad, toScreen, color, {b.x, b.y, b.width, b.height});
+    cmd.kind = DrawCommand::Kind::TextLine;
+    cmd.text = line.text;
+    cmd.fontPixels = layout.fontPixels;
+    cmd.bold = label.bold;
+    cmd.clipped = walk.clipped;
+    cmd.clip = walk.clip;
+  }
+}
+
+void DrawListBuilder::AddMesh(const MeshGraphic& mesh, const Affine2D& toScreen, Color color, const Walk& walk,
+                              DrawList& out) {
+  // Built again every time it is drawn: meshes are small, and a cache keyed by the graphic
+  // could show a destroyed graphic's mesh for a new one at the same address.
+  meshVertices_.clear();
+  meshIndices_.clear();
+  mesh.BuildMesh(meshVertices_, meshIndices_);
+  const int n = static_cast<int>(meshVertices_.size());
+  if (n == 0 || meshIndices_.size() < 3) return;
+  if (meshIndices_.size() % 3 != 0 ||
+      std::any_of(meshIndices_.begin(), meshIndices_.end(), [n](int i) { return i < 0 || i >= n; })) {
+    if (warnedMeshes_.insert(&mesh).second)
+      Log::Warning("[Draw] Mesh of '" + mesh.object().name() + "' has indices that name no vertex; not drawn");
+    return;
+  }
+  const int base = static_cast<int>(out.vertices.size());
+  for (const MeshGraphic::Vertex& v : meshVertices_)
+    out.vertices.push_back({toScreen.Apply(v.position), v.color * color, v.uv});
+  DrawCommand cmd;
+  cmd.object = &mesh.object();
+  cmd.picture = mesh.picture;
+  cmd.firstIndex = static_cast<int>(out.indices.size());
+  cmd.indexCount = static_cast<int>(meshIndices_.size());
+  for (int i : meshIndices_) out.indices.push_back(base + i);
+  cmd.clipped = walk.clipped;
+  cmd.clip = walk.clip;
+  out.commands.push_back(std::move(cmd));
+}
+
+}  // namespace engine

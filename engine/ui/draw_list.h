@@ -1,0 +1,113 @@
+#pragma once
+// The draw pass: turns the live UI tree into a flat list of draw commands in screen pixels
+// (origin bottom-left), in drawing order: canvases by sort order, then the tree in sibling order.
+// Positions carry each object's scale, rotation and pivot; colours carry group-fader alpha and
+// button tints; scroll views' viewports (ClipRect) become clip rectangles. Hidden objects,
+// switched-off graphics and subtrees faded to alpha 0 give no commands. Images (plain, picture,
+// rounded, filled horizontally, vertically or radially), labels (aligned, wrapped, best fit) and
+// mesh graphics are drawn.
+//
+// Backend-neutral: a backend draws the triangles (textured by a picture or plain) and the text
+// lines (rendering each line with its font at the given pixel size).
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/text.h"
+#include "engine/ui/label.h"
+#include "engine/ui/mesh_graphic.h"
+#include "engine/ui/picture.h"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+class TextMeasurer;
+class Image;
+struct Affine2D;
+
+struct DrawVertex {
+  Vec2 position;  // screen pixels, origin bottom-left
+  Color color;    // straight alpha, multiplies the texture
+  Vec2 uv;        // texture coordinates, (0, 0) at the picture's top-left
+};
+
+struct DrawCommand {
+  enum class Kind { Triangles, TextLine };
+  Kind kind = Kind::Triangles;
+  const SceneObject* object = nullptr;  // what the command draws (for tests and debugging)
+  // Triangles: textured by `picture` when set, plain colour otherwise.
+  // TextLine: four vertices (top-left, top-right, bottom-right, bottom-left of the line's box,
+  // uv 0..1) and two triangles; the backend maps the rendered line onto them.
+  std::shared_ptr<Picture> picture;
+  int firstIndex = 0, indexCount = 0;  // into DrawList::indices (which index DrawList::vertices)
+  TextView text;                       // TextLine: valid until the next Build
+  int fontPixels = 0;                  // TextLine: font size in screen pixels
+  bool bold = false;
+  bool clipped = false;
+  RectF clip;  // screen pixels, origin bottom-left, when clipped
+};
+
+struct DrawList {
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  std::vector<DrawCommand> commands;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+};
+
+// Builds draw lists frame after frame. Text layouts are kept per label and reused while the
+// label's text, size and box stay the same, so an unchanged label costs no measuring.
+class DrawListBuilder {
+ public:
+  // `measurer` breaks and aligns text; use the one backed by the font that draws it.
+  explicit DrawListBuilder(TextMeasurer& measurer) : measurer_(measurer) {}
+  void Build(const Runtime& runtime, DrawList& out);
+  // Text layouts computed since construction (tests check that unchanged labels reuse theirs).
+  size_t textLayoutsBuilt() const { return layoutsBuilt_; }
+
+ private:
+  struct Walk;
+  struct LayoutKey {
+    Text text;
+    float fontSize, minFontSize, lineSpacing, pixelScale;
+    Vec2 box;
+    bool wrap, bestFit;
+    TextAnchor alignment;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  struct LineBox {
+    Text text;
+    RectF box;  // in the label's local space
+  };
+  struct Layout {
+    LayoutKey key;
+    int fontPixels = 0;
+    std::vector<LineBox> lines;
+    uint64_t lastUsed = 0;
+  };
+  void VisitObject(const SceneObject& object, Walk& walk, DrawList& out);
+  void AddImage(const Image& image, const Affine2D& toScreen, Color color, float pixelScale, const Walk& walk,
+                DrawList& out);
+  void AddLabel(const Label& label, const Affine2D& toScreen, Color color, float pixelScale, const Walk& walk,
+                DrawList& out);
+  void AddMesh(const MeshGraphic& mesh, const Affine2D& toScreen, Color color, const Walk& walk, DrawList& out);
+  const Layout& LayoutFor(const Label& label, float pixelScale);
+
+  TextMeasurer& measurer_;
+  std::unordered_map<const Label*, Layout> layouts_;
+  uint64_t frame_ = 0;
+  size_t layoutsBuilt_ = 0;
+  std::vector<Vec2> points_;  // scratch, kept to save allocations
+  std::vector<int> indices_;
+  std::vector<MeshGraphic::Vertex> meshVertices_;
+  std::vector<int> meshIndices_;
+  std::unordered_set<const MeshGraphic*> warnedMeshes_;  // bad meshes are reported once
+};
+
+}  // namespace engine

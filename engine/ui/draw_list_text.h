@@ -1,0 +1,25 @@
+#pragma once
+// Breaks a label's text into lines for drawing. Chinese text breaks between any two
+// characters, Latin text at spaces; closing punctuation never starts a line and opening
+// punctuation never ends one. Widths come from a TextMeasurer, so the lines fit the font
+// that draws them.
+#include <vector>
+
+#include "engine/core/text.h"
+#include "engine/platform/text_measurer.h"
+
+namespace engine {
+
+// Lines of `text` at `fontSize`; wraps at `maxWidth` when `wrap` and maxWidth > 0.
+// Explicit line breaks ('\n') always break. A word wider than the whole line is cut.
+std::vector<Text> BreakLines(TextMeasurer& measurer, TextView text, float fontSize, float maxWidth, bool wrap);
+
+// Width of the widest line and the height of the block (lines × line height × spacing).
+Vec2 MeasureLines(TextMeasurer& measurer, const std::vector<Text>& lines, float fontSize, float lineSpacing);
+
+// The largest whole font size from `maxSize` down to `minSize` at which the text fits `box`
+// (minSize when nothing fits).
+float BestFitFontSize(TextMeasurer& measurer, TextView text, float maxSize, float minSize, float lineSpacing,
+                      Vec2 box, bool wrap);
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The layout pass: runs the layout components (layout.h) of a subtree. Widths first, then
+// heights; for each axis the size wishes are gathered from the leaves upward and the
+// rectangles set from the top down (a FitToContent sizes its own rectangle before its layout
+// places the children).
+//
+// Each runtime runs the pass over the whole scene once a frame, in its Layout phase (after the
+// frame's updates, before drawing). Code that needs final sizes in the middle of a frame calls
+// LayoutPass::Rebuild on the object whose layout changed.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/text.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+class Label;
+
+class LayoutPass {
+ public:
+  // Lays out `root` and everything below it now.
+  static void Rebuild(SceneObject& root);
+
+  // The size wishes of an object's rectangle along `axis` (0 width, 1 height): from its layout
+  // group, label (its text's size; the height wraps at the present width) or image (its
+  // picture's size), overridden by its layout element.
+  static LayoutSizes SizesOf(const SceneObject& object, int axis);
+
+  // Lays out every scene and kept object of the runtime (the Layout phase).
+  void RunFrame(Runtime& runtime);
+  void Run(SceneObject& root);
+
+ private:
+  LayoutSizes Sizes(const SceneObject& object, int axis);
+  std::vector<LayoutChild> Children(const SceneObject& object, int axis);
+  void Apply(SceneObject& object, int axis);
+  Vec2 LabelSize(const Label& label, int axis, float maxWidth);
+
+  struct Measured {
+    Text text;
+    float fontSize = -1, lineSpacing = 0, maxWidth = 0;
+    bool wrap = false;
+    Vec2 size;
+  };
+  struct MeasuredLabel {
+    Measured axis[2];  // width: one line; height: wrapped at the present width
+  };
+  std::unordered_map<const SceneObject*, LayoutSizes> sizes_;  // for the axis being laid out
+  // Text measuring is the dear part: a label's size is kept while its text and font stay.
+  std::unordered_map<const Label*, MeasuredLabel> labels_;
+};
+
+// Installs the per-frame pass as the runtime's Layout phase hook (the Runtime does it once).
+void InstallLayoutPass(Runtime& runtime);
+
+}  // namespace engine
