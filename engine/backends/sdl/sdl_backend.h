@@ -23,7 +23,9 @@ struct WindowOptions {
   std::string title = "成語遊戲";
 };
 
-// True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and SDL video starts).
+// True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and SDL video starts). An
+// explicitly chosen SDL_VIDEODRIVER (such as "offscreen", for tests) is tried as it stands.
+// `why` says what is missing when false.
 bool DisplayAvailable(std::string* why = nullptr);
 
 // Services backed by SDL: a real text measurer (the TTF font) and sound through SDL2_mixer

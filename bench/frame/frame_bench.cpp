@@ -1,0 +1,133 @@
+// Steps a scene headless at 1080 x 1920 and draws every frame off-screen with the software
+// renderer, timing the phases of each frame:
+//   update  - from the frame's start to the end of the after-update hooks (starts, fixed steps,
+//             UI events, OnFrame, routines, delayed calls, OnAfterFrame)
+//   layout  - the layout hooks
+//   drawing - building the draw list and rasterising it
+// and reports the median and 99th percentile of each as a share of 16.7 ms, with the objects
+// created per frame.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/frame/stress_scene.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_offscreen.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/draw_list.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+struct Timings {
+  std::vector<double> update, layout, drawing, drawList, raster, total;
+};
+
+void Report(const char* scene, const Timings& t, double objectsPerFrame, int frames) {
+  std::printf("scene %s: %d frames at 1080x1920, software renderer\n", scene, frames);
+  std::printf("  %-8s %10s %10s %12s %12s\n", "phase", "median ms", "p99 ms", "median/16.7", "p99/16.7");
+  auto row = [](const char* name, const std::vector<double>& v) {
+    double med = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
+    std::printf("  %-8s %10.3f %10.3f %12.3f %12.3f\n", name, med, p99, med / kBudgetMs, p99 / kBudgetMs);
+  };
+  row("update", t.update);
+  row("layout", t.layout);
+  row("drawing", t.drawing);
+  row(" list", t.drawList);
+  row(" raster", t.raster);
+  row("frame", t.total);
+  std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
+}
+
+int RunScene(const char* scene, void (*registerScene)(engine::Runtime&), int frames) {
+  engine::HeadlessOptions options;
+  options.screenWidth = 1080;
+  options.screenHeight = 1920;
+  engine::HeadlessApp app(options);
+  engine::Runtime& runtime = app.runtime();
+  registerScene(runtime);
+  if (!runtime.LoadSceneNow(scene)) return 1;
+
+  auto fonts = engine::sdl::FontSet::Shared();
+  if (!fonts) return 1;
+  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
+    return 1;
+  }
+  Timings t;
+  {
+    engine::sdl::TtfTextMeasurer measurer(fonts);
+    engine::DrawListBuilder builder(measurer);
+    engine::sdl::DrawListRenderer drawer(renderer, fonts);
+    engine::DrawList list;
+    Clock::time_point start, updated, drawStart, built, drawEnd;
+    runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
+    runtime.SetDrawHook([&] {
+      drawStart = Clock::now();
+      SDL_SetRenderDrawColor(renderer, 240, 236, 228, 255);
+      SDL_RenderClear(renderer);
+      builder.Build(runtime, list);
+      built = Clock::now();
+      drawer.Draw(list, 1920);
+      drawEnd = Clock::now();
+    });
+    const int warmUp = 30;
+    for (int i = 0; i < warmUp; ++i) app.Frame();
+    const size_t objectsBefore = runtime.objectsCreated();
+    for (int i = 0; i < frames; ++i) {
+      start = Clock::now();
+      app.Frame();
+      const Clock::time_point end = Clock::now();
+      t.update.push_back(Ms(start, updated));
+      t.layout.push_back(Ms(updated, drawStart));
+      t.drawing.push_back(Ms(drawStart, drawEnd));
+      t.drawList.push_back(Ms(drawStart, built));
+      t.raster.push_back(Ms(built, drawEnd));
+      t.total.push_back(Ms(start, end));
+    }
+    const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
+    Report(scene, t, perFrame, frames);
+    std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu\n", list.commands.size(),
+                drawer.textRenders(), drawer.pictureUploads());
+    runtime.SetDrawHook({});
+  }
+  SDL_DestroyRenderer(renderer);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 300;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: frame_bench [--frames N]\n");
+      return 2;
+    }
+  }
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+  return RunScene(bench::kStressScene, bench::RegisterStressScene, frames);
+}

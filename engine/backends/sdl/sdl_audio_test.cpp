@@ -1,0 +1,79 @@
+// Sound: with SDL's dummy audio driver clips play on mixer channels; with no device at all the
+// services fall back to silence and clip lengths still hold.
+#include "engine/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/sound_library.h"
+
+using namespace engine;
+
+namespace {
+// Sets an environment variable for the scope of a test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_.empty())
+      unsetenv(name_);
+    else
+      setenv(name_, old_.c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+}  // namespace
+
+TEST(MixerAudio, PlaysStopsAndNeverStopsASoundThatTookAFreedChannel) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto device = sdl::MixerAudioDevice::Open();
+  if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  EXPECT_TRUE(device->available());
+  auto click = sounds::Make(sounds::Sound::ButtonClick);
+  const int first = device->Play(click, 1, false);
+  EXPECT_GT(first, 0);
+  device->Stop(first);
+  const int second = device->Play(click, 0.5f, false);
+  EXPECT_GT(second, 0);
+  EXPECT_NE(second, first) << "handles are never reused";
+  device->Stop(first);  // already stopped: must leave `second` alone
+  device->SetVolume(second, 0.2f);
+  const int loop = device->Play(sounds::Shared(sounds::Sound::BackgroundLoop), 1, true);
+  EXPECT_GT(loop, 0);
+  device->Stop(loop);
+  EXPECT_EQ(device->Play(nullptr, 1, false), -1);
+  EXPECT_EQ(device->Play(std::make_shared<SoundClip>(), 1, false), -1) << "an empty clip plays nothing";
+}
+
+TEST(MixerAudio, NoDeviceFallsBackToSilenceWithRealClipLengths) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  RuntimeServices services;
+  sdl::InstallServices(services, true);
+  ASSERT_TRUE(services.audio);
+  EXPECT_FALSE(services.audio->available());
+  ASSERT_TRUE(services.textMeasurer);
+
+  HeadlessApp app;  // a source's playing state follows the clip's length on the real clock
+  SceneObject& o = app.runtime().CreateObject("Sound");
+  auto& source = o.AddComponent<SoundSource>();
+  source.clip = sounds::Shared(sounds::Sound::Victory);
+  source.Play();
+  app.RunFor(source.clip->length() - 0.2f);
+  EXPECT_TRUE(source.IsPlaying());
+  app.RunFor(0.4f);
+  EXPECT_FALSE(source.IsPlaying());
+}

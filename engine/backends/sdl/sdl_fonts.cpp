@@ -1,0 +1,78 @@
+#include "engine/backends/sdl/sdl_fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine::sdl {
+
+std::shared_ptr<FontSet> FontSet::Shared() {
+  // Kept for the whole run: opening the collection and asking fontconfig is not cheap.
+  static std::shared_ptr<FontSet> shared;
+  static bool failed = false;
+  if (shared) return shared;
+  if (failed) return nullptr;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Error(std::string("[Fonts] SDL_ttf did not start: ") + TTF_GetError());
+    failed = true;
+    return nullptr;
+  }
+  std::optional<FontFace> regular = FindTraditionalChineseFace(false);
+  if (!regular) {
+    failed = true;
+    return nullptr;
+  }
+  std::optional<FontFace> bold = FindTraditionalChineseFace(true);
+  // Only a bold face of the same family keeps the Traditional forms; otherwise embolden.
+  if (bold && (bold->family != regular->family || bold->file == regular->file)) bold.reset();
+  std::shared_ptr<FontSet> set(new FontSet(*regular, std::move(bold)));
+  if (!set->At(32, false)) {
+    failed = true;
+    return nullptr;
+  }
+  Log::Info("[Fonts] Text in " + regular->family + " " + regular->style + " (" + regular->file + ", face " +
+            std::to_string(regular->index) + ")");
+  shared = set;
+  return set;
+}
+
+FontSet::~FontSet() {
+  for (auto& [key, font] : open_) TTF_CloseFont(font);
+}
+
+TTF_Font* FontSet::At(int pixels, bool bold) {
+  pixels = std::clamp(pixels, 1, 512);
+  auto key = std::make_pair(pixels, bold);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  const FontFace& face = bold && boldFace_ ? *boldFace_ : regular_;
+  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+  if (!font) {
+    Log::Error("[Fonts] Cannot open " + face.file + " face " + std::to_string(face.index) + ": " + TTF_GetError());
+    return nullptr;
+  }
+  if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  open_[key] = font;
+  return font;
+}
+
+Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+  TTF_Font* font = fonts_->At(px, false);
+  if (!font || text.empty()) return {0, LineHeight(fontSize)};
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h) != 0) return {0, LineHeight(fontSize)};
+  const float scale = fontSize / static_cast<float>(px);
+  return {static_cast<float>(w) * scale, static_cast<float>(h) * scale};
+}
+
+float TtfTextMeasurer::LineHeight(float fontSize) {
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+  TTF_Font* font = fonts_->At(px, false);
+  if (!font) return fontSize * 1.3f;
+  return static_cast<float>(TTF_FontHeight(font)) * fontSize / static_cast<float>(px);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,48 @@
+#pragma once
+// The Traditional Chinese font opened with SDL2_ttf at the pixel sizes drawing asks for, and a
+// text measurer backed by it (so layout measures what drawing renders).
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/backends/sdl/font_lookup.h"
+#include "engine/platform/text_measurer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+class FontSet {
+ public:
+  // The process's font set, opened on first use and kept; null when no font could be opened
+  // (logged).
+  // Main thread only.
+  static std::shared_ptr<FontSet> Shared();
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  // The font at a pixel size (clamped to 1..512); null only when opening fails.
+  TTF_Font* At(int pixels, bool bold);
+  const FontFace& regularFace() const { return regular_; }
+  // True when a real bold face was found (otherwise bold is drawn by emboldening the regular one).
+  bool hasBoldFace() const { return boldFace_.has_value(); }
+
+ private:
+  FontSet(FontFace regular, std::optional<FontFace> bold) : regular_(std::move(regular)), boldFace_(std::move(bold)) {}
+  FontFace regular_;
+  std::optional<FontFace> boldFace_;
+  std::map<std::pair<int, bool>, TTF_Font*> open_;
+};
+
+class TtfTextMeasurer : public TextMeasurer {
+ public:
+  explicit TtfTextMeasurer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
+  Vec2 MeasureLine(TextView text, float fontSize) override;
+  float LineHeight(float fontSize) override;
+
+ private:
+  std::shared_ptr<FontSet> fonts_;
+};
+
+}  // namespace engine::sdl

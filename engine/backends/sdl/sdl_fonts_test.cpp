@@ -1,0 +1,81 @@
+// The Traditional Chinese face: found through fontconfig, opened at the right collection index,
+// and covering every character the content uses.
+#include "engine/backends/sdl/sdl_fonts.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/text.h"
+
+using namespace engine;
+
+TEST(FontLookup, FindsTheTaiwanFaceOfTheCollection) {
+  auto face = sdl::FindTraditionalChineseFace();
+  ASSERT_TRUE(face) << "fonts-noto-cjk must be installed";
+  EXPECT_NE(face->family.find("TC"), std::string::npos) << face->family;
+  EXPECT_TRUE(std::filesystem::exists(face->file)) << face->file;
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  // The face opened is the one fontconfig named, not the collection's first (Japanese) face.
+  TTF_Font* font = fonts->At(40, false);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(std::string(TTF_FontFaceFamilyName(font)), face->family);
+  EXPECT_TRUE(fonts->At(40, true)) << "a bold font, real or emboldened";
+}
+
+TEST(FontLookup, ChineseCharacterRendersInk) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  SDL_Surface* s = TTF_RenderUTF8_Blended(fonts->At(48, false), "過", SDL_Color{255, 255, 255, 255});
+  ASSERT_TRUE(s);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  int ink = 0;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x) ink += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] > 128;
+  EXPECT_GT(ink, 300) << "a real glyph, not an empty box outline";
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+}
+
+TEST(FontLookup, MeasurerFollowsTheFont) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  sdl::TtfTextMeasurer m(fonts);
+  Vec2 one = m.MeasureLine(u"過", 50);
+  Vec2 four = m.MeasureLine(u"恭喜過關", 50);
+  EXPECT_NEAR(one.x, 50, 3) << "an ideograph is about one em";
+  EXPECT_NEAR(four.x, 4 * one.x, 2);
+  EXPECT_GT(m.LineHeight(50), 50);
+  EXPECT_NEAR(m.MeasureLine(u"過", 100).x, 2 * one.x, 3);
+}
+
+TEST(FontLookup, EveryCharacterOfTheContentHasAGlyph) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  TTF_Font* font = fonts->At(32, false);
+  std::set<char32_t> missing;
+  int files = 0;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(IDIOM_CONTENT_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Text t = ToUtf16(text.str());
+    ++files;
+    for (size_t i = 0; i < t.size(); ++i) {
+      char32_t c = t[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.size()) c = 0x10000 + ((c - 0xD800) << 10) + (t[++i] - 0xDC00);
+      if (c < 0x20 || c == 0xFEFF) continue;
+      if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) missing.insert(c);
+    }
+  }
+  EXPECT_GT(files, 0);
+  std::string list;
+  for (char32_t c : missing) list += ToUtf8(std::u16string(1, static_cast<char16_t>(c))) + " ";
+  EXPECT_TRUE(missing.empty()) << "characters without a glyph: " << list;
+}

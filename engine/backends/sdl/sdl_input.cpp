@@ -1,0 +1,182 @@
+#include "engine/backends/sdl/sdl_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/text.h"
+
+namespace engine::sdl {
+namespace {
+constexpr float kStickDeadZone = 0.25f;
+constexpr int kMaxTouches = 10;
+}  // namespace
+
+Key KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return Key::None;
+  }
+}
+
+SdlInputMapper::~SdlInputMapper() {
+  for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void SdlInputMapper::SetSizes(int windowW, int windowH, int pixelW, int pixelH) {
+  windowW_ = std::max(1, windowW);
+  windowH_ = std::max(1, windowH);
+  pixelW_ = std::max(1, pixelW);
+  pixelH_ = std::max(1, pixelH);
+}
+
+Vec2 SdlInputMapper::ToScreen(float wx, float wy) const {
+  float x = wx * static_cast<float>(pixelW_) / static_cast<float>(windowW_);
+  float y = wy * static_cast<float>(pixelH_) / static_cast<float>(windowH_);
+  return {x, static_cast<float>(pixelH_) - y};
+}
+
+void SdlInputMapper::UpdateAxes() {
+  auto combine = [](const AxisSources& s) { return std::clamp(s.keys + s.pad + s.stick, -1.f, 1.f); };
+  horizontal_.keys = (right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f);
+  vertical_.keys = (up_ ? 1.f : 0.f) - (down_ ? 1.f : 0.f);
+  horizontal_.pad = (padRight_ ? 1.f : 0.f) - (padLeft_ ? 1.f : 0.f);
+  vertical_.pad = (padUp_ ? 1.f : 0.f) - (padDown_ ? 1.f : 0.f);
+  input_.SetAxis("Horizontal", combine(horizontal_));
+  input_.SetAxis("Vertical", combine(vertical_));
+}
+
+void SdlInputMapper::SetKeyAxis(SDL_Keycode key, bool down) {
+  switch (key) {
+    case SDLK_LEFT: left_ = down; break;
+    case SDLK_RIGHT: right_ = down; break;
+    case SDLK_UP: up_ = down; break;
+    case SDLK_DOWN: down_ = down; break;
+    default: return;
+  }
+  UpdateAxes();
+}
+
+void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
+  std::vector<Touch> touches = input_.touches();
+  Vec2 pos{e.x * static_cast<float>(pixelW_), (1 - e.y) * static_cast<float>(pixelH_)};
+  auto slot = fingers_.find(e.fingerId);
+  if (e.type == SDL_FINGERDOWN) {
+    if (slot != fingers_.end() || static_cast<int>(fingers_.size()) >= kMaxTouches) return;
+    // The smallest id not held by a finger, nor by a touch that ended this frame.
+    int id = 0;
+    auto taken = [&](int candidate) {
+      return std::any_of(fingers_.begin(), fingers_.end(), [candidate](auto& f) { return f.second == candidate; }) ||
+             std::any_of(touches.begin(), touches.end(), [candidate](const Touch& t) { return t.id == candidate; });
+    };
+    while (taken(id)) ++id;
+    fingers_[e.fingerId] = id;
+    touches.push_back({id, pos, Touch::Phase::Began});
+  } else {
+    if (slot == fingers_.end()) return;
+    const int id = slot->second;
+    for (Touch& t : touches) {
+      if (t.id != id) continue;
+      t.position = pos;
+      if (e.type == SDL_FINGERUP)
+        t.phase = Touch::Phase::Ended;
+      else if (t.phase != Touch::Phase::Began)
+        t.phase = Touch::Phase::Moved;
+    }
+    if (e.type == SDL_FINGERUP) fingers_.erase(slot);
+  }
+  input_.SetTouches(std::move(touches));
+}
+
+void SdlInputMapper::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // touches arrive as fingers
+      input_.SetMousePosition(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                   : e.button.button == SDL_BUTTON_MIDDLE                                        ? 2
+                                                                                                 : -1;
+      input_.SetMousePosition(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (button >= 0) input_.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: HandleFinger(e.tfinger); return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Keycode sym = e.key.keysym.sym;
+      if (Key k = KeyOf(sym); k != Key::None) input_.AddKeyEvent({down, k, 0});
+      if (e.key.repeat) return;  // logical buttons and axes follow the first press only
+      if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE) input_.SetButton("Submit", down);
+      if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) input_.SetButton("Cancel", down);
+      SetKeyAxis(sym, down);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      for (char16_t c : ToUtf16(e.text.text)) input_.AddKeyEvent({true, Key::Character, c});
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (controllers_.count(id))
+          SDL_GameControllerClose(c);
+        else
+          controllers_[id] = c;
+      }
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+      }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: input_.SetButton("Submit", down); break;
+        case SDL_CONTROLLER_BUTTON_B: input_.SetButton("Cancel", down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padLeft_ = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDown_ = down; break;
+        default: return;
+      }
+      UpdateAxes();
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      float v = static_cast<float>(e.caxis.value) / 32767.f;
+      if (std::fabs(v) < kStickDeadZone) v = 0;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        horizontal_.stick = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        vertical_.stick = -v;  // SDL's stick y grows downward
+      else
+        return;
+      UpdateAxes();
+      return;
+    }
+    default: return;
+  }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,245 @@
+// Off-screen drawing read back pixel by pixel: pictures where they belong, Chinese text inside
+// its rectangle, faders and clipping honoured, screenshots written as PNG files.
+#include "engine/backends/sdl/sdl_offscreen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/group_fader.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/picture_library.h"
+#include "engine/ui/ui_rect.h"
+
+using namespace engine;
+using engine::sdl::PixelAt;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;  // canvas scale 0.5: reference units are two pixels
+
+bool Near(Color a, Color b, float tol = 0.03f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+bool IsBackground(Color c) { return c.r < 0.02f && c.g < 0.02f && c.b < 0.02f; }
+
+class OffscreenTest : public ::testing::Test {
+ protected:
+  OffscreenTest() : app_(Options()) {
+    app_.runtime().scenes().Register("Shot", [](Runtime&, SceneObject& root) {
+      auto& canvas = root.AddChild("Canvas");
+      canvas.AddComponent<Canvas>();
+      canvas.rect().Stretch();
+    });
+    app_.runtime().LoadSceneNow("Shot");
+  }
+  static HeadlessOptions Options() {
+    HeadlessOptions o;
+    o.screenWidth = kW;
+    o.screenHeight = kH;
+    return o;
+  }
+  SceneObject& canvas() { return *app_.Find("Canvas"); }
+  // An object placed by its lower-left corner, in reference units.
+  SceneObject& Place(SceneObject& parent, const char* name, RectF r) {
+    SceneObject& o = parent.AddChild(name);
+    o.rect().Place({0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
+    return o;
+  }
+  sdl::SurfacePtr Render() {
+    auto s = sdl::RenderOffscreen(app_.runtime());
+    EXPECT_TRUE(s);
+    return s;
+  }
+  // Pixel at a screen point given from the bottom-left, as the UI counts.
+  static Color At(const SDL_Surface& s, int x, int yUp) { return PixelAt(s, x, kH - 1 - yUp); }
+  // Pixels in a screen rectangle (bottom-left origin) that are not background.
+  static int InkIn(const SDL_Surface& s, RectF r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+        if (!IsBackground(At(s, x, y))) ++n;
+    return n;
+  }
+  static int InkTotal(const SDL_Surface& s) { return InkIn(s, {0, 0, kW, kH}); }
+
+  HeadlessApp app_;
+};
+
+}  // namespace
+
+TEST_F(OffscreenTest, PictureShowsItsColoursInItsRectangle) {
+  // Upper half red, lower half blue: also shows the picture is not drawn upside down.
+  auto picture = Picture::Create(8, 8, "halves");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture->SetPixel(x, y, y < 4 ? Color::Hex(0xE02020) : Color::Hex(0x2040E0));
+  picture->Commit();
+  Place(canvas(), "Picture", {100, 200, 300, 400}).AddComponent<Image>().picture = picture;  // px 50,100 150x200
+  auto s = Render();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, kW);
+  EXPECT_EQ(s->h, kH);
+  EXPECT_TRUE(Near(At(*s, 125, 250), Color::Hex(0xE02020))) << "upper half";
+  EXPECT_TRUE(Near(At(*s, 125, 150), Color::Hex(0x2040E0))) << "lower half";
+  EXPECT_TRUE(Near(At(*s, 52, 102), Color::Hex(0x2040E0))) << "lower-left corner inside";
+  for (auto [x, y] : {std::pair{47, 150}, std::pair{203, 150}, std::pair{125, 97}, std::pair{125, 303}})
+    EXPECT_TRUE(IsBackground(At(*s, x, y))) << x << "," << y << " is outside";
+}
+
+TEST_F(OffscreenTest, PlainColourImageTintedAndRotated) {
+  SceneObject& bar = Place(canvas(), "Bar", {0, 0, 400, 100});
+  bar.rect().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+  bar.rect().rotation = 90;  // 200x50 px turned upright about the centre (270, 480)
+  bar.AddComponent<Image>().color = Color::Hex(0x40C060);
+  auto s = Render();
+  EXPECT_TRUE(Near(At(*s, 270, 570), Color::Hex(0x40C060)));
+  EXPECT_TRUE(IsBackground(At(*s, 360, 480))) << "no longer wide";
+}
+
+TEST_F(OffscreenTest, ChineseLabelPutsInkInsideItsRectangleOnly) {
+  SceneObject& o = Place(canvas(), "Title", {140, 800, 800, 300});  // px 70,400 400x150
+  Label& label = o.AddComponent<Label>();
+  label.SetText("恭喜過關");
+  label.fontSize = 160;
+  label.color = Color::White();
+  auto s = Render();
+  const RectF box{70, 400, 400, 150};
+  const int inside = InkIn(*s, box);
+  EXPECT_GT(inside, 2000) << "four characters of 80 px leave plenty of ink";
+  EXPECT_EQ(InkTotal(*s), inside) << "nothing drawn outside the label's rectangle";
+  // Each character's quarter of the line has ink: none is missing or an empty box.
+  const float charW = 80;
+  const float left = box.center().x - 2 * charW;
+  for (int i = 0; i < 4; ++i) EXPECT_GT(InkIn(*s, {left + i * charW + 8, box.y, charW - 16, box.height}), 300) << i;
+}
+
+TEST_F(OffscreenTest, GroupFaderAtZeroHidesItsSubtree) {
+  SceneObject& panel = Place(canvas(), "Panel", {0, 0, 1080, 1920});
+  auto& fader = panel.AddComponent<GroupFader>();
+  Place(panel, "Box", {100, 100, 400, 400}).AddComponent<Image>().color = Color::Hex(0xFFFFFF);
+  SceneObject& text = Place(panel, "Text", {100, 600, 800, 200});
+  text.AddComponent<Label>().SetText("分數 120");
+  fader.alpha = 0;
+  auto hidden = Render();
+  EXPECT_EQ(InkTotal(*hidden), 0);
+  fader.alpha = 0.5f;
+  auto half = Render();
+  Color c = At(*half, 150, 150);
+  EXPECT_NEAR(c.r, 0.5f, 0.03f) << "white at half alpha over black";
+}
+
+TEST_F(OffscreenTest, ClippedViewDrawsNothingOutsideItsViewport) {
+  SceneObject& view = Place(canvas(), "Viewport", {200, 400, 400, 400});  // px 100,200 200x200
+  view.AddComponent<ClipRect>();
+  SceneObject& content = Place(view, "Content", {-400, -400, 1200, 1200});
+  content.AddComponent<Image>().color = Color::Hex(0xF0A030);
+  SceneObject& line = Place(content, "Line", {0, 500, 1200, 200});
+  line.AddComponent<Label>().SetText("一二三四五六七八九十一二三四五六七八九十");
+  auto s = Render();
+  const RectF viewport{100, 200, 200, 200};
+  EXPECT_EQ(InkTotal(*s), InkIn(*s, viewport));
+  EXPECT_EQ(InkIn(*s, viewport), 200 * 200) << "the viewport is filled";
+  EXPECT_TRUE(Near(At(*s, 150, 250), Color::Hex(0xF0A030)));
+}
+
+TEST_F(OffscreenTest, LibraryPicturesDrawThroughImages) {
+  auto coin = pictures::Make("coin", 64);
+  Place(canvas(), "Coin", {0, 0, 256, 256}).AddComponent<Image>().picture = coin;  // px 0,0 128x128
+  auto s = Render();
+  EXPECT_TRUE(IsBackground(At(*s, 64, 64))) << "the square hole";
+  EXPECT_GT(At(*s, 64, 100).r, 0.6f) << "gold ring";
+  EXPECT_TRUE(IsBackground(At(*s, 2, 2))) << "round: the corner is empty";
+}
+
+TEST(OffscreenRenderer, CachesTextAndUploadsPicturesOnlyWhenChanged) {
+  HeadlessOptions o;
+  o.screenWidth = 270;
+  o.screenHeight = 480;
+  HeadlessApp app(o);
+  app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
+    auto& canvas = root.AddChild("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.rect().Stretch();
+    auto& label = canvas.AddChild("Label");
+    label.rect().SetSize({800, 200});  // one line
+    label.AddComponent<Label>().SetText("關卡 1");
+    canvas.AddChild("Image").AddComponent<Image>().picture = Picture::Create(4, 4);
+  });
+  app.runtime().LoadSceneNow("S");
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  ASSERT_TRUE(renderer);
+  {
+    sdl::TtfTextMeasurer measurer(fonts);
+    DrawListBuilder builder(measurer);
+    sdl::DrawListRenderer drawer(renderer, fonts);
+    DrawList list;
+    auto frame = [&] {
+      builder.Build(app.runtime(), list);
+      drawer.Draw(list, 480);
+    };
+    frame();
+    EXPECT_EQ(drawer.textRenders(), 1u);
+    EXPECT_EQ(drawer.pictureUploads(), 1u);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(drawer.textRenders(), 1u) << "an unchanged label renders no text";
+    EXPECT_EQ(drawer.pictureUploads(), 1u) << "an unchanged picture is not uploaded again";
+    auto picture = app.Find("Canvas/Image")->GetComponent<Image>()->picture;
+    picture->SetPixel(0, 0, Color::White());
+    picture->Commit();
+    app.Find("Canvas/Label")->GetComponent<Label>()->SetText("關卡 2");
+    frame();
+    EXPECT_EQ(drawer.textRenders(), 2u);
+    EXPECT_EQ(drawer.pictureUploads(), 2u);
+  }
+  SDL_DestroyRenderer(renderer);
+}
+
+TEST(Screenshot, WritesAPngOfTheScreenSize) {
+  HeadlessOptions o;
+  o.screenWidth = 216;
+  o.screenHeight = 384;
+  HeadlessApp app(o);
+  app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
+    auto& canvas = root.AddChild("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.rect().Stretch();
+    canvas.AddChild("Fill").AddComponent<Image>().color = Color::Hex(0x3060C0);
+    canvas.FindChild("Fill")->rect().Stretch();
+  });
+  app.runtime().LoadSceneNow("S");
+  const std::filesystem::path file = app.dataDir() / "shots" / "frame.png";
+  ASSERT_TRUE(sdl::SaveScreenshot(app.runtime(), file));
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_TRUE(loaded) << IMG_GetError();
+  EXPECT_EQ(loaded->w, 216);
+  EXPECT_EQ(loaded->h, 384);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_TRUE(Near(PixelAt(*rgba, 100, 100), Color::Hex(0x3060C0)));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".partial"));
+}
+
+TEST(Screenshot, UnwritablePlaceFailsWithAMessage) {
+  HeadlessOptions o;
+  o.screenWidth = 108;
+  o.screenHeight = 192;
+  HeadlessApp app(o);
+  const std::filesystem::path blocker = app.dataDir() / "file";
+  { std::ofstream(blocker) << "x"; }
+  LogCapture log;
+  EXPECT_FALSE(sdl::SaveScreenshot(app.runtime(), blocker / "shot.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write"));
+}

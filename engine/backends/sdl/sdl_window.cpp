@@ -1,0 +1,187 @@
+// The window: opening it, the frame loop, resizing, the simulated safe area, and the services
+// (font-backed text measuring, sound) the window backend installs.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/backends/sdl/sdl_audio.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_input.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/input.h"
+#include "engine/platform/system_services.h"
+#include "engine/platform/text_measurer.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr float kMaxFrameSeconds = 0.1f;  // a stall (dragging the window) is not a time jump
+constexpr Uint32 kFrameMs = 16;
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Portrait 9:16 at most 85% of the usable screen height.
+void DefaultWindowSize(int& w, int& h) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = {0, 0, 1280, 800};
+  h = std::max(320, static_cast<int>(usable.h * 0.85f));
+  w = h * 9 / 16;
+  if (w > usable.w && usable.w > 0) {
+    w = static_cast<int>(usable.w * 0.9f);
+    h = w * 16 / 9;
+  }
+}
+
+// Screen facts from the drawable size; the safe area is the simulated one when given.
+void UpdateScreen(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options,
+                  SdlInputMapper& mapper) {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  SDL_GetWindowSize(window, &ww, &wh);
+  ScreenInfo& s = runtime.screen();
+  s.width = std::max(1, pw);
+  s.height = std::max(1, ph);
+  const RectF full{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  s.safeArea = options.safeArea ? options.safeArea->Intersect(full) : full;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
+  mapper.SetSizes(ww, wh, s.width, s.height);
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* why) {
+  // An explicitly chosen video driver (offscreen, for instance) is trusted as it stands.
+  if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+    if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = std::string("SDL video did not start: ") + SDL_GetError();
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+void InstallServices(RuntimeServices& services, bool withAudio) {
+  if (auto fonts = FontSet::Shared())
+    services.textMeasurer = std::make_shared<TtfTextMeasurer>(fonts);
+  else if (!services.textMeasurer)
+    services.textMeasurer = std::make_shared<EstimateTextMeasurer>();
+  std::shared_ptr<AudioDevice> audio;
+  if (withAudio) audio = MixerAudioDevice::Open();
+  if (audio)
+    services.audio = std::move(audio);
+  else if (!services.audio)
+    services.audio = std::make_shared<NullAudioDevice>();
+}
+
+int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool()> beforeFrame) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Log::Error(std::string("[Window] SDL video did not start: ") + SDL_GetError());
+    return 2;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers is fine
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  int w = options.width, h = options.height;
+  if (w <= 0 || h <= 0) DefaultWindowSize(w, h);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    Log::Error(std::string("[Window] Cannot open a window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+    return 2;
+  }
+  // Off-screen and dummy video have no GPU: go straight to the software renderer, and keep the
+  // window's framebuffer in memory too (else SDL loads EGL for it, which also leaks).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool headlessVideo = driver == "offscreen" || driver == "dummy";
+  if (headlessVideo) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer =
+      headlessVideo ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    Log::Error(std::string("[Window] No renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+    return 2;
+  }
+  SDL_RendererInfo info;
+  const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+
+  {
+    auto fonts = FontSet::Shared();
+    std::shared_ptr<TextMeasurer> measurer;
+    if (fonts)
+      measurer = std::make_shared<TtfTextMeasurer>(fonts);
+    else
+      measurer = std::make_shared<EstimateTextMeasurer>();
+    DrawListBuilder builder(*measurer);
+    DrawList list;
+    DrawListRenderer drawer(renderer, fonts);
+    SdlInputMapper mapper(runtime.input());
+    UpdateScreen(runtime, window, renderer, options, mapper);
+    runtime.SetDrawHook([&] {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      builder.Build(runtime, list);
+      drawer.Draw(list, runtime.screen().height);
+    });
+    SDL_StartTextInput();
+
+    auto* desktop = dynamic_cast<DesktopSystemServices*>(&runtime.system());
+    auto quitting = [&] { return runtime.quitRequested() || (desktop && desktop->quitRequested); };
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool open = true;
+    while (open && !quitting()) {
+      if (beforeFrame && !beforeFrame()) break;
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT) {
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(runtime, window, renderer, options, mapper); break;
+            case SDL_WINDOWEVENT_MINIMIZED: runtime.SetApplicationPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED: runtime.SetApplicationPaused(false); break;
+            default: break;
+          }
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) runtime.SetApplicationPaused(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) runtime.SetApplicationPaused(false);
+        mapper.Handle(e);
+      }
+      if (!open) break;
+      const Uint64 now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+      last = now;
+      runtime.Step(std::min(dt, kMaxFrameSeconds));
+      runtime.input().BeginFrame();
+      SDL_RenderPresent(renderer);
+      if (!vsync) {
+        const Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
+        if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+      }
+    }
+    runtime.SetDrawHook({});
+    SDL_StopTextInput();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+  return 0;
+}
+
+}  // namespace engine::sdl
