@@ -20,7 +20,7 @@ SceneObject& Stretched(SceneObject& parent, std::string name, float left, float 
 
 SceneObject& Placed(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
   SceneObject& o = parent.AddChild(std::move(name));
-  o.rect().Place(anchor, position, size);
+  o.rect().Place(anchor, {0.5f, 0.5f}, position, size);
   return o;
 }
 

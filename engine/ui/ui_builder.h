@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for scene builders: a canvas, panels, labels and buttons in a few lines each.
-// Rectangles are given as anchors plus offsets (left, bottom, right, top insets for stretched
-// ones) or as an anchor point with position and size.
+// Rectangles are given as insets from the parent's edges (stretched ones) or as an anchor point
+// of the parent with the centre's position from it and a size.
 #include <memory>
 #include <string>
 
@@ -19,7 +19,8 @@ SceneObject& Canvas(SceneObject& root, std::string name = "Canvas", int sortOrde
 // An empty rectangle stretched over its parent with insets.
 SceneObject& Stretched(SceneObject& parent, std::string name, float left = 0, float bottom = 0, float right = 0,
                        float top = 0);
-// An empty rectangle of a fixed size at an anchor point of its parent (pivot at the same point).
+// An empty rectangle of a fixed size whose centre sits at `position` from an anchor point of
+// its parent.
 SceneObject& Placed(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size);
 
 // A plain-colour (or picture) image on `object`; rounded corners when `radius` > 0.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/content_checker/content_kinds.h"
+#include "tools/content_checker/crossword_play_check.h"
 
 int main(int argc, char** argv) {
   std::string contentDir;
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     std::cerr << contentDir << ": not a folder\n";
     return 2;
   }
+  ContentChecker::SetCrosswordPlayCheck(ContentChecker::MakeCrosswordPlayCheck());
   ContentChecker::Report report;
   ContentChecker::CheckAll(contentDir, allowList, report);
   std::cout << report.Format();

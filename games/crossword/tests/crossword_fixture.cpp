@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "games/crossword/game/grid_cell.h"
 #include "games/crossword/game/keyboard.h"
+#include "games/crossword/scene/crossword_autoplay.h"
 
 namespace CrosswordGame::testing {
 namespace fs = std::filesystem;
@@ -132,73 +133,30 @@ void CrosswordSceneTest::OpenPuzzle(int section, int index) {
   WaitForSlides();
 }
 
-void CrosswordSceneTest::TapCell(int row, int col) {
-  auto& c = controller();
-  ASSERT_LT(row, static_cast<int>(c.gridCells.size()));
-  GridCell* g = c.gridCells[row][col].get();
-  ASSERT_NE(g, nullptr);
-  app_->TapAt(g->object().rect().ScreenRect().center());
-}
+void CrosswordSceneTest::TapCell(int row, int col) { ASSERT_TRUE(TapGridCell(*app_, controller(), Pos(row, col))); }
 
-namespace {
-KeyboardButton* FindKey(engine::SceneObject& root, const std::function<bool(KeyboardButton&)>& match) {
-  for (auto* k : root.GetComponents<KeyboardButton>())
-    if (match(*k)) return k;
-  for (auto& ch : root.children()) {
-    if (!ch->ActiveInHierarchy()) continue;
-    if (auto* k = FindKey(*ch, match)) return k;
-  }
-  return nullptr;
-}
-}  // namespace
-
-bool CrosswordSceneTest::TapKey(char16_t character) {
-  Keyboard* kb = controller().keyboard.get();
-  if (!kb || !kb->keyboardContainer) return false;
-  KeyboardButton* key = FindKey(*kb->keyboardContainer, [&](KeyboardButton& k) {
-    return k.keyId == Keyboard::KeyId::Character && engine::ToLowerUnit(k.character) == engine::ToLowerUnit(character);
-  });
-  if (!key) return false;
-  app_->TapAt(key->object().rect().ScreenRect().center());
-  return true;
-}
+bool CrosswordSceneTest::TapKey(char16_t character) { return TapKeyboardKey(*app_, controller(), character); }
 
 bool CrosswordSceneTest::TapSpecialKey(Keyboard::KeyId id) {
   Keyboard* kb = controller().keyboard.get();
   if (!kb || !kb->keyboardContainer) return false;
-  KeyboardButton* key = FindKey(*kb->keyboardContainer, [&](KeyboardButton& k) { return k.keyId == id; });
+  std::function<KeyboardButton*(engine::SceneObject&)> find = [&](engine::SceneObject& o) -> KeyboardButton* {
+    for (auto* k : o.GetComponents<KeyboardButton>())
+      if (k->keyId == id) return k;
+    for (auto& ch : o.children())
+      if (ch->ActiveInHierarchy())
+        if (auto* k = find(*ch)) return k;
+    return nullptr;
+  };
+  KeyboardButton* key = find(*kb->keyboardContainer);
   if (!key) return false;
   app_->TapAt(key->object().rect().ScreenRect().center());
   return true;
 }
 
 void CrosswordSceneTest::SolveActivePuzzleWithKeyboard() {
-  auto& c = controller();
-  ASSERT_TRUE(c.activeCrossword);
-  CrosswordPtr puzzle = c.activeCrossword;
-  // Across words first, then down words: tap each word's start cell and type its answer.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (auto& row : puzzle->cells)
-      for (auto& cell : row) {
-        if (cell.isBlock || !cell.isNumbered || puzzle->completed) continue;
-        Pos start = cell.thisPos;
-        Pos end = pass == 0 ? cell.acrossEndPos : cell.downEndPos;
-        Pos wordStart = pass == 0 ? cell.acrossStartPos : cell.downStartPos;
-        if (!(wordStart == start) || start == end) continue;
-        TapCell(start.rowIndex, start.colIndex);
-        Direction wanted = pass == 0 ? Direction::Across : Direction::Down;
-        if (c.selectedDirection != wanted) app_->Tap(GameScreen("Lower/SelectedClue/SwitchDirection"));
-        ASSERT_EQ(c.selectedDirection, wanted);
-        Pos p = start;
-        while (true) {
-          char16_t ch = puzzle->cells[p.rowIndex][p.colIndex].correctCharacter;
-          ASSERT_TRUE(TapKey(ch)) << "no key for character " << engine::ToUtf8(engine::Text(1, ch));
-          if (puzzle->completed || p == end) break;
-          if (pass == 0) ++p.colIndex;
-          else ++p.rowIndex;
-        }
-      }
-  }
+  std::string problem;
+  ASSERT_TRUE(PlayActivePuzzle(*app_, controller(), &problem)) << problem;
 }
 
 }  // namespace CrosswordGame::testing

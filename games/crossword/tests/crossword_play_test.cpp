@@ -315,3 +315,4 @@ TEST_F(PlayTest, OpeningPuzzlesMakesNoNewGridCellsOrClueRows) {
 
 }  // namespace
 }  // namespace CrosswordGame::testing
+
