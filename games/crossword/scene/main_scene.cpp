@@ -109,10 +109,12 @@ void BuildMainScreen(SceneObject& screen, CrosswordController& controller) {
   build::Fill(first, kRed, 0, engine::pictures::Make("ring_half", 256));
   SceneObject& leftHolder = halfHolder("LeftHalf", 0);
   SceneObject& second = leftHolder.AddChild("SecondHalf");
+  // The same right half ring, pivoting on the ring's centre and mirrored so that it lies on the
+  // left of it: turned half round (no progress) it is on the right, outside its holder.
   second.rect().anchorMin = second.rect().anchorMax = {1, 0.5f};
-  second.rect().pivot = {1, 0.5f};
+  second.rect().pivot = {0, 0.5f};
   second.rect().sizeDelta = {260, 520};
-  second.rect().localScale = {-1, 1, 1};  // the same half ring, mirrored to the left
+  second.rect().localScale = {-1, 1, 1};
   build::Fill(second, kRed, 0, engine::pictures::Make("ring_half", 256));
   SceneObject& percent = build::Placed(ringBox, "Percent", kCenter, {0, 20}, {360, 140});
   ring.percentText = &build::Text(percent, "0%", 110, kInk);
