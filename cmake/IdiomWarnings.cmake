@@ -2,6 +2,11 @@
 add_library(idiom_options INTERFACE)
 target_compile_options(idiom_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
+# GCC 12's flow analysis reports optional<string> members as maybe-uninitialized at -O2 and
+# restrict overlaps in inlined string code at -O3, where there are none.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(idiom_options INTERFACE -Wno-maybe-uninitialized -Wno-restrict)
+endif()
 if(IDIOM_WERROR)
   target_compile_options(idiom_options INTERFACE -Werror)
 endif()

@@ -27,23 +27,23 @@ struct Member;
 
 class Value {
  public:
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool b) : kind_(Kind::Bool), bool_(b) {}
+  Value();
+  Value(std::nullptr_t);
+  Value(bool b);
   template <typename I,
             std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
                                  !std::is_same_v<I, char8_t> && !std::is_same_v<I, char16_t> &&
                                  !std::is_same_v<I, char32_t> && !std::is_same_v<I, wchar_t>,
                              int> = 0>
-  Value(I v) : kind_(Kind::Number), isInt_(true), int_(static_cast<int64_t>(v)) {}
-  Value(float f) : kind_(Kind::Number), isFloat32_(true), double_(f) {}
-  Value(double d) : kind_(Kind::Number), double_(d) {}
-  Value(std::string s) : kind_(Kind::String), text_(std::move(s)) {}
-  Value(const char* s) : kind_(Kind::String), text_(s ? s : "") {}
-  Value(std::string_view s) : kind_(Kind::String), text_(s) {}
-  Value(TextView t) : kind_(Kind::String), text_(ToUtf8(t)) {}
-  Value(const Text& t) : Value(TextView(t)) {}
-  Value(const char16_t* t) : Value(TextView(t ? t : u"")) {}
+  Value(I v);
+  Value(float f);
+  Value(double d);
+  Value(std::string s);
+  Value(const char* s);
+  Value(std::string_view s);
+  Value(TextView t);
+  Value(const Text& t);
+  Value(const char16_t* t);
   // Single characters must be made with Character(), so that a letter is never taken for a number.
   Value(char) = delete;
   Value(char16_t) = delete;
@@ -118,6 +118,25 @@ struct Member {
   std::string key;
   Value value;
 };
+
+// Constructors are defined here, where Member is complete.
+inline Value::Value() = default;
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool b) : kind_(Kind::Bool), bool_(b) {}
+template <typename I,
+          std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
+                               !std::is_same_v<I, char8_t> && !std::is_same_v<I, char16_t> &&
+                               !std::is_same_v<I, char32_t> && !std::is_same_v<I, wchar_t>,
+                           int>>
+inline Value::Value(I v) : kind_(Kind::Number), isInt_(true), int_(static_cast<int64_t>(v)) {}
+inline Value::Value(float f) : kind_(Kind::Number), isFloat32_(true), double_(f) {}
+inline Value::Value(double d) : kind_(Kind::Number), double_(d) {}
+inline Value::Value(std::string s) : kind_(Kind::String), text_(std::move(s)) {}
+inline Value::Value(const char* s) : kind_(Kind::String), text_(s ? s : "") {}
+inline Value::Value(std::string_view s) : kind_(Kind::String), text_(s) {}
+inline Value::Value(TextView t) : kind_(Kind::String), text_(ToUtf8(t)) {}
+inline Value::Value(const Text& t) : Value(TextView(t)) {}
+inline Value::Value(const char16_t* t) : Value(TextView(t ? t : u"")) {}
 
 // Parses `text`; on malformed text returns none and writes a warning to the log.
 std::optional<Value> Parse(std::string_view text);

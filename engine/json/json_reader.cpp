@@ -244,7 +244,11 @@ class Reader {
             AppendUtf8(s, cp);
             break;
           }
-          default: s += e; break;  // \" \\ \/ and, leniently, any other character as itself
+          default:
+            // \" \\ \/ and, leniently, any other printable ASCII character as itself.
+            if (e < 0x20 || e > 0x7E) return Fail("bad escape in a string");
+            s += e;
+            break;
         }
         continue;
       }

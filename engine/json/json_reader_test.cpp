@@ -153,6 +153,8 @@ TEST(JsonReader, MalformedTextGivesNoValueAndOneLogLine) {
       "[\xFF\xFE]",
       "\"\xC3\"",
       "[\xED\xA0\x80]",
+      std::string("\"\\\x1c\""),  // an escaped control character
+      std::string("\"\\\xe8\""),  // an escaped lone UTF-8 byte
       "1 2",
       std::string(1000, '['),
   };

@@ -1,0 +1,125 @@
+#include "games/tavolin/utilities/worker.h"
+
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace Tavolin {
+namespace {
+
+// Worker threads still to be joined. Joined when the program ends, so that no search outlives
+// the log it writes to; finished ones are joined whenever a new one starts.
+class WorkerThreads {
+ public:
+  static WorkerThreads& Get() {
+    static WorkerThreads threads;
+    return threads;
+  }
+  void Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock) {
+    std::lock_guard lock(mutex_);
+    for (auto it = threads_.begin(); it != threads_.end();) {
+      bool finished;
+      {
+        std::lock_guard l(*it->doneLock);
+        finished = *it->done;
+      }
+      if (finished) {
+        it->thread.join();
+        it = threads_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    threads_.push_back({std::move(t), std::move(done), std::move(doneLock)});
+  }
+  void JoinAll() {
+    std::vector<Entry> all;
+    {
+      std::lock_guard lock(mutex_);
+      all.swap(threads_);
+    }
+    for (Entry& e : all) e.thread.join();
+  }
+  ~WorkerThreads() { JoinAll(); }
+
+ private:
+  WorkerThreads() {
+    // Make sure the log's own state is set up first, so that it is torn down after us.
+    engine::LogCapture touch;
+  }
+  struct Entry {
+    std::thread thread;
+    std::shared_ptr<bool> done;
+    std::shared_ptr<std::mutex> doneLock;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> threads_;
+};
+
+}  // namespace
+
+void Worker::StartWorker() {
+  std::shared_ptr<Worker> self = shared_from_this();
+  auto done = std::make_shared<bool>(false);
+  auto doneLock = std::make_shared<std::mutex>();
+  WorkerThreads& threads = WorkerThreads::Get();
+  std::thread t([self, done, doneLock]() mutable {
+    self->Run();
+    self.reset();
+    std::lock_guard lock(*doneLock);
+    *done = true;
+  });
+  threads.Add(std::move(t), std::move(done), std::move(doneLock));
+}
+
+void Worker::Run() {
+  try {
+    Begin();
+    while (!Stopping()) DoWork();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("[Worker] The background job stopped with an error: ") + e.what());
+  } catch (...) {
+    engine::Log::Error("[Worker] The background job stopped with an error");
+  }
+  SetStopped();
+}
+
+void Worker::SetStopped() {
+  {
+    std::lock_guard lock(stopLock);
+    stopped = true;
+  }
+  if (OnStopped) OnStopped();
+}
+
+void Worker::Stop() {
+  std::lock_guard lock(stopLock);
+  stopping = true;
+}
+
+bool Worker::Stopping() {
+  std::lock_guard lock(stopLock);
+  return stopping;
+}
+
+bool Worker::Stopped() {
+  std::lock_guard lock(stopLock);
+  return stopped;
+}
+
+float Worker::Progress() {
+  std::lock_guard lock(progressLock);
+  return progress;
+}
+
+void Worker::SetProgress(float value) {
+  std::lock_guard lock(progressLock);
+  progress = value;
+}
+
+void Worker::WaitForAll() { WorkerThreads::Get().JoinAll(); }
+
+}  // namespace Tavolin

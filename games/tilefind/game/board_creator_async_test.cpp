@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/backends/headless/headless_app.h"
+#include "engine/core/log.h"
+#include "games/tavolin/utilities/worker.h"
+#include "games/tilefind/game/board_creator.h"
+
+namespace Tavolin::Tilefind {
+namespace {
+
+struct Arrival {
+  bool called = false;
+  std::optional<BoardData> board;
+  std::thread::id thread;
+  uint64_t frame = 0;
+};
+
+// Steps frames until the callback ran (bounded by wall time, so a broken hand-over fails).
+void StepUntil(engine::HeadlessApp& app, const Arrival& a) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!a.called && std::chrono::steady_clock::now() < until) {
+    app.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+BoardCreator::FinishedCallback Record(engine::HeadlessApp& app, Arrival& a) {
+  return [&app, &a](std::optional<BoardData> board) {
+    a.called = true;
+    a.board = std::move(board);
+    a.thread = std::this_thread::get_id();
+    a.frame = app.runtime().time().frameCount;
+  };
+}
+
+TEST(BoardCreatorAsync, BoardArrivesOnTheMainThreadInALaterFrame) {
+  engine::HeadlessApp app;
+  app.Frame();
+  const std::vector<engine::Text> words = {u"一心", u"畫蛇添足", u"守株待兔"};
+  Arrival a;
+  const uint64_t startFrame = app.runtime().time().frameCount;
+  BoardCreator::CreateBoardAsync(app.runtime(), words, 5, 4, 99, Record(app, a));
+  EXPECT_FALSE(a.called);
+  ASSERT_NE(app.Find("worker"), nullptr);
+  StepUntil(app, a);
+  ASSERT_TRUE(a.called);
+  EXPECT_EQ(a.thread, std::this_thread::get_id());
+  EXPECT_GT(a.frame, startFrame);
+  ASSERT_TRUE(a.board);
+  EXPECT_EQ(*a.board, *BoardCreator::Create(words, 5, 4, 99));
+  app.Frame();
+  EXPECT_EQ(app.runtime().Find("worker"), nullptr);  // the worker object is gone
+  Worker::WaitForAll();
+}
+
+TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
+  engine::HeadlessApp app;
+  app.Frame();
+  Arrival a;
+  const uint64_t startFrame = app.runtime().time().frameCount;
+  BoardCreator::CreateBoardAsync(app.runtime(), {}, 2, 2, 1, Record(app, a));
+  Worker::WaitForAll();  // the search is over before any frame runs
+  EXPECT_FALSE(a.called);
+  app.Frame();
+  ASSERT_TRUE(a.called);
+  EXPECT_EQ(a.frame, startFrame + 1);
+  ASSERT_TRUE(a.board);
+  EXPECT_EQ(a.board->rows, 0);
+}
+
+TEST(BoardCreatorAsync, FailedSearchArrivesAsNone) {
+  engine::HeadlessApp app;
+  engine::LogCapture log;
+  Arrival a;
+  BoardCreator::CreateBoardAsync(app.runtime(), {u"AB"}, -2000, 2, 3, Record(app, a));
+  StepUntil(app, a);
+  ASSERT_TRUE(a.called);
+  EXPECT_FALSE(a.board);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[BoardCreator] Failed creating a board with teh given input"));
+  Worker::WaitForAll();
+}
+
+TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
+  engine::HeadlessApp app;
+  std::vector<Arrival> arrivals(6);
+  std::vector<std::vector<engine::Text>> lists;
+  for (int i = 0; i < 6; ++i) {
+    std::vector<engine::Text> words = {u"一二", u"三四五", u"六七八九"};
+    words.resize(static_cast<size_t>(1 + i % 3));
+    lists.push_back(words);
+    // Seed 0: each creation seeds its own generator from the clock.
+    BoardCreator::CreateBoardAsync(app.runtime(), words, 6, 4, Record(app, arrivals[static_cast<size_t>(i)]));
+  }
+  for (auto& a : arrivals) StepUntil(app, a);
+  for (size_t i = 0; i < arrivals.size(); ++i) {
+    ASSERT_TRUE(arrivals[i].called);
+    ASSERT_TRUE(arrivals[i].board);
+    size_t letters = 0;
+    for (auto& row : arrivals[i].board->board)
+      for (char16_t c : row) letters += c != 0;
+    size_t expected = 0;
+    for (auto& w : lists[i]) expected += w.size();
+    EXPECT_EQ(letters, expected);
+  }
+  Worker::WaitForAll();
+}
+
+TEST(BoardCreatorAsync, SceneTornDownWhileTheSearchRunsIsSafe) {
+  Arrival a;
+  {
+    engine::HeadlessApp app;
+    std::vector<engine::Text> words;
+    for (int i = 0; i < 12; ++i) words.push_back(u"一二三四");
+    BoardCreator::CreateBoardAsync(app.runtime(), words, 12, 4, 5, Record(app, a));
+  }
+  Worker::WaitForAll();
+  EXPECT_FALSE(a.called);
+}
+
+}  // namespace
+}  // namespace Tavolin::Tilefind

@@ -1,0 +1,12 @@
+#include "games/tilefind/game/board_creator_worker.h"
+
+#include "games/tilefind/game/board_creator.h"
+
+namespace Tavolin::Tilefind {
+
+void BoardCreatorWorker::DoWork() {
+  FinishedBoardDada = BoardCreator::Create(Words, Rows, Cols, Seed);
+  Stop();
+}
+
+}  // namespace Tavolin::Tilefind
