@@ -1,6 +1,8 @@
 #include "engine/ui/ui_builder.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine::build {
@@ -54,6 +56,23 @@ Button& LabelledButton(SceneObject& object, std::string_view utf8, float fontSiz
   b.targetGraphic = &bg;
   TextChild(object, "Text", utf8, fontSize, textColor).bestFit = true;
   return b;
+}
+
+SceneObject& VerticalScroll(SceneObject& scroller, float inset) {
+  auto& sv = scroller.AddComponent<ScrollView>();
+  sv.horizontal = false;
+  SceneObject& viewport = Stretched(scroller, "Viewport", inset, inset, inset, inset);
+  viewport.AddComponent<ClipRect>();
+  SceneObject& content = viewport.AddChild("Content");
+  content.rect().anchorMin = {0, 1};
+  content.rect().anchorMax = {1, 1};
+  content.rect().pivot = {0.5f, 1};
+  content.rect().sizeDelta = {0, 0};
+  content.AddComponent<VerticalLayout>().childForceExpandHeight = false;
+  content.AddComponent<FitToContent>().verticalFit = FitToContent::Fit::PreferredSize;
+  sv.content = &content.rect();
+  sv.viewport = &viewport.rect();
+  return content;
 }
 
 }  // namespace engine::build

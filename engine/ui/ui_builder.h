@@ -37,4 +37,9 @@ Label& TextChild(SceneObject& parent, std::string name, std::string_view utf8, f
 Button& LabelledButton(SceneObject& object, std::string_view utf8, float fontSize, Color background, Color textColor,
                        float radius = 24);
 
+// Makes `scroller` a vertical scroll view: a clipped viewport (inset from its edges) holding a
+// content rectangle pinned to the top, with a vertical layout and a height that fits its
+// children. Returns the content; its VerticalLayout is there to be tuned.
+SceneObject& VerticalScroll(SceneObject& scroller, float viewportInset = 0);
+
 }  // namespace engine::build

@@ -293,24 +293,11 @@ void CrosswordController::CheckBoardCompleted() {
 }
 
 void CrosswordController::OnClearButtonClicked() {
-  CrosswordCell* start = HighlightedStartCell();
-  CrosswordCell* end = HighlightedEndCell();
-  if (!start || !end) return;
-  bool across = selectedDirection == Direction::Across;
-  Pos p = start->thisPos;
-  for (int guard = 0; guard < 1000; ++guard) {
+  ForEachSelectedWordCell([&](Pos p) {
     if (CrosswordCell* c = CellAt(p)) c->setCharacter = 0;
     if (GridCell* g = GridCellAt(p))
       if (auto* t = g->characterText.get()) t->text.clear();
-    if (p == end->thisPos) break;
-    if (across) {
-      if (p.colIndex >= end->thisPos.colIndex) break;
-      ++p.colIndex;
-    } else {
-      if (p.rowIndex >= end->thisPos.rowIndex) break;
-      ++p.rowIndex;
-    }
-  }
+  });
 }
 
 void CrosswordController::OnGameScreenBackButtonClicked() {

@@ -8,6 +8,7 @@
 //   crossword_progress.cpp    the progress file save_data.json
 //   crossword_sections.cpp    main screen, sections screen, puzzle buttons, leaving buttons
 //   crossword_rewarded.cpp    show-incorrect and the rewarded advertisement
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -164,6 +165,8 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void RemapRefs(const engine::RefMap& m) override;
 
  private:
+  // Calls `fn` on every cell of the selected word, from its first to its last.
+  void ForEachSelectedWordCell(const std::function<void(Pos)>& fn) const;
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
   void OnRewardGranted();

@@ -139,15 +139,15 @@ void CrosswordController::SetSelectedDirection(Direction direction, bool checkFo
   if (checkForOneCell && selectedCellPos) CheckForOneCell();
 }
 
-void CrosswordController::UpdateSelectedCellsHighlightState(bool highlight) {
+void CrosswordController::ForEachSelectedWordCell(const std::function<void(Pos)>& fn) const {
   CrosswordCell* start = HighlightedStartCell();
   CrosswordCell* end = HighlightedEndCell();
   if (!start || !end) return;
   bool across = selectedDirection == Direction::Across;
   Pos p = start->thisPos;
-  // Walk from start to end one step at a time; a malformed extent stops at the grid's edge.
-  for (int guard = 0; guard < 1000; ++guard) {
-    if (GridCell* g = GridCellAt(p)) g->SetHighlighted(highlight);
+  // One step at a time towards the end; a malformed extent stops at the end's row or column.
+  while (true) {
+    fn(p);
     if (p == end->thisPos) break;
     if (across) {
       if (p.colIndex >= end->thisPos.colIndex) break;
@@ -157,6 +157,13 @@ void CrosswordController::UpdateSelectedCellsHighlightState(bool highlight) {
       ++p.rowIndex;
     }
   }
+}
+
+void CrosswordController::UpdateSelectedCellsHighlightState(bool highlight) {
+  if (!HighlightedStartCell()) return;
+  ForEachSelectedWordCell([&](Pos p) {
+    if (GridCell* g = GridCellAt(p)) g->SetHighlighted(highlight);
+  });
   if (GridCell* g = SelectedGridCell()) g->SetSelected(highlight);
 }
 

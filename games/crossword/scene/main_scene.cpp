@@ -161,22 +161,10 @@ void BuildSectionsScreen(SceneObject& screen, SceneObject& templates, CrosswordC
 
   SceneObject& scroll = build::Stretched(screen, "SectionsScroll", 0, 40, 0, 180);
   build::Fill(scroll, kPaper.WithAlpha(0));
-  auto& sv = scroll.AddComponent<engine::ScrollView>();
-  sv.horizontal = false;
-  SceneObject& viewport = build::Stretched(scroll, "Viewport");
-  viewport.AddComponent<engine::ClipRect>();
-  SceneObject& content = viewport.AddChild("Content");
-  content.rect().anchorMin = {0, 1};
-  content.rect().anchorMax = {1, 1};
-  content.rect().pivot = {0.5f, 1};
-  content.rect().sizeDelta = {0, 0};
-  auto& list = content.AddComponent<engine::VerticalLayout>();
+  SceneObject& content = build::VerticalScroll(scroll);
+  auto& list = *content.GetComponent<engine::VerticalLayout>();
   list.spacing = 36;
   list.padding = {40, 40, 20, 40};
-  list.childForceExpandHeight = false;
-  content.AddComponent<engine::FitToContent>().verticalFit = engine::FitToContent::Fit::PreferredSize;
-  sv.content = &content.rect();
-  sv.viewport = &viewport.rect();
   controller.sectionUIContainer = &content;
 
   // Section view template.
@@ -384,22 +372,10 @@ void BuildGameScreen(SceneObject& screen, SceneObject& templates, CrosswordContr
   SceneObject& lower = build::Stretched(screen, "Lower", 0, lowerBottom, 0, kGridTop + kGridSide + 26);
   SceneObject& clueScroll = build::Stretched(lower, "ClueList", 20, 0, 20, 0);
   build::Fill(clueScroll, kPaperDark, 20);
-  auto& sv = clueScroll.AddComponent<engine::ScrollView>();
-  sv.horizontal = false;
-  SceneObject& viewport = build::Stretched(clueScroll, "Viewport", 10, 10, 10, 10);
-  viewport.AddComponent<engine::ClipRect>();
-  SceneObject& content = viewport.AddChild("Content");
-  content.rect().anchorMin = {0, 1};
-  content.rect().anchorMax = {1, 1};
-  content.rect().pivot = {0.5f, 1};
-  content.rect().sizeDelta = {0, 0};
-  auto& col = content.AddComponent<engine::VerticalLayout>();
+  SceneObject& content = build::VerticalScroll(clueScroll, 10);
+  auto& col = *content.GetComponent<engine::VerticalLayout>();
   col.spacing = 8;
   col.padding = {10, 10, 10, onScreenKeyboard ? kClueBarHeight + 10 : 10};
-  col.childForceExpandHeight = false;
-  content.AddComponent<engine::FitToContent>().verticalFit = engine::FitToContent::Fit::PreferredSize;
-  sv.content = &content.rect();
-  sv.viewport = &viewport.rect();
   auto listHeader = [&](const char* name, const char* text) {
     SceneObject& h = content.AddChild(name);
     h.AddComponent<engine::LayoutElement>().preferredHeight = 64;
