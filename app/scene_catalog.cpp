@@ -4,6 +4,7 @@
 #include "games/crossword/scene/main_scene.h"
 #include "games/jumbla/jumbla_scenes.h"
 #include "games/menus/menu_scenes.h"
+#include "games/pairo/pairo_scenes.h"
 
 namespace arcade {
 
@@ -13,6 +14,7 @@ void RegisterAllScenes(engine::Runtime& runtime) {
   CrosswordGame::RegisterMainScene(runtime);
   Menus::RegisterMenuScenes(runtime);
   Jumbla::RegisterJumblaScenes(runtime);
+  Pairo::RegisterPairoScenes(runtime);
 }
 
 }  // namespace arcade

@@ -6,6 +6,11 @@
 //   drawing - building the draw list and rasterising it
 // and reports the median and 99th percentile of each as a share of 16.7 ms, with the objects
 // created per frame.
+#include "games/crossword/game/crossword_controller.h"
+#include "games/crossword/scene/main_scene.h"
+#include "games/jumbla/jumbla_scenes.h"
+#include "games/menus/menu_scenes.h"
+#include "games/pairo/pairo_scenes.h"
 #include <SDL.h>
 
 #include <algorithm>
@@ -58,14 +63,25 @@ void Report(const char* scene, const Timings& t, double objectsPerFrame, int fra
   std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
 }
 
-int RunScene(const char* scene, void (*registerScene)(engine::Runtime&), int frames) {
+// A scene to measure: how to register it, and what to do once it is loaded (open a puzzle...).
+struct BenchScene {
+  const char* label;
+  const char* scene;
+  void (*registerScene)(engine::Runtime&);
+  void (*prepare)(engine::HeadlessApp&);
+};
+
+int RunScene(const BenchScene& what, int frames) {
+  const char* scene = what.label;
   engine::HeadlessOptions options;
   options.screenWidth = 1080;
   options.screenHeight = 1920;
   engine::HeadlessApp app(options);
   engine::Runtime& runtime = app.runtime();
-  registerScene(runtime);
-  if (!runtime.LoadSceneNow(scene)) return 1;
+  what.registerScene(runtime);
+  if (!runtime.LoadSceneNow(what.scene)) return 1;
+  app.Frames(2);
+  if (what.prepare) what.prepare(app);
 
   auto fonts = engine::sdl::FontSet::Shared();
   if (!fonts) return 1;
@@ -116,6 +132,14 @@ int RunScene(const char* scene, void (*registerScene)(engine::Runtime&), int fra
   return 0;
 }
 
+// Opens section 1's first puzzle, as its button would.
+void OpenFirstPuzzle(engine::HeadlessApp& app) {
+  auto* c = app.runtime().FindComponent<CrosswordGame::CrosswordController>();
+  if (!c || c->sectionInfos.empty()) return;
+  c->SetActiveCrossword(c->ParseCrosswordFile(c->sectionInfos[0], 0));
+  app.RunFor(0.6f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +152,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  engine::Log::SetEchoLevel(engine::LogLevel::Warning);
-  return RunScene(bench::kStressScene, bench::RegisterStressScene, frames);
+  engine::Log::SetEchoLevel(engine::LogLevel::Error);
+  const BenchScene scenes[] = {
+      {"stress (500 labels, 500 images)", bench::kStressScene, bench::RegisterStressScene, nullptr},
+      {"crossword main screen", CrosswordGame::kMainSceneName, CrosswordGame::RegisterMainScene, nullptr},
+      {"crossword game screen", CrosswordGame::kMainSceneName, CrosswordGame::RegisterMainScene, OpenFirstPuzzle},
+      {"scramble stage Tebo_GameCY", "Tebo_GameCY", Jumbla::RegisterJumblaScenes, nullptr},
+      {"matching stage Tebo_GameTextText", "Tebo_GameTextText", Pairo::RegisterPairoScenes, nullptr},
+      {"start menu", "Tebo_StartMenu", Menus::RegisterMenuScenes, nullptr},
+  };
+  int failures = 0;
+  for (const BenchScene& s : scenes) failures += RunScene(s, frames);
+  return failures == 0 ? 0 : 1;
 }

@@ -103,6 +103,7 @@ struct DrawListBuilder::Walk {
   float alpha = 1;
   bool clipped = false;
   RectF clip;
+  RectF screen;  // graphics wholly outside it (or outside the clip) are not drawn
   std::unordered_map<const Graphic*, Color>* tints = nullptr;
 };
 
@@ -112,6 +113,7 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   std::unordered_map<const Graphic*, Color> tints;
   Walk walk;
   walk.canvasScale = runtime.screen().CanvasScale();
+  walk.screen = {0, 0, static_cast<float>(runtime.screen().width), static_cast<float>(runtime.screen().height)};
   walk.tints = &tints;
   // Canvases by sort order (stable: tree order among equals), scene before kept-alive objects.
   std::vector<std::pair<int, const SceneObject*>> canvases;
@@ -142,6 +144,12 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
     } else if (dynamic_cast<const Graphic*>(c.get())) {
       hasGraphic = true;
     }
+  }
+  if (hasGraphic && walk.alpha > 0) {
+    // Off-screen graphics (screens waiting beside the view, scrolled-away rows) cost nothing.
+    const RectF bounds = o.rect().ScreenRect();
+    const RectF visible = walk.clipped ? walk.clip.Intersect(walk.screen) : walk.screen;
+    if (bounds.Intersect(visible).width <= 0 || bounds.Intersect(visible).height <= 0) hasGraphic = false;
   }
   if (hasGraphic && walk.alpha > 0) {
     const Affine2D toScreen = ScreenTransform(o, walk.canvasScale);

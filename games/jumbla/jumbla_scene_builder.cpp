@@ -5,7 +5,6 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/sound_library.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
@@ -15,6 +14,7 @@
 #include "games/jumbla/jumbla_letter.h"
 #include "games/jumbla/jumbla_words.h"
 #include "games/jumbla/letter_grid_layout.h"
+#include "games/jumbla/timed_game_scene.h"
 #include "games/menus/jumbla_load_level.h"
 
 namespace Jumbla {
@@ -22,60 +22,7 @@ namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Color kPaper = Color::Hex(0xFBF3E4);
-constexpr Color kInk = Color::Hex(0x3B2A20);
-constexpr Color kRed = Color::Hex(0xB8322A);
-constexpr Color kJade = Color::Hex(0x2E7D6B);
-constexpr Color kTile = Color::Hex(0xF2D9A9);
-constexpr Color kDim{0, 0, 0, 0.6f};
-
-engine::Label& AddLabel(SceneObject& parent, const char* name, const char* text, float fontSize, Color color) {
-  SceneObject& o = parent.AddChild(name);
-  auto& label = o.AddComponent<engine::Label>();
-  label.SetText(text);
-  label.fontSize = fontSize;
-  label.color = color;
-  return label;
-}
-
-engine::Image& AddImage(SceneObject& parent, const char* name, Color color, float cornerRadius = 0) {
-  SceneObject& o = parent.AddChild(name);
-  auto& image = o.AddComponent<engine::Image>();
-  image.color = color;
-  image.cornerRadius = cornerRadius;
-  return image;
-}
-
-// A rounded button with a label child "Text".
-engine::Button& AddButton(SceneObject& parent, const char* name, const char* text, Vec2 anchor, Vec2 position, Vec2 size,
-                          Color color) {
-  engine::Image& image = AddImage(parent, name, color, 36);
-  image.object().rect().Place(anchor, position, size);
-  auto& button = image.object().AddComponent<engine::Button>();
-  engine::Label& label = AddLabel(image.object(), "Text", text, 56, Color::White());
-  label.bold = true;
-  label.bestFit = true;
-  label.object().rect().Stretch(16, 8, 16, 8);
-  return button;
-}
-
-SceneObject& AddCanvas(SceneObject& root, const char* name, int sortOrder) {
-  SceneObject& o = root.AddChild(name);
-  o.AddComponent<engine::Canvas>().sortOrder = sortOrder;
-  o.rect().Stretch();
-  return o;
-}
-
-engine::AnimationClip Clip(const char* name, float length) {
-  engine::AnimationClip c;
-  c.name = name;
-  c.length = length;
-  return c;
-}
+using namespace timed_scene;
 
 // The tile's clips: it pops in, grows a little while selected, settles back, and dances when
 // the entry is solved.
@@ -110,34 +57,9 @@ void AddHintClips(SceneObject& o) {
 }
 
 void BuildTopBar(SceneObject& canvas) {
-  engine::Label& caption = AddLabel(canvas, "ScoreCaption", "分數", 40, kInk);
-  caption.alignment = engine::TextAnchor::MiddleLeft;
-  caption.object().rect().Place({0, 1}, {0, 1}, {60, -70}, {400, 60});
-  engine::Label& score = AddLabel(canvas, "ScoreText", "0", 84, kRed);
-  score.bold = true;
-  score.alignment = engine::TextAnchor::MiddleLeft;
-  score.object().rect().Place({0, 1}, {0, 1}, {60, -130}, {420, 110});
-
-  SceneObject& timer = canvas.AddChild("TimerIcon");
-  timer.rect().Place({1, 1}, {1, 1}, {-60, -90}, {440, 130});
-  AddImage(timer, "Back", Color::Hex(0xE3D3B8), 30).object().rect().Stretch();
-  engine::Image& bar = AddImage(timer, "Bar", kJade, 30);
-  bar.object().rect().Stretch();
-  bar.fillMethod = engine::Image::FillMethod::Horizontal;
-  bar.raycastTarget = false;
-  engine::Label& clock = AddLabel(timer, "Text", "10", 72, Color::White());
-  clock.bold = true;
-  clock.object().rect().Stretch();
-  auto& timerClips = timer.AddComponent<engine::ClipPlayer>();
-  auto shake = Clip("TimerShake", 0.6f);
-  shake.rotation = {{0, 0}, {0.1f, 6}, {0.2f, -6}, {0.3f, 5}, {0.4f, -5}, {0.5f, 2}, {0.6f, 0}};
-  shake.scale = {{0, {1, 1}}, {0.3f, {1.1f, 1.1f}}, {0.6f, {1, 1}}};
-  timerClips.AddClip(std::move(shake));
-  timerClips.defaultClip = "TimerShake";
-
+  AddScoreAndTimer(canvas);
   engine::Label& bonus = AddLabel(canvas, "TimeBonusText", "+5", 56, kJade);
   bonus.object().rect().Place({1, 1}, {1, 1}, {-60, -230}, {300, 80});
-
 }
 
 void BuildPlayArea(SceneObject& canvas, JumblaGameController& controller, engine::Runtime&) {
@@ -174,43 +96,18 @@ void BuildPlayArea(SceneObject& canvas, JumblaGameController& controller, engine
 
   AddButton(canvas, "ButtonHint", "Hint (-15s)", kBottom, {0, 420}, {560, 140}, kJade);
 
-  engine::Image& cursor = AddImage(canvas, "Cursor", kRed.WithAlpha(0.35f), 32);
-  cursor.raycastTarget = false;
-  cursor.object().rect().Place(kCentre, {0, 0}, {230, 230});
+  AddCursor(canvas, {230, 230});
 
-  auto& back = AddButton(canvas, "ButtonBack", "返回", {0, 0}, {170, 180}, {220, 110}, kInk).object();
-  back.rect().pivot = kCentre;
+  SceneObject& back = AddBackButton(canvas).object();
   auto& loader = back.AddComponent<JumblaLoadLevel>();
   loader.levelName = controller.mainMenuLevelName;
   loader.soundLoad = engine::sounds::Shared(engine::sounds::Sound::ButtonClick);
   back.GetComponent<engine::Button>()->onClick.AddPersistentListener<Menus::SceneLoader>(loader, &Menus::SceneLoader::LoadLevel);
 
-  // Touch screens have no pause key: this button pauses with the menu.
-  engine::Button& pause = AddButton(canvas, "ButtonPause", "暫停", {1, 0}, {-170, 180}, {220, 110}, kInk);
-  pause.object().rect().pivot = kCentre;
-  pause.onClick.AddPersistentListener<TimedGameController>(controller, &TimedGameController::Pause, true);
-}
-
-// A full-screen panel over a dimmed game: "TextTitle", optional score texts and buttons.
-SceneObject& AddPanel(SceneObject& root, const char* name, const char* title, bool withScores) {
-  SceneObject& canvas = AddCanvas(root, name, 10);
-  AddImage(canvas, "Dim", kDim).object().rect().Stretch();
-  engine::Image& box = AddImage(canvas, "Panel", kPaper, 48);
-  box.object().rect().Place(kCentre, {0, 0}, {900, 1100});
-  engine::Label& heading = AddLabel(canvas, "TextTitle", title, 96, kRed);
-  heading.bold = true;
-  heading.object().rect().Place(kCentre, {0, 380}, {820, 160});
-  if (withScores) {
-    SceneObject& scores = canvas.AddChild("ScoreTexts");
-    scores.rect().Place(kCentre, {0, 110}, {820, 300});
-    AddLabel(scores, "TextScore", "分數 0", 64, kInk).object().rect().Place(kTop, {0, -70}, {820, 110});
-    AddLabel(scores, "TextHighScore", "最高得分 0", 56, kInk).object().rect().Place(kBottom, {0, 70}, {820, 100});
-  }
-  return canvas;
+  AddPauseButton(canvas, controller);
 }
 
 void BuildPanels(SceneObject& root, JumblaGameController& controller, const JumblaSceneSetup& setup) {
-  using TGC = TimedGameController;
   if (!setup.title.empty()) {
     SceneObject& start = AddPanel(root, "StartCanvas", "", false);
     start.FindChild("TextTitle")->GetComponent<engine::Label>()->SetText(setup.title);
@@ -221,23 +118,7 @@ void BuildPanels(SceneObject& root, JumblaGameController& controller, const Jumb
     controller.startCanvas = &start;
   }
 
-  SceneObject& pause = AddPanel(root, "PauseCanvas", "暫停", false);
-  AddButton(pause, "ButtonResume", "繼續", kCentre, {0, 20}, {520, 150}, kJade)
-      .onClick.AddPersistentListener<JumblaGameController>(controller, &JumblaGameController::Unpause);
-  AddButton(pause, "ButtonMainMenu", "主選單", kCentre, {0, -200}, {520, 150}, kInk)
-      .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
-  controller.pauseCanvas = &pause;
-
-  for (bool victory : {false, true}) {
-    SceneObject& end = AddPanel(root, victory ? "VictoryCanvas" : "GameOverCanvas", "", true);
-    AddButton(end, "ButtonRestart", "再玩一次", kCentre, {0, -200}, {520, 150}, kJade)
-        .onClick.AddPersistentListener<TGC>(controller, &TGC::Restart);
-    AddButton(end, "ButtonMainMenu", "主選單", kCentre, {0, -400}, {520, 150}, kInk)
-        .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
-    (victory ? controller.victoryCanvas : controller.gameOverCanvas) = &end;
-    end.SetActive(false);
-  }
-  pause.SetActive(false);
+  AddPauseAndEndPanels(root, controller);
 }
 
 }  // namespace
@@ -260,13 +141,9 @@ JumblaGameController& BuildJumblaScene(engine::Runtime& runtime, SceneObject& ro
   list.wordsWithHints = Types::MakeWordList(setup.entries);
   list.showHintAtStart = setup.showHintAtStart;
 
-  SceneObject& sound = root.AddChild("Sound");
-  sound.SetTag("Sound");
-  sound.AddComponent<engine::SoundSource>();
+  AddSoundSource(root);
 
-  SceneObject& canvas = AddCanvas(root, "Canvas", 0);
-  AddImage(canvas, "Background", kPaper).raycastTarget = false;
-  canvas.FindChild("Background")->rect().Stretch();
+  SceneObject& canvas = AddGameCanvas(root);
   BuildTopBar(canvas);
   BuildPlayArea(canvas, controller, runtime);
   BuildPanels(root, controller, setup);

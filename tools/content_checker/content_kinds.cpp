@@ -1,6 +1,8 @@
 #include "tools/content_checker/content_kinds.h"
 
 #include "tools/content_checker/crossword_check.h"
+#include "tools/content_checker/jumbla_check.h"
+#include "tools/content_checker/pairo_check.h"
 #include "tools/content_checker/traditional_check.h"
 
 namespace ContentChecker {
@@ -8,6 +10,8 @@ namespace ContentChecker {
 const std::vector<ContentKind>& ContentKinds() {
   static const std::vector<ContentKind> kinds = {
       {"crossword", "crossword", &CheckCrosswordContent},
+      {"scramble", "jumbla", &CheckJumblaContent},
+      {"matching", "pairo", &CheckPairoContent},
   };
   return kinds;
 }

@@ -1,0 +1,162 @@
+#include "games/jumbla/timed_game_scene.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/platform/audio.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
+#include "games/jumbla/timed_game_controller.h"
+
+namespace Jumbla::timed_scene {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+engine::Label& AddLabel(SceneObject& parent, const char* name, std::string_view utf8, float fontSize, Color color) {
+  SceneObject& o = parent.AddChild(name);
+  auto& label = o.AddComponent<engine::Label>();
+  label.SetText(utf8);
+  label.fontSize = fontSize;
+  label.color = color;
+  return label;
+}
+
+engine::Image& AddImage(SceneObject& parent, const char* name, Color color, float cornerRadius) {
+  SceneObject& o = parent.AddChild(name);
+  auto& image = o.AddComponent<engine::Image>();
+  image.color = color;
+  image.cornerRadius = cornerRadius;
+  return image;
+}
+
+engine::Button& AddButton(SceneObject& parent, const char* name, std::string_view utf8, Vec2 anchor, Vec2 position,
+                          Vec2 size, Color color) {
+  engine::Image& image = AddImage(parent, name, color, 36);
+  image.object().rect().Place(anchor, position, size);
+  auto& button = image.object().AddComponent<engine::Button>();
+  engine::Label& label = AddLabel(image.object(), "Text", utf8, 56, Color::White());
+  label.bold = true;
+  label.bestFit = true;
+  label.object().rect().Stretch(16, 8, 16, 8);
+  return button;
+}
+
+SceneObject& AddCanvas(SceneObject& root, const char* name, int sortOrder) {
+  SceneObject& o = root.AddChild(name);
+  o.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+  o.rect().Stretch();
+  return o;
+}
+
+engine::AnimationClip Clip(const char* name, float length) {
+  engine::AnimationClip c;
+  c.name = name;
+  c.length = length;
+  return c;
+}
+
+SceneObject& AddSoundSource(SceneObject& root) {
+  SceneObject& sound = root.AddChild("Sound");
+  sound.SetTag("Sound");
+  sound.AddComponent<engine::SoundSource>();
+  return sound;
+}
+
+SceneObject& AddGameCanvas(SceneObject& root) {
+  SceneObject& canvas = AddCanvas(root, "Canvas", 0);
+  engine::Image& background = AddImage(canvas, "Background", kPaper);
+  background.raycastTarget = false;
+  background.object().rect().Stretch();
+  return canvas;
+}
+
+void AddScoreAndTimer(SceneObject& canvas) {
+  engine::Label& caption = AddLabel(canvas, "ScoreCaption", "分數", 40, kInk);
+  caption.alignment = engine::TextAnchor::MiddleLeft;
+  caption.object().rect().Place({0, 1}, {0, 1}, {60, -70}, {400, 60});
+  engine::Label& score = AddLabel(canvas, "ScoreText", "0", 84, kRed);
+  score.bold = true;
+  score.alignment = engine::TextAnchor::MiddleLeft;
+  score.object().rect().Place({0, 1}, {0, 1}, {60, -130}, {420, 110});
+
+  SceneObject& timer = canvas.AddChild("TimerIcon");
+  timer.rect().Place({1, 1}, {1, 1}, {-60, -90}, {440, 130});
+  AddImage(timer, "Back", Color::Hex(0xE3D3B8), 30).object().rect().Stretch();
+  engine::Image& bar = AddImage(timer, "Bar", kJade, 30);
+  bar.object().rect().Stretch();
+  bar.fillMethod = engine::Image::FillMethod::Horizontal;
+  bar.raycastTarget = false;
+  engine::Label& clock = AddLabel(timer, "Text", "10", 72, Color::White());
+  clock.bold = true;
+  clock.object().rect().Stretch();
+  auto& timerClips = timer.AddComponent<engine::ClipPlayer>();
+  auto shake = Clip("TimerShake", 0.6f);
+  shake.rotation = {{0, 0}, {0.1f, 6}, {0.2f, -6}, {0.3f, 5}, {0.4f, -5}, {0.5f, 2}, {0.6f, 0}};
+  shake.scale = {{0, {1, 1}}, {0.3f, {1.1f, 1.1f}}, {0.6f, {1, 1}}};
+  timerClips.AddClip(std::move(shake));
+  timerClips.defaultClip = "TimerShake";
+}
+
+SceneObject& AddCursor(SceneObject& canvas, Vec2 size) {
+  engine::Image& cursor = AddImage(canvas, "Cursor", kRed.WithAlpha(0.35f), 32);
+  cursor.raycastTarget = false;
+  cursor.object().rect().Place(kCentre, {0, 0}, size);
+  return cursor.object();
+}
+
+engine::Button& AddBackButton(SceneObject& canvas) {
+  engine::Button& back = AddButton(canvas, "ButtonBack", "返回", {0, 0}, {170, 180}, {220, 110}, kInk);
+  back.object().rect().pivot = kCentre;
+  return back;
+}
+
+engine::Button& AddPauseButton(SceneObject& canvas, TimedGameController& controller) {
+  engine::Button& pause = AddButton(canvas, "ButtonPause", "暫停", {1, 0}, {-170, 180}, {220, 110}, kInk);
+  pause.object().rect().pivot = kCentre;
+  pause.onClick.AddPersistentListener<TimedGameController>(controller, &TimedGameController::Pause, true);
+  return pause;
+}
+
+SceneObject& AddPanel(SceneObject& root, const char* name, std::string_view title, bool withScores) {
+  SceneObject& canvas = AddCanvas(root, name, 10);
+  AddImage(canvas, "Dim", kDim).object().rect().Stretch();
+  engine::Image& box = AddImage(canvas, "Panel", kPaper, 48);
+  box.object().rect().Place(kCentre, {0, 0}, {900, 1100});
+  engine::Label& heading = AddLabel(canvas, "TextTitle", title, 96, kRed);
+  heading.bold = true;
+  heading.object().rect().Place(kCentre, {0, 380}, {820, 160});
+  if (withScores) {
+    SceneObject& scores = canvas.AddChild("ScoreTexts");
+    scores.rect().Place(kCentre, {0, 110}, {820, 300});
+    AddLabel(scores, "TextScore", "分數 0", 64, kInk).object().rect().Place(kTop, {0, -70}, {820, 110});
+    AddLabel(scores, "TextHighScore", "最高得分 0", 56, kInk).object().rect().Place(kBottom, {0, 70}, {820, 100});
+  }
+  return canvas;
+}
+
+void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
+  using TGC = TimedGameController;
+  SceneObject& pause = AddPanel(root, "PauseCanvas", "暫停", false);
+  // Unpause is virtual: a game that does more on resume gets its own.
+  AddButton(pause, "ButtonResume", "繼續", kCentre, {0, 20}, {520, 150}, kJade)
+      .onClick.AddPersistentListener<TGC>(controller, &TGC::Unpause);
+  AddButton(pause, "ButtonMainMenu", "主選單", kCentre, {0, -200}, {520, 150}, kInk)
+      .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
+  controller.pauseCanvas = &pause;
+
+  for (bool victory : {false, true}) {
+    SceneObject& end = AddPanel(root, victory ? "VictoryCanvas" : "GameOverCanvas", "", true);
+    AddButton(end, "ButtonRestart", "再玩一次", kCentre, {0, -200}, {520, 150}, kJade)
+        .onClick.AddPersistentListener<TGC>(controller, &TGC::Restart);
+    AddButton(end, "ButtonMainMenu", "主選單", kCentre, {0, -400}, {520, 150}, kInk)
+        .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
+    (victory ? controller.victoryCanvas : controller.gameOverCanvas) = &end;
+    end.SetActive(false);
+  }
+  pause.SetActive(false);
+}
+
+}  // namespace Jumbla::timed_scene

@@ -1,0 +1,66 @@
+#pragma once
+// Scene parts the scramble and matching stage scenes share, laid out for a 1080 x 1920 portrait
+// screen: the palette, labels, images and rounded buttons, the score and clock at the top, the
+// navigation cursor, the pause button, and the pause, game-over and victory panels bound to a
+// TimedGameController.
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/ui/clip_player.h"
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+class SceneObject;
+}  // namespace engine
+
+namespace Jumbla {
+
+class TimedGameController;
+
+namespace timed_scene {
+
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vec2 kTop{0.5f, 1};
+inline constexpr engine::Vec2 kBottom{0.5f, 0};
+inline constexpr engine::Color kPaper = engine::Color::Hex(0xFBF3E4);
+inline constexpr engine::Color kInk = engine::Color::Hex(0x3B2A20);
+inline constexpr engine::Color kRed = engine::Color::Hex(0xB8322A);
+inline constexpr engine::Color kJade = engine::Color::Hex(0x2E7D6B);
+inline constexpr engine::Color kTile = engine::Color::Hex(0xF2D9A9);
+inline constexpr engine::Color kDim{0, 0, 0, 0.6f};
+
+engine::Label& AddLabel(engine::SceneObject& parent, const char* name, std::string_view utf8, float fontSize,
+                        engine::Color color);
+engine::Image& AddImage(engine::SceneObject& parent, const char* name, engine::Color color, float cornerRadius = 0);
+// A rounded button with a bold label child "Text".
+engine::Button& AddButton(engine::SceneObject& parent, const char* name, std::string_view utf8, engine::Vec2 anchor,
+                          engine::Vec2 position, engine::Vec2 size, engine::Color color);
+// A root object with a canvas filling the screen.
+engine::SceneObject& AddCanvas(engine::SceneObject& root, const char* name, int sortOrder);
+engine::AnimationClip Clip(const char* name, float length);
+
+// "Sound", tagged "Sound": the source that plays the game's effects.
+engine::SceneObject& AddSoundSource(engine::SceneObject& root);
+// The canvas with its paper background.
+engine::SceneObject& AddGameCanvas(engine::SceneObject& root);
+// "ScoreCaption" and "ScoreText" at the top left, "TimerIcon" with "Bar" (fill) and "Text"
+// at the top right; the timer shakes (its default clip) when the time is up.
+void AddScoreAndTimer(engine::SceneObject& canvas);
+// "Cursor": a soft highlight the controller moves onto the selected control.
+engine::SceneObject& AddCursor(engine::SceneObject& canvas, engine::Vec2 size);
+// "ButtonBack" at the bottom left; the game binds its scene loader to it.
+engine::Button& AddBackButton(engine::SceneObject& canvas);
+// "ButtonPause" at the bottom right: touch screens have no pause key, so it pauses with the menu.
+engine::Button& AddPauseButton(engine::SceneObject& canvas, TimedGameController& controller);
+
+// A full-screen panel over a dimmed game: "TextTitle", and "ScoreTexts/TextScore" and
+// "ScoreTexts/TextHighScore" when `withScores`.
+engine::SceneObject& AddPanel(engine::SceneObject& root, const char* name, std::string_view title, bool withScores);
+// "PauseCanvas" (resume, main menu), "GameOverCanvas" and "VictoryCanvas" (play again, main
+// menu), hidden, bound to the controller and set as its panels.
+void AddPauseAndEndPanels(engine::SceneObject& root, TimedGameController& controller);
+
+}  // namespace timed_scene
+}  // namespace Jumbla
