@@ -77,6 +77,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!engine::ParseInt32(*v, n) || n < 0) out.error = "--frames needs a whole number, 0 or more; found '" + *v + "'";
         o.frames = n;
       }
+    } else if (name == "--seed") {
+      if (auto v = value()) {
+        int32_t n = 0;
+        if (!engine::ParseInt32(*v, n) || n < 0) out.error = "--seed needs a whole number, 0 or more; found '" + *v + "'";
+        o.seed = static_cast<uint32_t>(n);
+      }
     } else if (name == "--screenshot") {
       if (auto v = value()) {
         if (v->empty()) out.error = "--screenshot needs a file name";
@@ -117,6 +123,7 @@ Options:
   --data-dir DIR        keep saves and settings in DIR (default: the app's XDG data folder)
   --headless            run without a window
   --frames N            step N frames of 1/60 s, then exit
+  --seed N              deal the games' shuffles the same way on every run
   --screenshot FILE     write the last frame as a PNG
   --script FILE         play a script of commands (see below), then exit in headless runs
   --dump-tree           print the live scene tree at the end

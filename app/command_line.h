@@ -14,6 +14,7 @@ struct AppOptions {
   std::optional<std::filesystem::path> dataDir;      // empty: the app's XDG data folder
   bool headless = false;
   std::optional<int> frames;                         // frames of 1/60 s, then exit
+  std::optional<uint32_t> seed;                      // the same deals on every run
   std::optional<std::filesystem::path> screenshot;   // PNG of the last frame
   std::optional<std::filesystem::path> script;
   bool dumpTree = false;

@@ -24,6 +24,13 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_FALSE(o.help);
 }
 
+TEST(CommandLine, SeedMakesDealsRepeatable) {
+  ParsedCommandLine p = ParseCommandLine({"--seed", "7", "--headless"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.seed, 7u);
+  EXPECT_NE(ParseCommandLine({"--seed", "x"}).error, "");
+}
+
 TEST(CommandLine, DefaultsLeaveChoicesToTheRun) {
   ParsedCommandLine p = ParseCommandLine({});
   ASSERT_EQ(p.error, "");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,12 @@ class Runtime {
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
   int64_t NowMs() const { return wallClock_(); }
+
+  // --- Random ---------------------------------------------------------------------------
+  // Seeds for the games' own generators. Drawn from the system's entropy unless a seed was
+  // set (--seed, tests), in which case every run deals the same.
+  uint32_t NextRandomSeed() { return static_cast<uint32_t>(random_()); }
+  void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
   void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
 
   // --- Scenes --------------------------------------------------------------------------
@@ -188,6 +195,7 @@ class Runtime {
   std::mutex queueMutex_;
   std::vector<std::function<void()>> mainQueue_;
   size_t objectsCreated_ = 0;
+  std::mt19937 random_{std::random_device{}()};
 
  public:
   // Phases of a frame other modules hook into (UI events, layout). Run in registration order.

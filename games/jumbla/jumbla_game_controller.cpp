@@ -61,6 +61,7 @@ void JumblaGameController::SetTileText(engine::SceneObject& tile, engine::TextVi
 // --- Creation and start-up -------------------------------------------------------------
 
 void JumblaGameController::OnCreated() {
+  rng_.seed(runtime().NextRandomSeed());
   if (startCanvas) {
     startCanvas->SetActive(true);
     Pause(false);

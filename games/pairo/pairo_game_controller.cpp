@@ -69,6 +69,8 @@ int PairoGameController::RandomIndex(int from, int toExclusive) {
 
 // --- Start-up --------------------------------------------------------------------------
 
+void PairoGameController::OnCreated() { rng_.seed(runtime().NextRandomSeed()); }
+
 void PairoGameController::OnStart() {
   if (_interstitialAd) _interstitialAd->RequestInterstitial(*this);
   PrepareScene();

@@ -66,6 +66,7 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Jumb
   void SeedRandom(uint32_t seed) { rng_.seed(seed); }
   std::function<int(int from, int toExclusive)> randomIndexOverride;
 
+  void OnCreated() override;
   void OnStart() override;
   void RemapRefs(const engine::RefMap& m) override;
 
