@@ -316,3 +316,26 @@ TEST_F(PlayTest, OpeningPuzzlesMakesNoNewGridCellsOrClueRows) {
 }  // namespace
 }  // namespace CrosswordGame::testing
 
+
+namespace CrosswordGame::testing {
+namespace {
+
+TEST_F(PlayTest, LeavingButtonsOpenTheStorePagesAndMissingScenesKeepThePlayerHere) {
+  StartShipped();
+  app().Tap(MainScreen("RateButton"));
+  app().Tap(MainScreen("MoreButton"));
+  ASSERT_EQ(app().system().openedUrls.size(), 2u);
+  EXPECT_EQ(app().system().openedUrls[0], controller().rateUrl);
+  EXPECT_EQ(app().system().openedUrls[1], controller().moreUrl);
+  EXPECT_EQ(controller().rateUrl.rfind("https://", 0), 0u);
+  engine::LogCapture log;
+  app().Tap(MainScreen("WordGridButton"));  // the word-grid scene is not part of the program yet
+  app().Frames(2);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No scene named 'tilefind'"));
+  EXPECT_EQ(app().runtime().activeSceneName(), "Main");
+  app().Tap(MainScreen("ExitButton"));
+  EXPECT_TRUE(app().runtime().quitRequested());
+}
+
+}  // namespace
+}  // namespace CrosswordGame::testing
