@@ -1,9 +1,13 @@
 # Runs the program once and checks its exit status and output (standard output and error).
 #   -DEXE=program -DARGS=a|b|c -DDATA_DIR=folder -DEXPECT_CODE=n -DEXPECT_OUTPUT=regex [-DNO_DISPLAY=TRUE]
 #   [-DEXPECT_FILE=name: a file the run must leave in its working folder, DATA_DIR]
+#   [-DSETTINGS_FILE=path: copied into DATA_DIR as the settings store before the run]
 string(REPLACE "|" ";" ARGS "${ARGS}")
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
+if(SETTINGS_FILE)
+  file(COPY_FILE ${SETTINGS_FILE} ${DATA_DIR}/settings.txt)
+endif()
 if(NO_DISPLAY)
   unset(ENV{DISPLAY})
   unset(ENV{WAYLAND_DISPLAY})

@@ -116,8 +116,8 @@ void AdsOverlay::BuildFullScreen(SceneObject& root) {
   AddLabel(panel, "Sponsor", "廣告", 34, kInk.WithAlpha(0.6f)).object().rect().Place({0, 1}, {40, -30}, {160, 60});
   AddLabel(panel, "Title", "推薦遊戲", 84, kTitle).object().rect().Place({0.5f, 1}, {0, -170}, {820, 140});
   AddLabel(panel, "Subtitle", "成語遊戲合輯，邊玩邊學成語！", 44, kInk).object().rect().Place({0.5f, 1}, {0, -300}, {820, 90});
-  const char* games[] = {"成語填字：在方格中填入四字成語", "文字方塊：連出方塊裡藏著的詞語",
-                         "成語重組：把打亂的字排回原位", "成語配對：找出意思相近或相反的成語"};
+  const char* games[] = {"成語填字：在方格中填入四字成語", "連字找詞：連出方塊裡藏著的詞語",
+                         "排字遊戲：把打亂的字排回原位", "配對遊戲：找出意思相近或相反的成語"};
   for (int i = 0; i < 4; ++i) {
     Label& l = AddLabel(panel, "Game", games[i], 42, kInk);
     l.alignment = TextAnchor::MiddleLeft;
@@ -204,7 +204,7 @@ void AdsOverlay::SyncBanners() {
       auto& image = strip.AddComponent<Image>();
       image.color = kBanner;
       image.raycastTarget = false;  // a house banner leads nowhere; presses go to the game
-      Label& text = AddLabel(strip, "Text", "更多成語遊戲：填字、方塊、重組、配對", 36, Color::White());
+      Label& text = AddLabel(strip, "Text", "更多成語遊戲：填字、連字、排字、配對", 36, Color::White());
       text.bestFit = true;
       text.object().rect().Stretch(20, 4, 20, 4);
       entry = {view, &strip};

@@ -131,8 +131,9 @@ SceneObject& AddPanel(SceneObject& root, const char* name, std::string_view titl
   if (withScores) {
     SceneObject& scores = canvas.AddChild("ScoreTexts");
     scores.rect().Place(kCentre, {0, 110}, {820, 300});
-    AddLabel(scores, "TextScore", "分數 0", 64, kInk).object().rect().Place(kTop, {0, -70}, {820, 110});
-    AddLabel(scores, "TextHighScore", "最高得分 0", 56, kInk).object().rect().Place(kBottom, {0, 70}, {820, 100});
+    // The two lines share the 300-unit block with a 50-unit gap between them.
+    AddLabel(scores, "TextScore", "分數 0", 64, kInk).object().rect().Place(kTop, {0, -20}, {820, 110});
+    AddLabel(scores, "TextHighScore", "最高得分 0", 56, kInk).object().rect().Place(kBottom, {0, 20}, {820, 100});
   }
   return canvas;
 }

@@ -97,8 +97,9 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root) {
                                   kGameButton, palette::kMatching, 60);
     BindSceneLoad<Pairo::PairoLoadLevel>(b, info.menuScene);
   }
+  // Five characters: 52 px keeps them on one line inside the button's 268 px label.
   engine::Button& picture = AddButton(panel, "ButtonImageText", "看圖猜成語", {RowX(2, 3, kGameButton.x, 30), -900},
-                                      kGameButton, palette::kMatching, 60);
+                                      kGameButton, palette::kMatching, 52);
   BindSceneLoad<Pairo::PairoLoadLevel>(picture, "Tebo_GameImageText");
 
   // The other games.

@@ -136,7 +136,7 @@ void BuildMainScreen(SceneObject& screen, CrosswordController& controller) {
   Button& scramble =
       AddButton(screen, "ScrambleButton", kCenter, {-175, -480}, {330, 140}, "成語小遊戲", 46, kInk, kWhite);
   scramble.onClick.AddPersistentListener(controller, &CrosswordController::OnScrambleButtonClicked);
-  Button& words = AddButton(screen, "WordGridButton", kCenter, {175, -480}, {330, 140}, "文字方塊", 46, kInk, kWhite);
+  Button& words = AddButton(screen, "WordGridButton", kCenter, {175, -480}, {330, 140}, "連字找詞", 46, kInk, kWhite);
   words.onClick.AddPersistentListener(controller, &CrosswordController::OnBackClicked);
 
   Button& rate = AddButton(screen, "RateButton", kBottom, {-330, 190}, {280, 110}, "評分", 42, kPaperDark, kInk);
