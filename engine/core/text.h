@@ -15,6 +15,8 @@ using TextView = std::u16string_view;
 Text ToUtf16(std::string_view utf8);
 // UTF-16 to UTF-8. Unpaired surrogates become U+FFFD.
 std::string ToUtf8(TextView utf16);
+// Appends one code point (at most U+10FFFF) to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Lower/upper case for Latin letters only (A-Z, a-z and the Latin-1 letters);
 // every other unit, Chinese characters included, is returned unchanged.

@@ -11,38 +11,12 @@
 #include "games/jumbla/jumbla_interstitial.h"
 #include "games/jumbla/jumbla_scene_builder.h"
 #include "games/jumbla/jumbla_stage_file.h"
+#include "games/jumbla/stage_list.h"
 
 namespace Jumbla {
 namespace {
 constexpr const char* kStagesFile = "jumbla/stages.txt";
 constexpr int kHintPictureSize = 192;
-
-// Scene names from the stage list; the 27 known stages when the list cannot be read.
-std::vector<std::string> StageNames(const engine::Resources& resources) {
-  std::vector<std::string> names;
-  if (auto text = resources.LoadText(kStagesFile)) {
-    int line = 0;
-    for (const engine::Text& raw : engine::Split(*text, u'\n')) {
-      ++line;
-      std::string row = engine::ToUtf8(raw);
-      if (!row.empty() && row.back() == '\r') row.pop_back();
-      if (row.empty() || row.front() == '#') continue;
-      std::string scene = row.substr(0, row.find('\t'));
-      if (scene.rfind("Tebo_Game", 0) != 0 || scene.find_first_of(" /\\.") != std::string::npos) {
-        engine::Log::Warning("[JumblaScenes] " + std::string(kStagesFile) + ":" + std::to_string(line) +
-                             ": not a stage scene name: '" + scene + "'; line skipped");
-        continue;
-      }
-      names.push_back(std::move(scene));
-    }
-    if (!names.empty()) return names;
-  }
-  engine::Log::Error(std::string("[JumblaScenes] ") + kStagesFile + " is missing or lists no stage; using the built-in list");
-  for (const char* series : {"CY", "XHY", "YY"})
-    for (int stage = 1; stage <= 9; ++stage)
-      names.push_back(std::string("Tebo_Game") + series + (stage > 1 ? std::to_string(stage) : std::string()));
-  return names;
-}
 
 JumblaSceneSetup SetupFor(const engine::Resources& resources, const std::string& scene) {
   JumblaSceneSetup setup;
@@ -75,11 +49,12 @@ JumblaSceneSetup SetupFor(const engine::Resources& resources, const std::string&
 }  // namespace
 
 void RegisterJumblaScenes(engine::Runtime& runtime) {
-  for (const std::string& scene : StageNames(runtime.resources())) {
-    runtime.scenes().Register(scene, [scene](engine::Runtime& rt, engine::SceneObject& root) {
-      BuildJumblaScene(rt, root, SetupFor(rt.resources(), scene));
-    });
-  }
+  std::vector<std::string> builtIn;  // the 27 known stages
+  AppendStageSeries(builtIn, {"CY", "XHY", "YY"}, 9);
+  RegisterStageScenes(runtime, kStagesFile, "[JumblaScenes]", builtIn,
+                      [](engine::Runtime& rt, engine::SceneObject& root, const std::string& scene) {
+                        BuildJumblaScene(rt, root, SetupFor(rt.resources(), scene));
+                      });
 }
 
 }  // namespace Jumbla

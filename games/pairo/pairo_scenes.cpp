@@ -9,6 +9,7 @@
 #include "engine/platform/resources.h"
 #include "engine/ui/picture_library.h"
 #include "games/ads/game_interstitial.h"
+#include "games/jumbla/stage_list.h"
 #include "games/pairo/pairo_game_controller.h"
 #include "games/pairo/pairo_scene_builder.h"
 #include "games/pairo/pairo_stage_file.h"
@@ -16,34 +17,6 @@
 namespace Pairo {
 namespace {
 constexpr const char* kStagesFile = "pairo/stages.txt";
-
-// Scene names from the stage list; the nine known stages when the list cannot be read.
-std::vector<std::string> StageNames(const engine::Resources& resources) {
-  std::vector<std::string> names;
-  if (auto text = resources.LoadText(kStagesFile)) {
-    int line = 0;
-    for (const engine::Text& raw : engine::Split(*text, u'\n')) {
-      ++line;
-      std::string row = engine::ToUtf8(raw);
-      if (!row.empty() && row.back() == '\r') row.pop_back();
-      if (row.empty() || row.front() == '#') continue;
-      std::string scene = row.substr(0, row.find('\t'));
-      if (scene.rfind("Tebo_Game", 0) != 0 || scene.find_first_of(" /\\.") != std::string::npos) {
-        engine::Log::Warning("[PairoScenes] " + std::string(kStagesFile) + ":" + std::to_string(line) +
-                             ": not a stage scene name: '" + scene + "'; line skipped");
-        continue;
-      }
-      names.push_back(std::move(scene));
-    }
-    if (!names.empty()) return names;
-  }
-  engine::Log::Error(std::string("[PairoScenes] ") + kStagesFile + " is missing or lists no stage; using the built-in list");
-  for (const char* series : {"TextText", "TextTextD"})
-    for (int stage = 1; stage <= 4; ++stage)
-      names.push_back(std::string("Tebo_Game") + series + (stage > 1 ? std::to_string(stage) : std::string()));
-  names.push_back("Tebo_GameImageText");
-  return names;
-}
 
 // The picture of a recipe, named after the idiom it shows (the name is what its partner card
 // reads). Pictures never change once drawn, so every build of a scene shares them.
@@ -91,11 +64,13 @@ PairoSceneSetup SetupFor(const engine::Resources& resources, const std::string& 
 bool IsPictureStage(std::string_view sceneName) { return sceneName.find("ImageText") != std::string_view::npos; }
 
 void RegisterPairoScenes(engine::Runtime& runtime) {
-  for (const std::string& scene : StageNames(runtime.resources())) {
-    runtime.scenes().Register(scene, [scene](engine::Runtime& rt, engine::SceneObject& root) {
-      BuildPairoScene(rt, root, SetupFor(rt.resources(), scene));
-    });
-  }
+  std::vector<std::string> builtIn;  // the nine known stages
+  Jumbla::AppendStageSeries(builtIn, {"TextText", "TextTextD"}, 4);
+  builtIn.push_back("Tebo_GameImageText");
+  Jumbla::RegisterStageScenes(runtime, kStagesFile, "[PairoScenes]", builtIn,
+                              [](engine::Runtime& rt, engine::SceneObject& root, const std::string& scene) {
+                                BuildPairoScene(rt, root, SetupFor(rt.resources(), scene));
+                              });
 }
 
 }  // namespace Pairo

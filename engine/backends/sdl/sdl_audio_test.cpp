@@ -5,38 +5,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/backends/headless/headless_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_test_support.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/sound_library.h"
 
 using namespace engine;
 
-namespace {
-// Sets an environment variable for the scope of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_.empty())
-      unsetenv(name_);
-    else
-      setenv(name_, old_.c_str(), 1);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-};
-}  // namespace
+using engine::sdl::test_support::ScopedEnv;
 
 TEST(MixerAudio, PlaysStopsAndNeverStopsASoundThatTookAFreedChannel) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
