@@ -135,6 +135,15 @@ void Runtime::RunStarts() {
   }
 }
 
+void Runtime::ForEachStartedLive(const char* what, void (Component::*hook)()) {
+  // A snapshot: hooks may create, switch off or destroy components while the pass runs.
+  std::vector<Ref<Component>> live;
+  for (Component* c : CollectLive())
+    if (c->started_) live.emplace_back(c);
+  for (auto& ref : live)
+    if (Component* c = ref.get(); Updates(c)) Invoke(*c, what, [&] { (c->*hook)(); });
+}
+
 void Runtime::RunFixedSteps() {
   if (time_.timeScale <= 0) return;
   fixedAccumulator_ += time_.deltaTime;
@@ -144,11 +153,7 @@ void Runtime::RunFixedSteps() {
     ++steps;
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    std::vector<Ref<Component>> live;
-    for (Component* c : CollectLive())
-      if (c->started_) live.emplace_back(c);
-    for (auto& ref : live)
-      if (Component* c = ref.get(); Updates(c)) Invoke(*c, "OnFixedStep", [&] { c->OnFixedStep(); });
+    ForEachStartedLive("OnFixedStep", &Component::OnFixedStep);
     routines_.ResumeFixedPhase();
     time_.inFixedStep = false;
   }
@@ -234,22 +239,10 @@ void Runtime::Step(float realSeconds) {
   RunFixedSteps();
   RunPhase(Phase::BeforeUpdate);
   uiEvents_->ProcessFrame();
-  {
-    std::vector<Ref<Component>> live;
-    for (Component* c : CollectLive())
-      if (c->started_) live.emplace_back(c);
-    for (auto& ref : live)
-      if (Component* c = ref.get(); Updates(c)) Invoke(*c, "OnFrame", [&] { c->OnFrame(); });
-  }
+  ForEachStartedLive("OnFrame", &Component::OnFrame);
   routines_.ResumeFramePhase();
   RunDelayedCalls();
-  {
-    std::vector<Ref<Component>> live;
-    for (Component* c : CollectLive())
-      if (c->started_) live.emplace_back(c);
-    for (auto& ref : live)
-      if (Component* c = ref.get(); Updates(c)) Invoke(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
-  }
+  ForEachStartedLive("OnAfterFrame", &Component::OnAfterFrame);
   RunPhase(Phase::AfterUpdate);
   RunPhase(Phase::Layout);
   if (drawHook_) drawHook_();
@@ -334,6 +327,12 @@ void Runtime::Destroy(Component& component) {
   destroyComponents_.emplace_back(&component);
 }
 
+void Runtime::Disconnect(Component& c) {
+  if (c.live_) SetLive(c, false);
+  routines_.StopOwnedBy(&c);
+  CancelCalls(c, {});
+}
+
 void Runtime::DestroyNow(SceneObject& object) {
   // Callbacks first, for the whole subtree, then the objects go.
   std::vector<Ref<Component>> comps;
@@ -344,13 +343,8 @@ void Runtime::DestroyNow(SceneObject& object) {
     for (auto& ch : o.children_) collect(*ch);
   };
   collect(object);
-  for (auto& ref : comps) {
-    Component* c = ref.get();
-    if (!c) continue;
-    if (c->live_) SetLive(*c, false);
-    routines_.StopOwnedBy(c);
-    CancelCalls(*c, {});
-  }
+  for (auto& ref : comps)
+    if (Component* c = ref.get()) Disconnect(*c);
   for (auto& ref : comps)
     if (Component* c = ref.get(); c && c->created_) Invoke(*c, "OnDestroyed", [&] { c->OnDestroyed(); });
   if (SceneObject* p = object.parent_) {
@@ -368,9 +362,7 @@ void Runtime::ProcessDestroyQueue() {
     for (auto& ref : comps) {
       Component* c = ref.get();
       if (!c) continue;
-      if (c->live_) SetLive(*c, false);
-      routines_.StopOwnedBy(c);
-      CancelCalls(*c, {});
+      Disconnect(*c);
       if (c->created_) Invoke(*c, "OnDestroyed", [&] { c->OnDestroyed(); });
       c->owner_->RemoveDestroyedComponents();
     }

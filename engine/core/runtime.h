@@ -160,6 +160,10 @@ class Runtime {
   void ForEachComponent(SceneObject& root, const std::function<void(Component&)>& fn, bool liveOnly);
   std::vector<Component*> CollectLive() const;
   void RunStarts();
+  // Calls `hook` on every started, live component, in tree order.
+  void ForEachStartedLive(const char* what, void (Component::*hook)());
+  // Before destruction: switched off, its routines stopped, its delayed calls cancelled.
+  void Disconnect(Component& c);
   void RunFixedSteps();
   void RunDelayedCalls();
   void RunMainThreadQueue();

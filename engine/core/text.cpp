@@ -146,16 +146,20 @@ static std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool ParseInt32(std::string_view s, int32_t& out) {
+// Whole-text decimal read: optional white space around, an optional '+', nothing else.
+template <typename T>
+static bool ParseWhole(std::string_view s, T& out) {
   s = Trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  int32_t v = 0;
+  T v{};
   auto res = std::from_chars(s.data(), s.data() + s.size(), v);
   if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
   out = v;
   return true;
 }
+
+bool ParseInt32(std::string_view s, int32_t& out) { return ParseWhole(s, out); }
 
 bool ParseInt32(TextView s, int32_t& out) {
   std::string narrow;
@@ -167,19 +171,11 @@ bool ParseInt32(TextView s, int32_t& out) {
   return ParseInt32(std::string_view(narrow), out);
 }
 
-bool ParseFloat(std::string_view s, double& out) {
-  s = Trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  double v = 0;
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
+bool ParseFloat(std::string_view s, double& out) { return ParseWhole(s, out); }
 
-std::vector<Text> Split(TextView t, char16_t sep) {
-  std::vector<Text> parts;
+template <typename Char>
+static std::vector<std::basic_string<Char>> SplitAt(std::basic_string_view<Char> t, Char sep) {
+  std::vector<std::basic_string<Char>> parts;
   size_t start = 0;
   for (size_t i = 0; i <= t.size(); ++i) {
     if (i == t.size() || t[i] == sep) {
@@ -190,16 +186,7 @@ std::vector<Text> Split(TextView t, char16_t sep) {
   return parts;
 }
 
-std::vector<std::string> Split(std::string_view t, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= t.size(); ++i) {
-    if (i == t.size() || t[i] == sep) {
-      parts.emplace_back(t.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
-}
+std::vector<Text> Split(TextView t, char16_t sep) { return SplitAt(t, sep); }
+std::vector<std::string> Split(std::string_view t, char sep) { return SplitAt(t, sep); }
 
 }  // namespace engine

@@ -100,6 +100,16 @@ Vec2 HeadlessApp::ScreenCenterOf(const std::string& path) const {
   return o ? o->rect().ScreenRect().center() : Vec2{};
 }
 
+bool HeadlessApp::CenterOrLog(const std::string& path, Vec2& centre) const {
+  SceneObject* o = Find(path);
+  if (!o) {
+    Log::Error("[Headless] No object at path '" + path + "'");
+    return false;
+  }
+  centre = o->rect().ScreenRect().center();
+  return true;
+}
+
 bool HeadlessApp::TapAt(Vec2 screen) {
   pointer_ = screen;
   input_->SetMousePosition(screen);
@@ -112,21 +122,12 @@ bool HeadlessApp::TapAt(Vec2 screen) {
 }
 
 bool HeadlessApp::Tap(const std::string& path) {
-  SceneObject* o = Find(path);
-  if (!o) {
-    Log::Error("[Headless] No object at path '" + path + "'");
-    return false;
-  }
-  return TapAt(o->rect().ScreenRect().center());
+  Vec2 centre;
+  return CenterOrLog(path, centre) && TapAt(centre);
 }
 
 bool HeadlessApp::Press(const std::string& path) {
-  SceneObject* o = Find(path);
-  if (!o) {
-    Log::Error("[Headless] No object at path '" + path + "'");
-    return false;
-  }
-  pointer_ = o->rect().ScreenRect().center();
+  if (!CenterOrLog(path, pointer_)) return false;
   input_->SetMousePosition(pointer_);
   input_->SetMouseButton(0, true);
   pointerDown_ = true;
@@ -147,22 +148,13 @@ bool HeadlessApp::DragBy(Vec2 delta, int frames) {
 }
 
 bool HeadlessApp::DragTo(const std::string& path) {
-  SceneObject* o = Find(path);
-  if (!o) {
-    Log::Error("[Headless] No object at path '" + path + "'");
-    return false;
-  }
-  return DragBy(o->rect().ScreenRect().center() - pointer_, 5);
+  Vec2 centre;
+  return CenterOrLog(path, centre) && DragBy(centre - pointer_, 5);
 }
 
 bool HeadlessApp::Release(const std::string& path) {
   if (!path.empty()) {
-    SceneObject* o = Find(path);
-    if (!o) {
-      Log::Error("[Headless] No object at path '" + path + "'");
-      return false;
-    }
-    pointer_ = o->rect().ScreenRect().center();
+    if (!CenterOrLog(path, pointer_)) return false;
     input_->SetMousePosition(pointer_);
   }
   input_->SetMouseButton(0, false);

@@ -66,6 +66,8 @@ class HeadlessApp {
 
  private:
   void PumpFrame(float seconds);
+  // The object's screen centre; false, with a log line, when nothing is at the path.
+  bool CenterOrLog(const std::string& path, Vec2& centre) const;
   HeadlessOptions options_;
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;

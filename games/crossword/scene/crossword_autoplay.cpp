@@ -11,15 +11,23 @@
 
 namespace CrosswordGame {
 namespace {
-KeyboardButton* FindKey(engine::SceneObject& root, char16_t character) {
+// The first shown key below `root` that `match` accepts.
+KeyboardButton* FindKey(engine::SceneObject& root, const std::function<bool(const KeyboardButton&)>& match) {
   for (auto* k : root.GetComponents<KeyboardButton>())
-    if (k->keyId == Keyboard::KeyId::Character && engine::ToLowerUnit(k->character) == engine::ToLowerUnit(character))
-      return k;
+    if (match(*k)) return k;
   for (auto& ch : root.children()) {
     if (!ch->ActiveInHierarchy()) continue;
-    if (auto* k = FindKey(*ch, character)) return k;
+    if (auto* k = FindKey(*ch, match)) return k;
   }
   return nullptr;
+}
+
+bool TapFirstKey(engine::HeadlessApp& app, CrosswordController& c,
+                 const std::function<bool(const KeyboardButton&)>& match) {
+  Keyboard* kb = c.keyboard.get();
+  if (!kb || !kb->keyboardContainer) return false;
+  KeyboardButton* key = FindKey(*kb->keyboardContainer, match);
+  return key && app.TapAt(key->object().rect().ScreenRect().center());
 }
 }  // namespace
 
@@ -31,10 +39,13 @@ bool TapGridCell(engine::HeadlessApp& app, CrosswordController& c, Pos cell) {
 }
 
 bool TapKeyboardKey(engine::HeadlessApp& app, CrosswordController& c, char16_t character) {
-  Keyboard* kb = c.keyboard.get();
-  if (!kb || !kb->keyboardContainer) return false;
-  KeyboardButton* key = FindKey(*kb->keyboardContainer, character);
-  return key && app.TapAt(key->object().rect().ScreenRect().center());
+  return TapFirstKey(app, c, [character](const KeyboardButton& k) {
+    return k.keyId == Keyboard::KeyId::Character && engine::ToLowerUnit(k.character) == engine::ToLowerUnit(character);
+  });
+}
+
+bool TapSpecialKeyboardKey(engine::HeadlessApp& app, CrosswordController& c, Keyboard::KeyId id) {
+  return TapFirstKey(app, c, [id](const KeyboardButton& k) { return k.keyId == id; });
 }
 
 bool PlayActivePuzzle(engine::HeadlessApp& app, CrosswordController& c, std::string* problem) {

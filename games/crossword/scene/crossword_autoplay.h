@@ -4,6 +4,7 @@
 // on-screen keys of the answer's characters. Used by tests, the content checker and scripts.
 #include <string>
 
+#include "games/crossword/game/keyboard.h"
 #include "games/crossword/model/crossword_model.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class CrosswordController;
 bool TapGridCell(engine::HeadlessApp& app, CrosswordController& controller, Pos cell);
 // Taps the on-screen key of a character (Latin letters match either case).
 bool TapKeyboardKey(engine::HeadlessApp& app, CrosswordController& controller, char16_t character);
+// Taps the close or backspace key.
+bool TapSpecialKeyboardKey(engine::HeadlessApp& app, CrosswordController& controller, Keyboard::KeyId id);
 // Enters every answer. False, with the reason in `problem`, when a key is missing or the
 // puzzle does not end completed.
 bool PlayActivePuzzle(engine::HeadlessApp& app, CrosswordController& controller, std::string* problem = nullptr);

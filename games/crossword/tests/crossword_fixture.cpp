@@ -137,22 +137,7 @@ void CrosswordSceneTest::TapCell(int row, int col) { ASSERT_TRUE(TapGridCell(*ap
 
 bool CrosswordSceneTest::TapKey(char16_t character) { return TapKeyboardKey(*app_, controller(), character); }
 
-bool CrosswordSceneTest::TapSpecialKey(Keyboard::KeyId id) {
-  Keyboard* kb = controller().keyboard.get();
-  if (!kb || !kb->keyboardContainer) return false;
-  std::function<KeyboardButton*(engine::SceneObject&)> find = [&](engine::SceneObject& o) -> KeyboardButton* {
-    for (auto* k : o.GetComponents<KeyboardButton>())
-      if (k->keyId == id) return k;
-    for (auto& ch : o.children())
-      if (ch->ActiveInHierarchy())
-        if (auto* k = find(*ch)) return k;
-    return nullptr;
-  };
-  KeyboardButton* key = find(*kb->keyboardContainer);
-  if (!key) return false;
-  app_->TapAt(key->object().rect().ScreenRect().center());
-  return true;
-}
+bool CrosswordSceneTest::TapSpecialKey(Keyboard::KeyId id) { return TapSpecialKeyboardKey(*app_, controller(), id); }
 
 void CrosswordSceneTest::SolveActivePuzzleWithKeyboard() {
   std::string problem;
