@@ -27,6 +27,13 @@ std::string Utf8(engine::TextView t) { return engine::ToUtf8(t); }
 std::string PosText(const Pos& p) { return "(" + std::to_string(p.rowIndex) + ", " + std::to_string(p.colIndex) + ")"; }
 const char* DirName(Direction d) { return d == Direction::Across ? "across" : "down"; }
 
+// "甲, 乙, 丙" for the characters of `chars`.
+std::string Listed(engine::TextView chars) {
+  std::string out;
+  for (char16_t ch : chars) out += (out.empty() ? "" : ", ") + Utf8(Text(1, ch));
+  return out;
+}
+
 struct Answer {
   Direction direction;
   int32_t number;
@@ -140,8 +147,13 @@ class PuzzleChecker {
         Error(line, what + " has no " + DirName(d) + " answer starting at a cell numbered " + std::to_string(clue.number));
         continue;
       }
-      if (ContainsInOrder(clue.clue, answer->text))
+      if (ContainsInOrder(clue.clue, answer->text)) {
         Error(line, what + " gives away the answer " + Utf8(answer->text) + ": it holds its characters in order");
+      } else if (const Text shared = SharedCharacters(clue.clue, answer->text); shared.size() > 1) {
+        Error(line, what + " gives away the answer " + Utf8(answer->text) + ": it shares " + Listed(shared) +
+                        " with it; a clue may share at most one character with its answer, function characters (" +
+                        Listed(kClueFunctionCharacters) + ") aside");
+      }
     }
     for (const Answer& a : answers_) {
       if (a.direction != d || a.number <= 0 || listed.count(a.number)) continue;
@@ -174,6 +186,23 @@ class PuzzleChecker {
 };
 
 }  // namespace
+
+// 不 (not), 之 (the linking particle), 一 (one; also in 一樣, 一下子, 一起), 而 (and, yet),
+// 以 (by, so as to), 於 (at, than) and 其 (its, his): each turns up in most plain explanations,
+// so sharing one of them gives nothing away.
+const char16_t kClueFunctionCharacters[] = u"不之一而以於其";
+
+engine::Text SharedCharacters(engine::TextView clue, engine::TextView answer) {
+  const Text lowerAnswer = engine::ToLower(answer);
+  const engine::TextView functions(kClueFunctionCharacters);
+  Text shared;
+  for (char16_t ch : clue) {
+    const char16_t lower = engine::ToLowerUnit(ch);
+    if (lowerAnswer.find(lower) == Text::npos || functions.find(lower) != engine::TextView::npos) continue;
+    if (shared.find(lower) == Text::npos) shared.push_back(lower);
+  }
+  return shared;
+}
 
 bool ContainsInOrder(engine::TextView text, engine::TextView answer) {
   size_t matched = 0;

@@ -12,7 +12,8 @@ namespace ContentChecker {
 
 // Checks one parsed puzzle against the keyboard its level is played with: extents agree
 // with the blocks, grid numbers and clue lists agree, every answer character is on the
-// keyboard, no clue holds its answer's characters in order, no empty or repeated entries.
+// keyboard, no clue holds its answer's characters in order or shares more than one of them
+// (function characters aside), no empty or repeated entries.
 // `file` names the puzzle in findings; cell (r, c) is reported at its line in the file.
 void CheckCrosswordPuzzle(const CrosswordGame::Crossword& crossword, engine::TextView keyboard,
                           const std::string& file, Report& report);
@@ -34,5 +35,13 @@ void SetCrosswordPlayCheck(CrosswordPlayCheck check);
 
 // True when `text` holds all characters of `answer` in order (not necessarily together).
 bool ContainsInOrder(engine::TextView text, engine::TextView answer);
+
+// The characters of `answer` that `clue` also holds, each once, in the order the clue first
+// uses them, compared lower-cased. Function characters (kClueFunctionCharacters) are left out.
+engine::Text SharedCharacters(engine::TextView clue, engine::TextView answer);
+
+// Characters a clue may share with its answer freely: grammatical words that an explanation
+// in plain Chinese can hardly avoid and that tell a learner nothing about the idiom.
+extern const char16_t kClueFunctionCharacters[];
 
 }  // namespace ContentChecker

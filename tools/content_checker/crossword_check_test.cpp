@@ -35,6 +35,9 @@ TEST(CrosswordCheck, BrokenPuzzlesGetAClearMessageAtTheirLine) {
       {"not_on_keyboard.txt", 3, "character 平 of the answer 一馬平川 is not on the keyboard"},
       {"missing_clue.txt", 3, "missing down clue 1 for the answer 一心一意"},
       {"clue_gives_away.txt", 22, "down clue 1 gives away the answer 一心一意"},
+      {"clue_shares_characters.txt", 20,
+       "across clue 1 gives away the answer 一馬當先: it shares 先, 當 with it; a clue may share at most one "
+       "character with its answer, function characters (不, 之, 一, 而, 以, 於, 其) aside"},
       {"duplicate_answer.txt", 3, "duplicate answer 一心一意"},
   };
   for (const Case& k : cases) {
@@ -122,6 +125,28 @@ TEST(CrosswordCheck, ContainsInOrderLooksForTheCharactersInSequence) {
       {u"", u"一", false},
   };
   for (const Case& k : cases) EXPECT_EQ(ContainsInOrder(k.text, k.answer), k.expected) << engine::ToUtf8(k.text);
+}
+
+TEST(CrosswordCheck, SharedCharactersCountsEachAnswerCharacterOnceAndSkipsFunctionCharacters) {
+  struct Case {
+    const char16_t* clue;
+    const char16_t* answer;
+    const char16_t* shared;
+  };
+  const Case cases[] = {
+      {u"帶頭衝在最前面，領先眾人", u"一馬當先", u"先"},
+      {u"搶先擔當大任", u"一馬當先", u"先當"},
+      {u"使人得到教益和幫助的老師與朋友", u"良師益友", u"益師友"},
+      // 不, 之, 一 and 而 tell nothing about the answer.
+      {u"不像這一類，也不像那一類", u"不倫不類", u"類"},
+      {u"一個念頭之差", u"一念之差", u"念差"},
+      {u"自己做了錯事，自己承擔後果", u"自作自受", u"自"},
+      {u"BIG apple", u"bap", u"bap"},
+      {u"", u"一馬當先", u""},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(engine::ToUtf8(SharedCharacters(k.clue, k.answer)), engine::ToUtf8(k.shared)) << engine::ToUtf8(k.clue);
+  }
 }
 
 TEST(CrosswordContent, ChecksEveryListedPuzzleAndCallsThePlayCheck) {
