@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "tools/content_checker/pairo_check.h"
 #include "tools/content_checker/text_file.h"
 
 namespace ContentChecker {
@@ -113,6 +114,27 @@ TEST(SecondPartners, OppositeStagesAreKnownByTheirScene) {
   EXPECT_TRUE(IsOppositeStage("Tebo_GameTextTextD4"));
   EXPECT_FALSE(IsOppositeStage("Tebo_GameTextText2"));
   EXPECT_FALSE(IsOppositeStage("Tebo_GameImageText"));
+}
+
+// The matching content check runs the rule with the shipped table on the text stages: the first
+// opposite-meaning stage as it was, with 人聲鼎沸/鴉雀無聲 beside 人山人海/寥寥無幾.
+TEST(SecondPartners, TheMatchingContentCheckFindsThemWithTheShippedTable) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("partner_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir / "pairo");
+  std::ofstream(dir / "pairo" / "stages.txt") << "Tebo_GameTextTextD\t反義成語\t第一關\n";
+  std::string stage = "@title 反義成語 第一關\n@bonusPerLevel 70\n人山人海\t寥寥無幾\n人聲鼎沸\t鴉雀無聲\n";
+  for (int k = 1; k <= 18; ++k) stage += "甲" + std::to_string(k) + "\t乙" + std::to_string(k) + "\n";
+  std::ofstream(dir / "pairo" / "Tebo_GameTextTextD.txt") << stage;
+  Report report;
+  CheckPairoContent(dir, report);
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(report.Mentions("'人聲鼎沸' is a near-synonym of '人山人海' (line 3, partner '寥寥無幾'), so a card fits two partners"))
+      << report.Format();
+  for (const Finding& f : report.Findings()) {
+    EXPECT_EQ(f.file, "pairo/Tebo_GameTextTextD.txt");
+    EXPECT_EQ(f.line, 4);
+  }
 }
 
 // The shipped table reads cleanly.
