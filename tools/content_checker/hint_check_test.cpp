@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "tools/content_checker/jumbla_check.h"
+
 namespace ContentChecker {
 namespace {
 
@@ -35,6 +39,16 @@ TEST(HintCheck, ASentenceHintRepeatsNoPartOfTwoOrMoreCharacters) {
       EXPECT_EQ(report.Findings()[i].message, c.says[i]);
     }
   }
+}
+
+// The stage check applies the rule to every entry, at the entry's line.
+TEST(HintCheck, TheScrambleStageCheckAppliesIt) {
+  Report report;
+  CheckJumblaStageText(u"@title 歇後語 測試\n梁山泊的 軍師 無用\t軍師名叫吳用\n", "jumbla/t.txt", report);
+  const auto& f = report.Findings();
+  const auto hit = std::find_if(f.begin(), f.end(), [](const Finding& x) { return x.message.find("repeats its part '軍師'") != std::string::npos; });
+  ASSERT_NE(hit, f.end()) << report.Format();
+  EXPECT_EQ(hit->line, 2);
 }
 
 }  // namespace
