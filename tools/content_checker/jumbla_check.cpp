@@ -8,6 +8,7 @@
 #include "games/jumbla/jumbla_game_controller.h"
 #include "games/jumbla/jumbla_stage_file.h"
 #include "games/jumbla/word_units.h"
+#include "tools/content_checker/hint_check.h"
 #include "tools/content_checker/stage_content.h"
 #include "tools/content_checker/text_file.h"
 
@@ -92,6 +93,7 @@ void CheckJumblaStageText(engine::TextView text, const std::string& file, Report
     auto [it, fresh] = firstLine.emplace(e.word, e.line);
     if (!fresh) report.Error(file, e.line, "duplicate entry '" + ToUtf8(e.word) + "' (first at line " + std::to_string(it->second) + ")");
     CheckEntry(e, file, report);
+    CheckHintRepeatsNoPart(e, file, report);
   }
   PlayableEntries(stage, file, report);
 }

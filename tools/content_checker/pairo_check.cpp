@@ -9,6 +9,7 @@
 #include "games/pairo/pairo_game_controller.h"
 #include "games/pairo/pairo_scenes.h"
 #include "games/pairo/pairo_stage_file.h"
+#include "tools/content_checker/partner_check.h"
 #include "tools/content_checker/stage_content.h"
 #include "tools/content_checker/text_file.h"
 
@@ -83,6 +84,7 @@ void CheckPairoStageText(engine::TextView text, bool pictureStage, const std::st
 
 void CheckPairoContent(const std::filesystem::path& contentDir, Report& report) {
   std::map<std::string, std::map<Text, std::string>> seriesTexts;  // series -> text -> where first seen
+  const PartnerTable partners = PartnerTable::Load(ShippedPartnerTablePath(), report);
   for (const StageScene& stage : ReadStageScenes(contentDir, "pairo", 1, report)) {
     const std::optional<std::string> text = ReadTextFile(contentDir / stage.file);
     if (!text) {
@@ -94,7 +96,9 @@ void CheckPairoContent(const std::filesystem::path& contentDir, Report& report) 
     CheckPairoStageText(content, pictures, stage.file, report);
     engine::LogCapture quiet;  // parse problems were reported above
     auto& seen = seriesTexts[stage.series];
-    for (const Pairo::StagePair& pair : Pairo::ParseStageFile(stage.file, content).pairs) {
+    const std::vector<Pairo::StagePair> pairs = Pairo::ParseStageFile(stage.file, content).pairs;
+    if (!pictures) CheckSecondPartners(pairs, IsOppositeStage(stage.scene), partners, stage.file, report);
+    for (const Pairo::StagePair& pair : pairs) {
       std::vector<const Text*> faces{&pair.second};
       if (!pictures) faces.insert(faces.begin(), &pair.first);
       for (const Text* face : faces) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "engine/core/text.h"
 #include "tools/content_checker/text_file.h"
@@ -96,6 +97,71 @@ AllowList LoadAllowList(const std::filesystem::path& path, Report& report) {
   return list;
 }
 
+VariantTable VariantTable::Load(const std::filesystem::path& path, Report& report) {
+  VariantTable table;
+  const std::string file = path.string();
+  const std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
+    report.Error(file, 0, "cannot read the variant table");
+    return table;
+  }
+  const std::vector<std::string> lines = SplitLines(*text);
+  std::map<engine::Text, int> seen;  // variant -> line
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const int number = static_cast<int>(i) + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> fields = engine::Split(std::string_view(line), '\t');
+    if (fields.size() != 3 || fields[0].empty() || fields[1].empty() || fields[2].empty()) {
+      report.Error(file, number, "a variant line needs the variant, a tab, the standard form, a tab and the reason");
+      continue;
+    }
+    VariantEntry entry{engine::ToUtf16(fields[0]), engine::ToUtf16(fields[1]), fields[2], number};
+    if (entry.variant == entry.standard) {
+      report.Error(file, number, "'" + fields[0] + "' is listed as its own standard form");
+      continue;
+    }
+    auto [it, fresh] = seen.emplace(entry.variant, number);
+    if (!fresh) {
+      report.Error(file, number, "'" + fields[0] + "' is listed twice (first at line " + std::to_string(it->second) + ")");
+      continue;
+    }
+    table.Add(std::move(entry));
+  }
+  // A standard form that the table would rewrite again makes the table disagree with itself.
+  for (const VariantEntry& entry : table.Entries()) {
+    const engine::Text again = table.Normalise(entry.standard);
+    if (again != entry.standard)
+      report.Error(file, entry.line,
+                   "the standard form '" + engine::ToUtf8(entry.standard) + "' holds a listed variant (it would become '" +
+                       engine::ToUtf8(again) + "')");
+  }
+  return table;
+}
+
+engine::Text VariantTable::Normalise(engine::TextView text, std::vector<const VariantEntry*>* used) const {
+  engine::Text out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const VariantEntry* best = nullptr;
+    for (const VariantEntry& entry : entries_) {
+      if (entry.variant.size() > text.size() - i) continue;
+      if (text.compare(i, entry.variant.size(), entry.variant) != 0) continue;
+      if (!best || entry.variant.size() > best->variant.size()) best = &entry;
+    }
+    if (!best) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    out += best->standard;
+    i += best->variant.size();
+    if (used && std::find(used->begin(), used->end(), best) == used->end()) used->push_back(best);
+  }
+  return out;
+}
+
+std::filesystem::path ShippedVariantTablePath() { return CONTENT_CHECKER_VARIANT_TABLE; }
+
 std::optional<std::vector<std::string>> ConvertS2tw(const std::vector<std::string>& lines, std::string& error) {
   TempFile in, out;
   if (in.path().empty() || out.path().empty()) {
@@ -132,6 +198,11 @@ std::optional<std::vector<std::string>> ConvertS2tw(const std::vector<std::strin
 
 void CheckTraditionalForms(const std::filesystem::path& contentDir, const std::filesystem::path& allowListPath,
                            Report& report) {
+  CheckTraditionalForms(contentDir, allowListPath, ShippedVariantTablePath(), report);
+}
+
+void CheckTraditionalForms(const std::filesystem::path& contentDir, const std::filesystem::path& allowListPath,
+                           const std::filesystem::path& variantTablePath, Report& report) {
   struct Source {
     std::string file;
     int line;
@@ -162,6 +233,23 @@ void CheckTraditionalForms(const std::filesystem::path& contentDir, const std::f
   if (lines.empty()) return;
 
   const AllowList allow = LoadAllowList(allowListPath, report);
+  const VariantTable variants = VariantTable::Load(variantTablePath, report);
+  std::vector<engine::Text> standard;  // each line in the table's standard forms
+  standard.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const engine::Text text = engine::ToUtf16(lines[i]);
+    std::vector<const VariantEntry*> used;
+    standard.push_back(variants.Normalise(text, &used));
+    if (used.empty()) continue;
+    std::string what;
+    for (const VariantEntry* entry : used) {
+      if (!what.empty()) what += "; ";
+      what += "'" + engine::ToUtf8(entry->variant) + "' -> '" + engine::ToUtf8(entry->standard) + "' (" + entry->reason + ")";
+    }
+    report.Error(sources[i].file, sources[i].line,
+                 "variant form where the standard form is required: " + what + "; write: " + engine::ToUtf8(standard.back()));
+  }
+
   std::string error;
   const std::optional<std::vector<std::string>> converted = ConvertS2tw(lines, error);
   if (!converted) {
@@ -170,6 +258,8 @@ void CheckTraditionalForms(const std::filesystem::path& contentDir, const std::f
   }
   for (size_t i = 0; i < lines.size(); ++i) {
     if ((*converted)[i] == lines[i] || allow.count(lines[i])) continue;
+    // OpenCC's Taiwan phrases may prefer a variant the table overrides.
+    if (variants.Normalise(engine::ToUtf16((*converted)[i])) == standard[i]) continue;
     report.Error(sources[i].file, sources[i].line,
                  "not in Taiwan Traditional forms; opencc s2tw gives: " + (*converted)[i]);
   }
