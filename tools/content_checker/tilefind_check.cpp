@@ -286,6 +286,7 @@ void CheckTilefindContent(const fs::path& contentDir, Report& report, TilefindBo
 
   const engine::LogLevel quiet = engine::LogLevel::Error;  // the creator logs every board it makes
   engine::Log::SetEchoLevel(quiet);
+  std::set<engine::Text> levelWords;
   for (const Tavolin::Tilefind::PackEntry& pack : packs) {
     const fs::path packDir = dir / pack.folder;
     std::map<engine::Text, std::string> inPack;  // word -> level file of its first use
@@ -301,6 +302,7 @@ void CheckTilefindContent(const fs::path& contentDir, Report& report, TilefindBo
       }
       const std::vector<engine::Text> words = CheckTilefindLevelText(engine::ToUtf16(*text), file, sources, report);
       for (const engine::Text& w : words) {
+        levelWords.insert(w);
         auto [it, fresh] = inPack.emplace(w, path.filename().string());
         if (!fresh) report.Error(file, 0, Quote(w) + " is already in this pack (" + it->second + ")");
       }
@@ -320,6 +322,15 @@ void CheckTilefindContent(const fs::path& contentDir, Report& report, TilefindBo
     if (ec) report.Error(packDir.string(), 0, "the pack's folder cannot be read: " + ec.message());
   }
   engine::Log::SetEchoLevel(engine::LogLevel::Info);
+
+  // The reviewed list holds only what the levels need beyond the dictionary.
+  const std::string reviewedFile = (dir / "reviewed_words.txt").string();
+  for (const engine::Text& w : sources.reviewed) {
+    if (sources.dictionary.count(w))
+      report.Error(reviewedFile, 0, Quote(w) + " is in extra_words.txt already; it needs no review entry");
+    else if (!levelWords.count(w))
+      report.Error(reviewedFile, 0, Quote(w) + " is no level's word; remove it from the reviewed list");
+  }
 }
 
 }  // namespace ContentChecker

@@ -55,7 +55,8 @@ void CheckTilefindBoards(const std::vector<engine::Text>& words, const std::stri
 // column-closing rules after each, until the board is empty.
 bool CanClearByTracing(const Tavolin::Tilefind::BoardData& board, const std::vector<engine::Text>& words);
 
-// Everything under contentDir/tilefind; prints the board figures to standard output.
+// Everything under contentDir/tilefind (also: the reviewed list holds only level words that the
+// dictionary lacks); prints the board figures to standard output.
 void CheckTilefindContent(const std::filesystem::path& contentDir, Report& report);
 // The same, handing the figures back instead of printing them.
 void CheckTilefindContent(const std::filesystem::path& contentDir, Report& report, TilefindBoardFigures& figures);

@@ -55,6 +55,8 @@ TEST(TilefindCheck, EachProblemOfTheBadContentIsNamedAtItsFile) {
       {"tilefind/glossary.tsv", 3, "expected WORD<TAB>EXPLANATION"},
       {"tilefind/extra_words.txt", 2, "'雨' is not a word of 2 to 4 Chinese characters"},
       {"tilefind/extra_words.txt", 3, "'下雨' is listed twice"},
+      {"tilefind/reviewed_words.txt", 0, "'颱風' is in extra_words.txt already; it needs no review entry"},
+      {"tilefind/reviewed_words.txt", 0, "'無用' is no level's word; remove it from the reviewed list"},
       {"tilefind/extra_words.NOTICE", 0, "missing: the phrase list's licence notice goes with the dictionary"},
   };
   for (const Case& c : cases) EXPECT_TRUE(Has(report, c.file, c.line, c.says)) << c.file << ":" << c.line << ": " << c.says << "\n" << report.Format();
