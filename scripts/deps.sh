@@ -9,6 +9,7 @@ BUILD_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev libcurl4-openssl-dev
   fonts-noto-cjk opencc
+  libchewing3-data  # the phrase list the word-grid extra-word dictionary is made from (content tool)
 )
 
 missing=()

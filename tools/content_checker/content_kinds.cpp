@@ -3,6 +3,7 @@
 #include "tools/content_checker/crossword_check.h"
 #include "tools/content_checker/jumbla_check.h"
 #include "tools/content_checker/pairo_check.h"
+#include "tools/content_checker/tilefind_check.h"
 #include "tools/content_checker/traditional_check.h"
 
 namespace ContentChecker {
@@ -12,6 +13,7 @@ const std::vector<ContentKind>& ContentKinds() {
       {"crossword", "crossword", &CheckCrosswordContent},
       {"scramble", "jumbla", &CheckJumblaContent},
       {"matching", "pairo", &CheckPairoContent},
+      {"word-grid", "tilefind", &CheckTilefindContent},
   };
   return kinds;
 }
