@@ -27,7 +27,7 @@ engine::Label* LabelOf(engine::SceneObject* o) { return o ? o->GetComponent<engi
 JumblaGameController::JumblaGameController() { RegisterRoutine("LevelUp", &JumblaGameController::LevelUp); }
 
 void JumblaGameController::RemapRefs(const engine::RefMap& m) {
-  TimedGameController::RemapRefs(m);
+  TimedGame::TimedGameController::RemapRefs(m);
   m.Remap(startCanvas, lettersGrid, letterDefault, timeBonusText, textHintObject, imageHintObject, buttonHint,
           buttonHintText, letterCurrent);
 }
@@ -69,7 +69,7 @@ void JumblaGameController::OnCreated() {
 }
 
 void JumblaGameController::OnStart() {
-  if (_interstitialAd) _interstitialAd->RequestInterstitial(*this);
+  RequestInterstitial();
   PrepareScene();
   FindScoreAndTimer();
   if (engine::SceneObject* grid = FindObject("LettersGrid")) lettersGrid = grid;
@@ -279,13 +279,9 @@ void JumblaGameController::OnTimeUp() {
 }
 
 void JumblaGameController::Unpause() {
-  TimedGameController::Unpause();
+  TimedGame::TimedGameController::Unpause();
   // The start panel waits for the first resume; whatever resumes the game closes it.
   if (startCanvas) startCanvas->SetActive(false);
-}
-
-void JumblaGameController::ShowInterstitialIfReady() {
-  if (_interstitialAd && _interstitialAd->IsReady()) _interstitialAd->Show();
 }
 
 }  // namespace Jumbla

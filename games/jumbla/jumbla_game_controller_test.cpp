@@ -10,6 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "games/jumbla/jumbla_test_support.h"
 #include "games/jumbla/letter_grid_layout.h"
+#include "games/timed/fake_interstitial.h"
 
 namespace Jumbla {
 namespace {
@@ -157,11 +158,23 @@ TEST(JumblaTiles, TheGuardMovesTheFirstTileToTheBack) {
   EXPECT_EQ(g.TileTexts(), (std::vector<std::string>{"地", "天"}));
 }
 
+// The test scenes deal the same way on every run: the fixture's seed reaches the controller's
+// own generator (the controller seeds it from the runtime when it is created).
+TEST(JumblaFixture, DealsTheSameWayOnEveryRun) {
+  auto deal = [] {
+    ScrambleGame g(std::vector<Entry>{{"一二三四五六七八", ""}});
+    g.WaitForDeal();
+    return g.TileTexts();
+  };
+  const std::vector<std::string> first = deal();
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(deal(), first) << "run " << run + 2;
+}
+
 class JumblaEqualTiles : public ::testing::TestWithParam<bool> {};
 
 TEST_P(JumblaEqualTiles, EitherOfTwoEqualTilesSolves) {
   const bool lastMatch = GetParam();
-  ScrambleGame g(std::vector<Entry>{{"人山人海", ""}}, [](JumblaGameController& c) { c.SeedRandom(7); });
+  ScrambleGame g(std::vector<Entry>{{"人山人海", ""}});
   g.WaitForDeal();
   std::vector<engine::SceneObject*> people;
   for (auto* t : g.Tiles())
@@ -238,7 +251,7 @@ TEST(JumblaSelection, PressesBeforeTheClockRunsAreIgnored) {
 }
 
 TEST(JumblaSelection, AWrongSwapCostsNothing) {
-  ScrambleGame g(std::vector<Entry>{{"一帆風順", ""}}, [](JumblaGameController& c) { c.SeedRandom(3); });
+  ScrambleGame g(std::vector<Entry>{{"一帆風順", ""}});
   g.WaitForDeal();
   // Find a swap that does not produce the answer.
   auto tiles = g.Tiles();
@@ -296,7 +309,7 @@ TEST(JumblaClock, ShowsRoundedSecondsHalvesToEven) {
     const char* shown;
   };
   for (Case c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{2.6f, "3"}, Case{0.4f, "0"}, Case{9.5f, "10"}}) {
-    EXPECT_EQ(ClockText(c.left), c.shown) << c.left;
+    EXPECT_EQ(TimedGame::ClockText(c.left), c.shown) << c.left;
   }
   ScrambleGame g(Idioms(1));
   g.WaitForDeal();
@@ -311,8 +324,8 @@ TEST(JumblaClock, ShowsRoundedSecondsHalvesToEven) {
 }
 
 TEST(JumblaScore, DisplayRoundsUpAndCountsUpToTheScore) {
-  EXPECT_EQ(ScoreText(150.2f), "151");
-  EXPECT_EQ(ScoreText(150.f), "150");
+  EXPECT_EQ(TimedGame::ScoreText(150.2f), "151");
+  EXPECT_EQ(TimedGame::ScoreText(150.f), "150");
   ScrambleGame g(Idioms(1));
   g.WaitForDeal();
   g.c().scoreCount = 150.2f;
@@ -408,21 +421,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumblaBestScore,
                                            BestCase{"FreshPositive", -1, 100, true, 100}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-class FakeInterstitial : public InterstitialSlot {
- public:
-  void RequestInterstitial(engine::Component&) override { ++requests; }
-  bool IsReady() const override { return ready; }
-  void Show() override { ++shown; }
-  bool ready = false;
-  int requests = 0, shown = 0;
-};
-
 class JumblaInterstitial : public ::testing::TestWithParam<bool> {};
 
 TEST_P(JumblaInterstitial, ShownBeforeTheEndPanelOnlyWhenLoaded) {
-  auto ad = std::make_shared<FakeInterstitial>();
+  auto ad = std::make_shared<TimedGame::testing::FakeAdRecord>();
   ad->ready = GetParam();
-  ScrambleGame g(Idioms(1), {}, {}, false, [ad](engine::Runtime&) { return ad; });
+  ScrambleGame g(Idioms(1), {}, {}, false,
+                 [ad](engine::Runtime&) { return std::make_unique<TimedGame::testing::FakeInterstitial>(ad); });
   g.WaitForDeal();
   EXPECT_EQ(ad->requests, 1);
   g.c().timeLeft = 0;

@@ -131,14 +131,18 @@ TEST(MenuScenes, RegistersEveryMenu) {
     EXPECT_NE(m.rt().scenes().Find(scene), nullptr) << scene;
 }
 
-TEST(MenuScenes, MissingStageListsFallBackToBuiltInNames) {
+// Without stage lists there are no series: the start menu still opens, with the other games.
+TEST(MenuScenes, MissingStageListsLeaveTheStartMenuWithoutSeries) {
   engine::HeadlessOptions options;
   options.contentDir = IDIOM_TEST_DATA_DIR "/testdata/empty_content";
-  testing::MenuApp m(options);
   engine::LogCapture log;
-  m.Open("Tebo_MenuXHY");
-  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Title"), "歇後語");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[StageList] Missing stage list jumbla/stages.txt"));
+  testing::MenuApp m(options);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[StageList] jumbla/stages.txt is missing"));
+  EXPECT_EQ(m.rt().scenes().Find("Tebo_MenuXHY"), nullptr);
+  m.Open(kStartMenuScene);
+  EXPECT_EQ(m.app.Find("Canvas/SafeArea/ButtonCY"), nullptr);
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/ButtonCrossword/Label"), "成語填字");
+  EXPECT_EQ(m.rt().uiEvents().selected(), m.ButtonAt("Canvas/SafeArea/ButtonCrossword"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // opened by the series' LevelScript from the stored best scores), a back button to the start
 // menu, and a last "coming soon" button for the stage after the last one that exists.
 #include <memory>
+#include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -26,15 +28,14 @@ std::string StageLabel(int stage) {
   return std::string("第") + (stage >= 1 && stage <= 10 ? kNumerals[stage - 1] : std::to_string(stage)) + "關";
 }
 
-StageMenu& AddLevelScript(engine::SceneObject& o, Series series) {
-  switch (series) {
-    case Series::CY: return o.AddComponent<LevelScriptCY>();
-    case Series::XHY: return o.AddComponent<LevelScriptXHY>();
-    case Series::YY: return o.AddComponent<LevelScriptYY>();
-    case Series::TextText: return o.AddComponent<LevelScriptSame>();
-    case Series::TextTextD: break;
-  }
-  return o.AddComponent<LevelScriptDiff>();
+// The stage menu component of a series; null for a series that has none.
+StageMenu* AddLevelScript(engine::SceneObject& o, std::string_view series) {
+  if (series == "CY") return &o.AddComponent<LevelScriptCY>();
+  if (series == "XHY") return &o.AddComponent<LevelScriptXHY>();
+  if (series == "YY") return &o.AddComponent<LevelScriptYY>();
+  if (series == "TextText") return &o.AddComponent<LevelScriptSame>();
+  if (series == "TextTextD") return &o.AddComponent<LevelScriptDiff>();
+  return nullptr;
 }
 
 void AddLock(engine::Button& button) {
@@ -50,8 +51,13 @@ void AddLock(engine::Button& button) {
 
 }  // namespace
 
-void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series series) {
-  const SeriesInfo& info = InfoOf(series);
+bool HasStageMenu(std::string_view series) {
+  for (const char* known : {"CY", "XHY", "YY", "TextText", "TextTextD"})
+    if (series == known) return true;
+  return false;
+}
+
+void BuildStageMenu(engine::Runtime&, engine::SceneObject& root, const SeriesInfo& info) {
   // The music first: its holder drops a reloaded copy before anything looks it up.
   engine::SceneObject& music = AddMusicObject(root, 0.6f);
   if (info.matching)
@@ -69,7 +75,7 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
   else
     BindSceneLoad<Jumbla::JumblaLoadLevel>(back, kStartMenuScene);
 
-  engine::Label& title = AddLabel(panel, "Title", SeriesDisplayName(runtime, info), 110, palette::kTitle);
+  engine::Label& title = AddLabel(panel, "Title", info.displayName, 110, palette::kTitle);
   title.bold = true;
   title.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -190}, {960, 150});
   engine::Label& subtitle = AddLabel(panel, "Subtitle", "選擇關卡", 56, palette::kInk);
@@ -77,9 +83,13 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
 
   engine::SceneObject& stages = panel.AddChild("Stages");
   stages.rect().Stretch(0, 0, 0, 460);
-  StageMenu& menu = AddLevelScript(stages, series);
+  StageMenu* menu = AddLevelScript(stages, info.series);
+  if (!menu) {
+    engine::Log::Error("[MenuScenes] The series " + info.series + " has no stage menu component");
+    return;
+  }
 
-  const int buttons = menu.lastButton();
+  const int buttons = menu->lastButton();
   const bool twoColumns = buttons > 5;
   const engine::Vec2 size = twoColumns ? engine::Vec2{440, 190} : engine::Vec2{720, 180};
   const float gapX = 48, gapY = twoColumns ? 34 : 40;
@@ -110,7 +120,7 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
   }
 
   engine::Label& rule = AddLabel(panel, "Rule",
-                                 "前一關最高得分達 " + std::to_string(menu.levelScore) + " 分，即可開啟下一關", 44,
+                                 "前一關最高得分達 " + std::to_string(menu->levelScore) + " 分，即可開啟下一關", 44,
                                  palette::kInk);
   rule.object().rect().Place({0.5f, 0}, {0.5f, 0}, {0, 70}, {980, 90});
 

@@ -457,6 +457,19 @@ TEST(PairoLists, ARandomisedSceneStillHoldsEveryPairOnce) {
   EXPECT_EQ(g.c().score, 280.f);
 }
 
+// The test scenes deal the same way on every run: the fixture's seed reaches the controller's
+// own generator (the controller seeds it from the runtime when it is created).
+TEST(PairoFixture, DealsTheSameWayOnEveryRun) {
+  auto deal = [] {
+    MatchingGame g(8, [](PairoGameController& c) { c.pairsCount = 8; });
+    std::vector<std::string> faces;
+    for (auto* card : g.Cards()) faces.push_back(MatchingGame::Face(card));
+    return faces;
+  };
+  const std::vector<std::string> first = deal();
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(deal(), first) << "run " << run + 2;
+}
+
 TEST(PairoLists, AnEmptySceneLaysOutNothingAndSaysSo) {
   engine::LogCapture log;
   MatchingGame g(Lists{});

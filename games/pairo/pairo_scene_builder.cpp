@@ -10,18 +10,18 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
-#include "games/jumbla/timed_game_scene.h"
 #include "games/menus/pairo_load_level.h"
 #include "games/pairo/card_plate.h"
 #include "games/pairo/pairo_game_controller.h"
 #include "games/pairo/pairo_pairs.h"
+#include "games/timed/timed_game_scene.h"
 
 namespace Pairo {
 namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
-using namespace Jumbla::timed_scene;
+using namespace TimedGame::timed_scene;
 
 constexpr float kColumnWidth = 470;
 constexpr float kColumnHeight = 1200;
@@ -129,7 +129,7 @@ PairoGameController& BuildPairoScene(engine::Runtime& runtime, SceneObject& root
   controller.soundGameOver = engine::sounds::Shared(Sound::GameOver);
   controller.soundVictory = engine::sounds::Shared(Sound::Victory);
   if (setup.configure) setup.configure(controller);
-  if (setup.makeInterstitial) controller._interstitialAd = setup.makeInterstitial(runtime);
+  if (setup.makeInterstitial) controller._interstitialAd = TimedGame::InterstitialHolder(setup.makeInterstitial(runtime));
 
   if (!setup.pictures.empty())
     game.AddComponent<PairoPairsImageText>().pairs = Types::MakePictureList(setup.pictures);

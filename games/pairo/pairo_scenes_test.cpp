@@ -172,5 +172,27 @@ TEST_P(PairoStageInterstitial, ShownAtTheEndOnlyWhenLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(Fill, PairoStageInterstitial, ::testing::Bool());
 
+// A copied controller has an interstitial of its own: it loads its own ad instead of holding a
+// second handle on the original's.
+TEST(PairoStageInterstitialCopy, ACopiedControllerLoadsItsOwnAd) {
+  const std::string unit = "idiom-arcade/android/pairo-interstitial";
+  engine::ads::MobileAds* layer = nullptr;
+  MatchingGame g("Tebo_GameTextText", [&](engine::HeadlessApp& app) {
+    layer = &engine::ads::MobileAds::Install(app.runtime(), engine::ads::testing::InstantSettings());
+  });
+  engine::ads::testing::Settle(g.app);
+  ASSERT_EQ(layer->LoadRequests(unit), 1);
+  PairoGameController& original = g.c();
+  engine::SceneObject& copy = g.app.runtime().Copy(original.object());
+  auto* copied = copy.GetComponent<PairoGameController>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(copied->_interstitialAd);
+  EXPECT_NE(copied->_interstitialAd.get(), original._interstitialAd.get());
+  EXPECT_FALSE(copied->_interstitialAd->IsReady()) << "the copy starts without an ad";
+  g.app.Frame();
+  engine::ads::testing::Settle(g.app);
+  EXPECT_EQ(layer->LoadRequests(unit), 2);
+}
+
 }  // namespace
 }  // namespace Pairo

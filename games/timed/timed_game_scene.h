@@ -15,7 +15,7 @@ class Label;
 class SceneObject;
 }  // namespace engine
 
-namespace Jumbla {
+namespace TimedGame {
 
 class TimedGameController;
 
@@ -63,4 +63,4 @@ engine::SceneObject& AddPanel(engine::SceneObject& root, const char* name, std::
 void AddPauseAndEndPanels(engine::SceneObject& root, TimedGameController& controller);
 
 }  // namespace timed_scene
-}  // namespace Jumbla
+}  // namespace TimedGame

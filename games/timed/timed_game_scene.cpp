@@ -1,4 +1,4 @@
-#include "games/jumbla/timed_game_scene.h"
+#include "games/timed/timed_game_scene.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
@@ -7,9 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
-#include "games/jumbla/timed_game_controller.h"
+#include "games/timed/timed_game_controller.h"
 
-namespace Jumbla::timed_scene {
+namespace TimedGame::timed_scene {
 
 using engine::Color;
 using engine::SceneObject;
@@ -160,4 +160,4 @@ void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
   pause.SetActive(false);
 }
 
-}  // namespace Jumbla::timed_scene
+}  // namespace TimedGame::timed_scene
