@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ads/ads_test_support.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/core/log.h"
@@ -89,6 +91,30 @@ TEST(PairoStagePlay, ATextStagePlayedToItsVictoryPanelThroughTaps) {
   g.app.Frame();
   EXPECT_FALSE(g.Active("VictoryCanvas"));
   EXPECT_EQ(g.LevelPairs(), 4);
+}
+
+// The drawn pictures are shared by the builds of a stage within one runtime and belong to it:
+// a second runtime in the same process draws its own.
+TEST(PairoStagePictures, AreKeptPerRuntime) {
+  auto pictures = [](MatchingGame& g) {
+    std::vector<const engine::Picture*> out;
+    for (const auto& picture : *g.c().pairs) out.push_back(picture.get());
+    return out;
+  };
+  MatchingGame first("Tebo_GameImageText");
+  const auto drawn = pictures(first);
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_TRUE(first.app.runtime().LoadSceneNow("Tebo_GameImageText"));
+  first.app.Frame();
+  auto again = pictures(first);
+  std::sort(again.begin(), again.end());
+  auto sorted = drawn;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(again, sorted) << "a rebuilt stage reuses the runtime's pictures";
+
+  MatchingGame second("Tebo_GameImageText");
+  for (const engine::Picture* picture : pictures(second))
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), picture), drawn.end()) << picture->name();
 }
 
 TEST(PairoStagePlay, ThePictureStageMatchesDrawnPicturesToTheirIdioms) {
