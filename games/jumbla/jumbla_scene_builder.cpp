@@ -119,6 +119,7 @@ void BuildPanels(SceneObject& root, JumblaGameController& controller, const Jumb
   }
 
   AddPauseAndEndPanels(root, controller);
+  if (controller.pauseCanvas) AddSoundToggle<Types::JumblaToggleSound>(*controller.pauseCanvas);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ engine::Label& AddLabel(engine::SceneObject& parent, const std::string& name, co
 engine::Button& AddButton(engine::SceneObject& parent, const std::string& name, const std::string& utf8,
                           engine::Vec2 position, engine::Vec2 size, engine::Color color, float fontSize = 64);
 
-// "Sound": tagged "Sound", the source of the click sounds.
+// "Sound": tagged "Sound", the source of the click sounds, at the stored sound-effects volume.
 engine::SceneObject& AddSoundObject(engine::SceneObject& root);
 // "Music": tagged "Music", playing the background loop at `volume`; the caller adds its holder.
 // Place it first in the scene, so that the holder's duplicate check runs before anything looks

@@ -16,7 +16,9 @@
 #include "games/menus/menu_scene_builders.h"
 #include "games/menus/menu_widgets.h"
 #include "games/menus/pairo_load_level.h"
+#include "games/menus/play_sound.h"
 #include "games/menus/select_button.h"
+#include "games/menus/sound_toggle.h"
 
 namespace Menus {
 namespace {
@@ -74,6 +76,18 @@ void BuildStageMenu(engine::Runtime&, engine::SceneObject& root, const SeriesInf
     BindSceneLoad<Pairo::PairoLoadLevel>(back, kStartMenuScene);
   else
     BindSceneLoad<Jumbla::JumblaLoadLevel>(back, kStartMenuScene);
+
+  // The sound-effects switch, across from the back button: the start menu's, with the same
+  // stored state.
+  engine::Button& sound = AddButton(panel, "ButtonSound", "音效", {380, -40}, {240, 120}, palette::kSettings, 52);
+  sound.object().AddComponent<Jumbla::JumblaPlaySound>().sound = ClickSound();
+  if (info.matching) {
+    auto& toggle = sound.object().AddComponent<Pairo::Types::PairoToggleSound>();
+    sound.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+  } else {
+    auto& toggle = sound.object().AddComponent<Jumbla::Types::JumblaToggleSound>();
+    sound.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+  }
 
   engine::Label& title = AddLabel(panel, "Title", info.displayName, 110, palette::kTitle);
   title.bold = true;

@@ -141,6 +141,7 @@ PairoGameController& BuildPairoScene(engine::Runtime& runtime, SceneObject& root
   BuildHeader(canvas, setup);
   BuildPlayArea(canvas, controller);
   AddPauseAndEndPanels(root, controller);
+  if (controller.pauseCanvas) AddSoundToggle<Types::PairoToggleSound>(*controller.pauseCanvas);
   return controller;
 }
 
