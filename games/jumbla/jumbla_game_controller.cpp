@@ -155,7 +155,7 @@ void JumblaGameController::ShowHintsOf(const Types::WordWithHints& entry) {
 }
 
 engine::Routine JumblaGameController::UpdateLevel() {
-  if (!lettersGrid || !letterDefault || !wordsWithHints) co_return;
+  if (!lettersGrid || !letterDefault || !wordsWithHints || isGameOver) co_return;
   // Step 0: choose the entry.
   if (imageHintObject) imageHintObject->SetActive(false);
   if (textHintObject) textHintObject->SetActive(false);
@@ -247,7 +247,7 @@ engine::Routine JumblaGameController::UpdateLevel() {
   }
   if (eventSystem && firstTile)
     if (auto* button = firstTile->GetComponent<engine::Button>()) eventSystem->SetSelected(button);
-  if (found) co_return;
+  if (found || isGameOver) co_return;
 
   if (static_cast<int>(currentWord.size()) >= longestWordLength || wordsCount == 1) {
     timeRunning = false;
@@ -269,6 +269,7 @@ void JumblaGameController::ShowHint() {
 engine::Routine JumblaGameController::LevelUp(float delay) {
   timeLeft += timeBonusPerLevel * static_cast<float>(currentLevel);
   co_await engine::WaitSeconds(delay);
+  if (isGameOver) co_return;  // the clock ran out during the wait
   ++currentLevel;
   lettersCount += lettersIncrease;
   StartRoutine(UpdateLevel());

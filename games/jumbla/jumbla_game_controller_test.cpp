@@ -442,6 +442,45 @@ TEST_P(JumblaInterstitial, ShownBeforeTheEndPanelOnlyWhenLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(Loaded, JumblaInterstitial, ::testing::Bool());
 
+// The clock runs out while a solved entry dances: the game is over, and nothing of the solve
+// follows, neither the next deal, nor a level-up, nor a victory.
+struct TimeUpCase {
+  const char* name;
+  int entries;
+  int wordsPerLevel;
+};
+
+class JumblaTimeUpDuringTheSolve : public ::testing::TestWithParam<TimeUpCase> {};
+
+TEST_P(JumblaTimeUpDuringTheSolve, EndsInAGameOverOnly) {
+  const TimeUpCase& c = GetParam();
+  ScrambleGame g(Idioms(c.entries), [&](JumblaGameController& controller) { controller.wordsPerLevel = c.wordsPerLevel; });
+  g.WaitForDeal();
+  const engine::Text first = g.c().completeWord;
+  g.Solve();
+  ASSERT_EQ(g.c().score, 100.f) << "solved; its clip is playing";
+  g.c().timeLeft = 0.1f;  // runs out well inside the solve's 0.6 s
+  const int level = g.c().currentLevel;
+  bool victoryShown = false;
+  for (int frame = 0; frame < 240; ++frame) {
+    g.app.Frame();
+    victoryShown = victoryShown || g.Active("VictoryCanvas");
+  }
+  EXPECT_TRUE(g.c().isGameOver);
+  EXPECT_TRUE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(g.Label("GameOverCanvas/TextTitle"), "遊戲結束");
+  EXPECT_FALSE(victoryShown) << "no victory after the time ran out";
+  EXPECT_EQ(g.c().completeWord, first) << "no next entry is dealt behind the panel";
+  EXPECT_EQ(g.c().wordsCount, 1);
+  EXPECT_EQ(g.c().currentLevel, level) << "no level-up";
+  EXPECT_EQ(g.c().score, 100.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, JumblaTimeUpDuringTheSolve,
+                         ::testing::Values(TimeUpCase{"TheLastEntry", 1, 5}, TimeUpCase{"AnotherEntryFollows", 3, 5},
+                                           TimeUpCase{"TheLastOfItsLevel", 3, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(JumblaEnd, ConfirmRestartsAndMainMenuWithoutMenusStaysPut) {
   ScrambleGame g(Idioms(2));
   g.WaitForDeal();
