@@ -317,7 +317,7 @@ TEST(JumblaClock, ShowsRoundedSecondsHalvesToEven) {
   for (Case c : {Case{2.5f, "2"}, Case{0.4f, "0"}}) {
     g.c().timeLeft = c.left;
     g.app.Frame();
-    EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), c.shown);
+    EXPECT_EQ(g.Label("Canvas/SafeArea/TimerIcon/Text"), c.shown);
     EXPECT_FALSE(g.c().isGameOver);
   }
   EXPECT_NEAR(g.c().timerBar->fillAmount, 0.04f, 1e-5);
@@ -330,13 +330,13 @@ TEST(JumblaScore, DisplayRoundsUpAndCountsUpToTheScore) {
   g.WaitForDeal();
   g.c().scoreCount = 150.2f;
   g.c().UpdateScore();
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "151");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "151");
   g.c().scoreCount = 0;
   g.c().ChangeScore(100);
   g.app.Frame();
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "17");  // a sixth of the gap in a 1/60 s frame, rounded up
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "17");  // a sixth of the gap in a 1/60 s frame, rounded up
   g.app.RunFor(3);
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "100");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "100");
   EXPECT_LE(g.c().scoreCount, 100.f);
 }
 
@@ -507,7 +507,7 @@ TEST(JumblaStartUp, AnEmptyListDealsNothingAndTheClockWaits) {
   EXPECT_TRUE(g.Tiles().empty());
   EXPECT_FALSE(g.c().timeRunning);
   EXPECT_EQ(g.c().timeLeft, 10.f);
-  EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), "10");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/TimerIcon/Text"), "10");
 }
 
 }  // namespace

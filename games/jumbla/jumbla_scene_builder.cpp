@@ -56,9 +56,9 @@ void AddHintClips(SceneObject& o) {
   o.AddComponent<engine::GroupFader>().blocksInput = false;
 }
 
-void BuildTopBar(SceneObject& canvas) {
-  AddScoreAndTimer(canvas);
-  engine::Label& bonus = AddLabel(canvas, "TimeBonusText", "+5", 56, kJade);
+void BuildTopBar(SceneObject& top) {
+  AddScoreAndTimer(top);
+  engine::Label& bonus = AddLabel(top, "TimeBonusText", "+5", 56, kJade);
   bonus.object().rect().Place({1, 1}, {1, 1}, {-60, -230}, {300, 80});
 }
 
@@ -145,7 +145,7 @@ JumblaGameController& BuildJumblaScene(engine::Runtime& runtime, SceneObject& ro
   AddSoundSource(root);
 
   SceneObject& canvas = AddGameCanvas(root);
-  BuildTopBar(canvas);
+  BuildTopBar(AddSafeArea(canvas));
   BuildPlayArea(canvas, controller, runtime);
   BuildPanels(root, controller, setup);
   return controller;

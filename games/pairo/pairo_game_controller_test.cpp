@@ -69,7 +69,7 @@ TEST_P(PairoLevels, GrowUntilTheListIsUsedUpThenWin) {
   std::vector<int> seen;
   for (int level = 1; level <= static_cast<int>(lc.levels.size()); ++level) {
     ASSERT_EQ(g.c().currentLevel, level);
-    EXPECT_EQ(g.Label("Canvas/LevelText"), "Level " + std::to_string(level));
+    EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "Level " + std::to_string(level));
     seen.push_back(g.LevelPairs());
     EXPECT_EQ(g.c().pairsLeft, g.LevelPairs());
     EXPECT_EQ(g.c().pairsArray.size(), 2u * static_cast<size_t>(g.c().pairsCount));
@@ -149,7 +149,7 @@ TEST(PairoPicks, AMatchScoresAndLeavesBothCardsDead) {
   EXPECT_EQ(first->GetComponent<engine::Button>()->onClick.ListenerCount(), 0u);
   EXPECT_EQ(second->GetComponent<engine::Button>()->onClick.ListenerCount(), 0u);
   g.app.RunFor(0.5f);
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "70");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "70");
   EXPECT_LT(engine::GroupFader::AlphaOf(*first), 0.5f);  // matched cards keep their place, dimmed
   // A dead card takes no pick.
   ASSERT_TRUE(g.Pick("甲2"));
@@ -305,7 +305,7 @@ TEST(PairoClock, RunsFromTheFirstFrameWithoutAnyPick) {
   EXPECT_LT(g.c().timeLeft, 10.f);
   g.app.RunFor(5);
   EXPECT_NEAR(g.c().timeLeft, 5.f - 1.f / 60, 0.02f);
-  EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), "5");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/TimerIcon/Text"), "5");
   g.app.RunFor(5.1f);
   EXPECT_TRUE(g.c().isGameOver);  // the default 10 seconds are the whole game
 }

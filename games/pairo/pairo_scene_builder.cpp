@@ -86,12 +86,12 @@ SceneObject& AddColumn(SceneObject& parent, const char* name, float x) {
   return column;
 }
 
-void BuildHeader(SceneObject& canvas, const PairoSceneSetup& setup) {
-  AddScoreAndTimer(canvas);
-  engine::Label& title = AddLabel(canvas, "StageTitle", setup.title, 48, kInk);
+void BuildHeader(SceneObject& top, const PairoSceneSetup& setup) {
+  AddScoreAndTimer(top);
+  engine::Label& title = AddLabel(top, "StageTitle", setup.title, 48, kInk);
   title.bestFit = true;
   title.object().rect().Place(kTop, {0, -235}, {900, 70});
-  engine::Label& level = AddLabel(canvas, "LevelText", "", 56, kRed);
+  engine::Label& level = AddLabel(top, "LevelText", "", 56, kRed);
   level.bold = true;
   level.object().rect().Place(kTop, {0, -310}, {600, 70});
 }
@@ -138,7 +138,7 @@ PairoGameController& BuildPairoScene(engine::Runtime& runtime, SceneObject& root
 
   AddSoundSource(root);
   SceneObject& canvas = AddGameCanvas(root);
-  BuildHeader(canvas, setup);
+  BuildHeader(AddSafeArea(canvas), setup);
   BuildPlayArea(canvas, controller);
   AddPauseAndEndPanels(root, controller);
   if (controller.pauseCanvas) AddSoundToggle<Types::PairoToggleSound>(*controller.pauseCanvas);

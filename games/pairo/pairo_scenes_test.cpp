@@ -52,8 +52,8 @@ TEST_P(PairoStageScene, OpensWithItsListAndSettings) {
   EXPECT_EQ(g.c().bonusPerLevel, 70.f);
   EXPECT_EQ(g.c().pairsMaximum, 8);
   EXPECT_EQ(g.c().pairsType, sc.pairsType);
-  EXPECT_EQ(g.Label("Canvas/StageTitle"), sc.title);
-  EXPECT_EQ(g.Label("Canvas/LevelText"), "關卡 1");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/StageTitle"), sc.title);
+  EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "關卡 1");
   EXPECT_EQ(g.LevelPairs(), sc.firstLevelPairs);
   const size_t listed = g.c().pairsType == "ImageText" ? g.c().pairs->size() : g.c().pairsTextText->size();
   EXPECT_EQ(listed, 26u);
@@ -130,7 +130,7 @@ TEST(PairoStagePlay, ThePictureStageMatchesDrawnPicturesToTheirIdioms) {
   EXPECT_EQ(g.MatchLevel(), 4);
   EXPECT_EQ(g.c().score, 280.f);
   g.app.RunFor(0.55f);
-  EXPECT_EQ(g.Label("Canvas/LevelText"), "關卡 2");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "關卡 2");
   EXPECT_EQ(g.LevelPairs(), 6);
 }
 
@@ -150,7 +150,7 @@ TEST(PairoStagePlay, TheGameOverPanelLeadsBackToTheStartMenu) {
 TEST(PairoStageLayout, AFullLevelFitsItsColumns) {
   MatchingGame g("Tebo_GameTextText4");
   ASSERT_EQ(g.LevelPairs(), 8);
-  const engine::RectF header = g.app.Find("Canvas/LevelText")->rect().WorldRect();
+  const engine::RectF header = g.app.Find("Canvas/SafeArea/LevelText")->rect().WorldRect();
   const engine::RectF back = g.app.Find("Canvas/ButtonBack")->rect().WorldRect();
   for (engine::SceneObject* column : {g.c().firstGroup.get(), g.c().secondGroup.get()}) {
     const engine::RectF area = column->rect().WorldRect();

@@ -9,7 +9,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/menus/play_sound.h"
+#include "games/menus/safe_area_script.h"
 #include "games/menus/sound_toggle.h"
+#include "games/menus/start_events.h"
 #include "games/timed/timed_game_controller.h"
 
 namespace TimedGame::timed_scene {
@@ -75,6 +77,14 @@ SceneObject& AddGameCanvas(SceneObject& root) {
   background.raycastTarget = false;
   background.object().rect().Stretch();
   return canvas;
+}
+
+SceneObject& AddSafeArea(SceneObject& canvas) {
+  SceneObject& panel = canvas.AddChild("SafeArea");
+  panel.rect().Stretch();
+  auto& safeArea = panel.AddComponent<Menus::SafeAreaScript>();
+  panel.AddComponent<Menus::StartEvents>().onStart.AddPersistentListener(safeArea, &Menus::SafeAreaScript::AdjustScreen);
+  return panel;
 }
 
 void AddScoreAndTimer(SceneObject& canvas) {

@@ -50,9 +50,13 @@ engine::AnimationClip Clip(const char* name, float length);
 engine::SceneObject& AddSoundSource(engine::SceneObject& root);
 // The canvas with its paper background.
 engine::SceneObject& AddGameCanvas(engine::SceneObject& root);
+// "SafeArea": fills the canvas, and once the scene starts its top edge moves below the screen
+// area the device reserves (notch, status bar). The content along the top edge goes inside it.
+engine::SceneObject& AddSafeArea(engine::SceneObject& canvas);
 // "ScoreCaption" and "ScoreText" at the top left, "TimerIcon" with "Bar" (fill) and "Text"
-// at the top right; the timer shakes (its default clip) when the time is up.
-void AddScoreAndTimer(engine::SceneObject& canvas);
+// at the top right; the timer shakes (its default clip) when the time is up. `top` is the
+// canvas's safe area.
+void AddScoreAndTimer(engine::SceneObject& top);
 // "Cursor": a soft highlight the controller moves onto the selected control.
 engine::SceneObject& AddCursor(engine::SceneObject& canvas, engine::Vec2 size);
 // "ButtonBack" at the bottom left; the game binds its scene loader to it.
