@@ -92,6 +92,32 @@ TEST(StageMenus, TitlesLabelsAndTheComingSoonButton) {
   }
 }
 
+// The last stage's best score opens every stage button; the "coming soon" button after them has
+// no stage behind it and stays closed, and looks it.
+TEST(StageMenus, TheComingSoonButtonStaysClosedWhenTheLastStageQualifies) {
+  struct Case {
+    const char* scene;
+    const char* lastKey;
+    int last;
+  };
+  for (Case c : {Case{"Tebo_MenuCY", "Tebo_GameCY9HighScore", 10}, Case{"Tebo_MenuTextTextD", "Tebo_GameTextTextD4HighScore", 5}}) {
+    testing::MenuApp m;
+    m.rt().settings().SetFloat(c.lastKey, 5000);
+    m.Open(c.scene);
+    m.app.Frame();
+    const std::string last = "Canvas/SafeArea/Stages/Button" + std::to_string(c.last);
+    const std::string before = "Canvas/SafeArea/Stages/Button" + std::to_string(c.last - 1);
+    EXPECT_TRUE(m.ButtonAt(before)->interactable) << c.scene << ": the last stage is open";
+    EXPECT_FALSE(m.ButtonAt(last)->interactable) << c.scene;
+    EXPECT_EQ(m.app.LabelText(last + "/Label"), "敬請期待");
+    const int builds = m.builds.size();
+    m.app.Tap(last);
+    m.app.RunFor(1.1f);
+    EXPECT_EQ(m.rt().activeSceneName(), c.scene) << "it loads nothing";
+    EXPECT_EQ(static_cast<int>(m.builds.size()), builds);
+  }
+}
+
 TEST(StageMenus, StageButtonsLoadTheirStageScenes) {
   struct Case {
     const char* menu;

@@ -45,6 +45,23 @@ class LockBadge : public engine::ComponentOf<LockBadge> {
   void Sync();
 };
 
+// Keeps a button with nothing behind it (the "coming soon" stage button) closed: the series' stage
+// menu opens every button up to the one after the best qualifying stage, this one too.
+class StaysClosed : public engine::ComponentOf<StaysClosed> {
+ public:
+  static constexpr const char* kTypeName = "StaysClosed";
+  engine::Ref<engine::Button> button;
+
+  void OnStart() override { Close(); }
+  void OnAfterFrame() override { Close(); }
+  void RemapRefs(const engine::RefMap& m) override { m.Remap(button); }
+
+ private:
+  void Close() {
+    if (button) button->interactable = false;
+  }
+};
+
 // "Canvas" at the scene root, filling the screen, with its background image.
 engine::SceneObject& AddCanvas(engine::SceneObject& root);
 // "SafeArea": fills the canvas and moves its top edge below the reserved screen area once the

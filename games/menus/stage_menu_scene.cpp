@@ -118,6 +118,7 @@ void BuildStageMenu(engine::Runtime&, engine::SceneObject& root, const SeriesInf
       // No stage scene beyond the last one yet: the button only says so, and loads nothing.
       engine::Button& soon = AddButton(stages, name, kComingSoon, position, size, palette::kComingSoon, 56);
       soon.interactable = false;
+      soon.object().AddComponent<StaysClosed>().button = &soon;
       continue;
     }
     engine::Button& button = AddButton(stages, name, StageLabel(b), position, size, colour, 64);
