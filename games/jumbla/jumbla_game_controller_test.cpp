@@ -150,6 +150,38 @@ INSTANTIATE_TEST_SUITE_P(Draws, JumblaScrambleGuard,
                          ::testing::Combine(::testing::Values("天地", "甲乙丙", "一帆風順"),
                                             ::testing::Values(0.f, 0.4f, 0.6f, 1.f)));
 
+// The scramble: for each position i of the grid's children (the hidden template first, then the
+// new tiles), the child standing at i at that moment goes to the front for a draw above one
+// half, else to the back; one draw per child.
+struct ScrambleCase {
+  const char* name;
+  std::vector<float> draws;
+  std::vector<std::string> dealt;
+};
+
+class JumblaScrambleDraws : public ::testing::TestWithParam<ScrambleCase> {};
+
+TEST_P(JumblaScrambleDraws, MoveEachChildInTurnToTheFrontOrTheBack) {
+  const ScrambleCase& sc = GetParam();
+  size_t next = 0;
+  ScrambleGame g(std::vector<Entry>{{"甲乙丙", ""}}, [&](JumblaGameController& c) {
+    c.random01Override = [&] { return sc.draws.at(next++); };
+  });
+  g.WaitForDeal();
+  EXPECT_EQ(next, sc.draws.size()) << "one draw per child of the grid";
+  EXPECT_EQ(g.TileTexts(), sc.dealt);
+}
+
+// Grid [T, 甲, 乙, 丙]:
+//  A: i0 T 0.9 front [T甲乙丙]; i1 甲 0.1 back [T乙丙甲]; i2 丙 0.6 front [丙T乙甲]; i3 甲 0.2 back.
+//  B: i0 T 0.5 back [甲乙丙T]; i1 乙 0.51 front [乙甲丙T]; i2 丙 0.2 back [乙甲T丙]; i3 丙 0.3 back.
+//  C: i0 T 0.6 front; i1 甲 0.7 front [甲T乙丙]; i2 乙 0.8 front [乙甲T丙]; i3 丙 0.9 front [丙乙甲T].
+INSTANTIATE_TEST_SUITE_P(Draws, JumblaScrambleDraws,
+                         ::testing::Values(ScrambleCase{"A", {0.9f, 0.1f, 0.6f, 0.2f}, {"丙", "乙", "甲"}},
+                                           ScrambleCase{"B", {0.5f, 0.51f, 0.2f, 0.3f}, {"乙", "甲", "丙"}},
+                                           ScrambleCase{"C", {0.6f, 0.7f, 0.8f, 0.9f}, {"丙", "乙", "甲"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(JumblaTiles, TheGuardMovesTheFirstTileToTheBack) {
   // All draws at or below one half send each child to the back: for two tiles the scramble
   // leaves them in place, and the guard turns "天地" into "地天".
