@@ -30,13 +30,25 @@ std::string StageLabel(int stage) {
   return std::string("第") + (stage >= 1 && stage <= 10 ? kNumerals[stage - 1] : std::to_string(stage)) + "關";
 }
 
+template <typename M>
+StageMenu& Add(engine::SceneObject& o) {
+  return o.AddComponent<M>();
+}
+
+// The stage menu component of each series that has a stage menu.
+struct SeriesMenu {
+  std::string_view series;
+  StageMenu& (*add)(engine::SceneObject&);
+};
+constexpr SeriesMenu kSeriesMenus[] = {
+    {"CY", &Add<LevelScriptCY>},         {"XHY", &Add<LevelScriptXHY>},        {"YY", &Add<LevelScriptYY>},
+    {"TextText", &Add<LevelScriptSame>}, {"TextTextD", &Add<LevelScriptDiff>},
+};
+
 // The stage menu component of a series; null for a series that has none.
 StageMenu* AddLevelScript(engine::SceneObject& o, std::string_view series) {
-  if (series == "CY") return &o.AddComponent<LevelScriptCY>();
-  if (series == "XHY") return &o.AddComponent<LevelScriptXHY>();
-  if (series == "YY") return &o.AddComponent<LevelScriptYY>();
-  if (series == "TextText") return &o.AddComponent<LevelScriptSame>();
-  if (series == "TextTextD") return &o.AddComponent<LevelScriptDiff>();
+  for (const SeriesMenu& m : kSeriesMenus)
+    if (m.series == series) return &m.add(o);
   return nullptr;
 }
 
@@ -54,8 +66,8 @@ void AddLock(engine::Button& button) {
 }  // namespace
 
 bool HasStageMenu(std::string_view series) {
-  for (const char* known : {"CY", "XHY", "YY", "TextText", "TextTextD"})
-    if (series == known) return true;
+  for (const SeriesMenu& m : kSeriesMenus)
+    if (m.series == series) return true;
   return false;
 }
 
