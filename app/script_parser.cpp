@@ -21,6 +21,7 @@ constexpr std::pair<ScriptOp, const char*> kOps[] = {
     {ScriptOp::Dump, "dump"},
     {ScriptOp::ExpectText, "expect-text"},
     {ScriptOp::ExpectActive, "expect-active"},
+    {ScriptOp::ExpectVolume, "expect-volume"},
     {ScriptOp::Quit, "quit"},
 };
 
@@ -151,6 +152,17 @@ std::string ParseCommand(std::string_view word, std::string_view rest, ScriptCom
       if (answer == "yes") cmd.active = true;
       else if (answer == "no") cmd.active = false;
       else return "expect-active needs yes or no after the path; found '" + std::string(answer) + "'";
+      return noMore();
+    }
+    case ScriptOp::ExpectVolume: {
+      std::string_view tag = TakeWord(rest);
+      if (tag.empty()) return "expect-volume needs a tag and a volume";
+      cmd.path = std::string(tag);
+      std::string_view number = TakeWord(rest);
+      double volume = 0;
+      if (!engine::ParseFloat(number, volume) || !std::isfinite(volume) || volume < 0)
+        return "expect-volume needs a volume, 0 or more, after the tag; found '" + std::string(number) + "'";
+      cmd.volume = volume;
       return noMore();
     }
     case ScriptOp::Quit:

@@ -11,6 +11,7 @@
 //   dump FILE         the live scene tree as text
 //   expect-text PATH TEXT       the label at PATH reads TEXT (the rest of the line)
 //   expect-active PATH yes|no   the object at PATH is active in the tree, or not
+//   expect-volume TAG VOLUME    every sound source on the live objects tagged TAG is at VOLUME
 //   quit
 // Blank lines and lines starting with '#' are skipped. A PATH with spaces is written in double
 // quotes. Trailing white space is ignored.
@@ -23,7 +24,7 @@
 
 namespace arcade {
 
-enum class ScriptOp { Tap, Press, Drag, Release, Key, Type, Wait, Frames, Screenshot, Dump, ExpectText, ExpectActive, Quit };
+enum class ScriptOp { Tap, Press, Drag, Release, Key, Type, Wait, Frames, Screenshot, Dump, ExpectText, ExpectActive, ExpectVolume, Quit };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Quit;
@@ -34,6 +35,7 @@ struct ScriptCommand {
   double seconds = 0;      // wait
   int count = 0;           // frames
   bool active = false;     // expect-active
+  double volume = 0;       // expect-volume (its tag is in `path`)
 };
 
 struct ScriptError {

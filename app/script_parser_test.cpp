@@ -50,6 +50,8 @@ TEST(ScriptParser, ReadsNumbersKeysAndAnswers) {
   EXPECT_EQ(ParseOne("frames 12").count, 12);
   EXPECT_TRUE(ParseOne("expect-active Canvas/Panel yes").active);
   EXPECT_FALSE(ParseOne("expect-active Canvas/Panel no").active);
+  EXPECT_EQ(ParseOne("expect-volume Sound 0.5").path, "Sound");
+  EXPECT_DOUBLE_EQ(ParseOne("expect-volume Sound 0.5").volume, 0.5);
   EXPECT_EQ(ParseOne("key Escape").key, engine::Key::Escape);
   EXPECT_EQ(ParseOne("key backspace").key, engine::Key::Backspace);
 }
@@ -108,6 +110,11 @@ TEST(ScriptParser, ReportsTheFirstBadLine) {
       {"expect-active A", 1, "expect-active needs yes or no"},
       {"expect-active A maybe", 1, "expect-active needs yes or no after the path; found 'maybe'"},
       {"expect-active A yes please", 1, "expect-active: unexpected text"},
+      {"expect-volume", 1, "expect-volume needs a tag and a volume"},
+      {"expect-volume Sound", 1, "expect-volume needs a volume, 0 or more, after the tag; found ''"},
+      {"expect-volume Sound loud", 1, "expect-volume needs a volume, 0 or more, after the tag; found 'loud'"},
+      {"expect-volume Sound -1", 1, "expect-volume needs a volume, 0 or more, after the tag; found '-1'"},
+      {"expect-volume Sound 1 2", 1, "expect-volume: unexpected text"},
       {"quit now", 1, "quit: unexpected text"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "app/script_player.h"
 
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -7,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/text.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
@@ -203,6 +205,19 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
         std::string found = active ? "yes" : (o->activeSelf() ? "no (a parent is switched off)" : "no");
         return Fail(c, what + "expected active " + (c.active ? "yes" : "no") + ", found " + found);
       }
+      return Step::Next;
+    }
+    case ScriptOp::ExpectVolume: {
+      int sources = 0;
+      for (engine::SceneObject* o : runtime.FindAllWithTag(c.path)) {
+        auto* source = o->GetComponent<engine::SoundSource>();
+        if (!source) continue;
+        ++sources;
+        if (std::abs(source->volume - c.volume) > 1e-4)
+          return Fail(c, what + "expected volume " + engine::FormatFloat(static_cast<float>(c.volume)) + ", found " +
+                             engine::FormatFloat(source->volume) + " on " + Quoted(o->Path()));
+      }
+      if (sources == 0) return Fail(c, what + "expected a sound source on an object tagged " + Quoted(c.path) + ", found none");
       return Step::Next;
     }
     case ScriptOp::Quit:

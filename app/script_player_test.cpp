@@ -10,6 +10,7 @@
 #include "app/sample_scene.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -140,6 +141,25 @@ TEST_F(ScriptPlayerTest, FailuresSayWhatWasExpectedAndFound) {
     EXPECT_TRUE(player->failed()) << c.script;
     EXPECT_EQ(player->failure(), c.failure);
   }
+}
+
+// expect-volume reads every sound source on the objects of a tag.
+TEST_F(ScriptPlayerTest, ExpectVolumeReadsEverySourceOfTheTag) {
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Sample"));
+  for (float volume : {0.f, 0.f}) {
+    SceneObject& o = app.runtime().CreateObject("Effects");
+    o.SetTag("Sound");
+    o.AddComponent<engine::SoundSource>().volume = volume;
+  }
+  Play("expect-volume Sound 0\n");
+  EXPECT_FALSE(player->failed()) << player->failure();
+
+  app.runtime().FindAllWithTag("Sound").back()->GetComponent<engine::SoundSource>()->volume = 1;
+  Play("expect-volume Sound 0\n");
+  EXPECT_EQ(player->failure(), "t.script:1: expect-volume Sound: expected volume 0, found 1 on \"Effects\"");
+  Play("expect-volume Music 1\n");
+  EXPECT_EQ(player->failure(),
+            "t.script:1: expect-volume Music: expected a sound source on an object tagged \"Music\", found none");
 }
 
 TEST_F(ScriptPlayerTest, StopsAtTheFirstFailure) {

@@ -27,7 +27,7 @@ engine::Label* LabelOf(engine::SceneObject* o) { return o ? o->GetComponent<engi
 JumblaGameController::JumblaGameController() { RegisterRoutine("LevelUp", &JumblaGameController::LevelUp); }
 
 void JumblaGameController::RemapRefs(const engine::RefMap& m) {
-  TimedGameController::RemapRefs(m);
+  TimedGame::TimedGameController::RemapRefs(m);
   m.Remap(startCanvas, lettersGrid, letterDefault, timeBonusText, textHintObject, imageHintObject, buttonHint,
           buttonHintText, letterCurrent);
 }
@@ -69,7 +69,7 @@ void JumblaGameController::OnCreated() {
 }
 
 void JumblaGameController::OnStart() {
-  if (_interstitialAd) _interstitialAd->RequestInterstitial(*this);
+  RequestInterstitial();
   PrepareScene();
   FindScoreAndTimer();
   if (engine::SceneObject* grid = FindObject("LettersGrid")) lettersGrid = grid;
@@ -155,7 +155,7 @@ void JumblaGameController::ShowHintsOf(const Types::WordWithHints& entry) {
 }
 
 engine::Routine JumblaGameController::UpdateLevel() {
-  if (!lettersGrid || !letterDefault || !wordsWithHints) co_return;
+  if (!lettersGrid || !letterDefault || !wordsWithHints || isGameOver) co_return;
   // Step 0: choose the entry.
   if (imageHintObject) imageHintObject->SetActive(false);
   if (textHintObject) textHintObject->SetActive(false);
@@ -247,7 +247,7 @@ engine::Routine JumblaGameController::UpdateLevel() {
   }
   if (eventSystem && firstTile)
     if (auto* button = firstTile->GetComponent<engine::Button>()) eventSystem->SetSelected(button);
-  if (found) co_return;
+  if (found || isGameOver) co_return;
 
   if (static_cast<int>(currentWord.size()) >= longestWordLength || wordsCount == 1) {
     timeRunning = false;
@@ -269,6 +269,7 @@ void JumblaGameController::ShowHint() {
 engine::Routine JumblaGameController::LevelUp(float delay) {
   timeLeft += timeBonusPerLevel * static_cast<float>(currentLevel);
   co_await engine::WaitSeconds(delay);
+  if (isGameOver) co_return;  // the clock ran out during the wait
   ++currentLevel;
   lettersCount += lettersIncrease;
   StartRoutine(UpdateLevel());
@@ -279,13 +280,9 @@ void JumblaGameController::OnTimeUp() {
 }
 
 void JumblaGameController::Unpause() {
-  TimedGameController::Unpause();
+  TimedGame::TimedGameController::Unpause();
   // The start panel waits for the first resume; whatever resumes the game closes it.
   if (startCanvas) startCanvas->SetActive(false);
-}
-
-void JumblaGameController::ShowInterstitialIfReady() {
-  if (_interstitialAd && _interstitialAd->IsReady()) _interstitialAd->Show();
 }
 
 }  // namespace Jumbla

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/text.h"
-#include "games/jumbla/interstitial_seam.h"
-#include "games/jumbla/timed_game_controller.h"
+#include "games/jumbla/types/word_with_hints.h"
+#include "games/timed/timed_game_controller.h"
 #include "games/jumbla/types/word_with_hints.h"
 
 namespace engine {
@@ -19,7 +19,10 @@ class Button;
 
 namespace Jumbla {
 
-class JumblaGameController : public engine::ComponentOf<JumblaGameController, TimedGameController> {
+// The app setting that holds the scramble game's interstitial unit identifier.
+inline constexpr const char* kInterstitialUnitSetting = "jumbla_interstitial_unit";
+
+class JumblaGameController : public engine::ComponentOf<JumblaGameController, TimedGame::TimedGameController> {
  public:
   static constexpr const char* kTypeName = "JumblaGameController";
   JumblaGameController();
@@ -53,8 +56,6 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   bool timeRunning = false;
   engine::Ref<engine::SceneObject> letterCurrent;
   bool isSwapping = false;
-  // The scene's interstitial (requested at start-up, shown before an end panel).
-  std::shared_ptr<InterstitialSlot> _interstitialAd;
 
   // --- Operations ----------------------------------------------------------------------
   Types::WordList ShuffleWords(Types::WordList words);
@@ -81,7 +82,6 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   bool ClockRuns() const override { return timeRunning; }
   float TimeUpDelay() const override { return 2.f; }
   void OnTimeUp() override;
-  void ShowInterstitialIfReady() override;
 
  private:
   float Random01();

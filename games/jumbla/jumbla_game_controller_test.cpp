@@ -10,6 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "games/jumbla/jumbla_test_support.h"
 #include "games/jumbla/letter_grid_layout.h"
+#include "games/timed/fake_interstitial.h"
 
 namespace Jumbla {
 namespace {
@@ -149,6 +150,38 @@ INSTANTIATE_TEST_SUITE_P(Draws, JumblaScrambleGuard,
                          ::testing::Combine(::testing::Values("天地", "甲乙丙", "一帆風順"),
                                             ::testing::Values(0.f, 0.4f, 0.6f, 1.f)));
 
+// The scramble: for each position i of the grid's children (the hidden template first, then the
+// new tiles), the child standing at i at that moment goes to the front for a draw above one
+// half, else to the back; one draw per child.
+struct ScrambleCase {
+  const char* name;
+  std::vector<float> draws;
+  std::vector<std::string> dealt;
+};
+
+class JumblaScrambleDraws : public ::testing::TestWithParam<ScrambleCase> {};
+
+TEST_P(JumblaScrambleDraws, MoveEachChildInTurnToTheFrontOrTheBack) {
+  const ScrambleCase& sc = GetParam();
+  size_t next = 0;
+  ScrambleGame g(std::vector<Entry>{{"甲乙丙", ""}}, [&](JumblaGameController& c) {
+    c.random01Override = [&] { return sc.draws.at(next++); };
+  });
+  g.WaitForDeal();
+  EXPECT_EQ(next, sc.draws.size()) << "one draw per child of the grid";
+  EXPECT_EQ(g.TileTexts(), sc.dealt);
+}
+
+// Grid [T, 甲, 乙, 丙]:
+//  A: i0 T 0.9 front [T甲乙丙]; i1 甲 0.1 back [T乙丙甲]; i2 丙 0.6 front [丙T乙甲]; i3 甲 0.2 back.
+//  B: i0 T 0.5 back [甲乙丙T]; i1 乙 0.51 front [乙甲丙T]; i2 丙 0.2 back [乙甲T丙]; i3 丙 0.3 back.
+//  C: i0 T 0.6 front; i1 甲 0.7 front [甲T乙丙]; i2 乙 0.8 front [乙甲T丙]; i3 丙 0.9 front [丙乙甲T].
+INSTANTIATE_TEST_SUITE_P(Draws, JumblaScrambleDraws,
+                         ::testing::Values(ScrambleCase{"A", {0.9f, 0.1f, 0.6f, 0.2f}, {"丙", "乙", "甲"}},
+                                           ScrambleCase{"B", {0.5f, 0.51f, 0.2f, 0.3f}, {"乙", "甲", "丙"}},
+                                           ScrambleCase{"C", {0.6f, 0.7f, 0.8f, 0.9f}, {"丙", "乙", "甲"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(JumblaTiles, TheGuardMovesTheFirstTileToTheBack) {
   // All draws at or below one half send each child to the back: for two tiles the scramble
   // leaves them in place, and the guard turns "天地" into "地天".
@@ -157,11 +190,23 @@ TEST(JumblaTiles, TheGuardMovesTheFirstTileToTheBack) {
   EXPECT_EQ(g.TileTexts(), (std::vector<std::string>{"地", "天"}));
 }
 
+// The test scenes deal the same way on every run: the fixture's seed reaches the controller's
+// own generator (the controller seeds it from the runtime when it is created).
+TEST(JumblaFixture, DealsTheSameWayOnEveryRun) {
+  auto deal = [] {
+    ScrambleGame g(std::vector<Entry>{{"一二三四五六七八", ""}});
+    g.WaitForDeal();
+    return g.TileTexts();
+  };
+  const std::vector<std::string> first = deal();
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(deal(), first) << "run " << run + 2;
+}
+
 class JumblaEqualTiles : public ::testing::TestWithParam<bool> {};
 
 TEST_P(JumblaEqualTiles, EitherOfTwoEqualTilesSolves) {
   const bool lastMatch = GetParam();
-  ScrambleGame g(std::vector<Entry>{{"人山人海", ""}}, [](JumblaGameController& c) { c.SeedRandom(7); });
+  ScrambleGame g(std::vector<Entry>{{"人山人海", ""}});
   g.WaitForDeal();
   std::vector<engine::SceneObject*> people;
   for (auto* t : g.Tiles())
@@ -238,7 +283,7 @@ TEST(JumblaSelection, PressesBeforeTheClockRunsAreIgnored) {
 }
 
 TEST(JumblaSelection, AWrongSwapCostsNothing) {
-  ScrambleGame g(std::vector<Entry>{{"一帆風順", ""}}, [](JumblaGameController& c) { c.SeedRandom(3); });
+  ScrambleGame g(std::vector<Entry>{{"一帆風順", ""}});
   g.WaitForDeal();
   // Find a swap that does not produce the answer.
   auto tiles = g.Tiles();
@@ -296,7 +341,7 @@ TEST(JumblaClock, ShowsRoundedSecondsHalvesToEven) {
     const char* shown;
   };
   for (Case c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{2.6f, "3"}, Case{0.4f, "0"}, Case{9.5f, "10"}}) {
-    EXPECT_EQ(ClockText(c.left), c.shown) << c.left;
+    EXPECT_EQ(TimedGame::ClockText(c.left), c.shown) << c.left;
   }
   ScrambleGame g(Idioms(1));
   g.WaitForDeal();
@@ -304,26 +349,26 @@ TEST(JumblaClock, ShowsRoundedSecondsHalvesToEven) {
   for (Case c : {Case{2.5f, "2"}, Case{0.4f, "0"}}) {
     g.c().timeLeft = c.left;
     g.app.Frame();
-    EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), c.shown);
+    EXPECT_EQ(g.Label("Canvas/SafeArea/TimerIcon/Text"), c.shown);
     EXPECT_FALSE(g.c().isGameOver);
   }
   EXPECT_NEAR(g.c().timerBar->fillAmount, 0.04f, 1e-5);
 }
 
 TEST(JumblaScore, DisplayRoundsUpAndCountsUpToTheScore) {
-  EXPECT_EQ(ScoreText(150.2f), "151");
-  EXPECT_EQ(ScoreText(150.f), "150");
+  EXPECT_EQ(TimedGame::ScoreText(150.2f), "151");
+  EXPECT_EQ(TimedGame::ScoreText(150.f), "150");
   ScrambleGame g(Idioms(1));
   g.WaitForDeal();
   g.c().scoreCount = 150.2f;
   g.c().UpdateScore();
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "151");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "151");
   g.c().scoreCount = 0;
   g.c().ChangeScore(100);
   g.app.Frame();
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "17");  // a sixth of the gap in a 1/60 s frame, rounded up
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "17");  // a sixth of the gap in a 1/60 s frame, rounded up
   g.app.RunFor(3);
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "100");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "100");
   EXPECT_LE(g.c().scoreCount, 100.f);
 }
 
@@ -408,21 +453,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumblaBestScore,
                                            BestCase{"FreshPositive", -1, 100, true, 100}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-class FakeInterstitial : public InterstitialSlot {
- public:
-  void RequestInterstitial(engine::Component&) override { ++requests; }
-  bool IsReady() const override { return ready; }
-  void Show() override { ++shown; }
-  bool ready = false;
-  int requests = 0, shown = 0;
-};
-
 class JumblaInterstitial : public ::testing::TestWithParam<bool> {};
 
 TEST_P(JumblaInterstitial, ShownBeforeTheEndPanelOnlyWhenLoaded) {
-  auto ad = std::make_shared<FakeInterstitial>();
+  auto ad = std::make_shared<TimedGame::testing::FakeAdRecord>();
   ad->ready = GetParam();
-  ScrambleGame g(Idioms(1), {}, {}, false, [ad](engine::Runtime&) { return ad; });
+  ScrambleGame g(Idioms(1), {}, {}, false,
+                 [ad](engine::Runtime&) { return std::make_unique<TimedGame::testing::FakeInterstitial>(ad); });
   g.WaitForDeal();
   EXPECT_EQ(ad->requests, 1);
   g.c().timeLeft = 0;
@@ -436,6 +473,45 @@ TEST_P(JumblaInterstitial, ShownBeforeTheEndPanelOnlyWhenLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaded, JumblaInterstitial, ::testing::Bool());
+
+// The clock runs out while a solved entry dances: the game is over, and nothing of the solve
+// follows, neither the next deal, nor a level-up, nor a victory.
+struct TimeUpCase {
+  const char* name;
+  int entries;
+  int wordsPerLevel;
+};
+
+class JumblaTimeUpDuringTheSolve : public ::testing::TestWithParam<TimeUpCase> {};
+
+TEST_P(JumblaTimeUpDuringTheSolve, EndsInAGameOverOnly) {
+  const TimeUpCase& c = GetParam();
+  ScrambleGame g(Idioms(c.entries), [&](JumblaGameController& controller) { controller.wordsPerLevel = c.wordsPerLevel; });
+  g.WaitForDeal();
+  const engine::Text first = g.c().completeWord;
+  g.Solve();
+  ASSERT_EQ(g.c().score, 100.f) << "solved; its clip is playing";
+  g.c().timeLeft = 0.1f;  // runs out well inside the solve's 0.6 s
+  const int level = g.c().currentLevel;
+  bool victoryShown = false;
+  for (int frame = 0; frame < 240; ++frame) {
+    g.app.Frame();
+    victoryShown = victoryShown || g.Active("VictoryCanvas");
+  }
+  EXPECT_TRUE(g.c().isGameOver);
+  EXPECT_TRUE(g.Active("GameOverCanvas"));
+  EXPECT_EQ(g.Label("GameOverCanvas/TextTitle"), "遊戲結束");
+  EXPECT_FALSE(victoryShown) << "no victory after the time ran out";
+  EXPECT_EQ(g.c().completeWord, first) << "no next entry is dealt behind the panel";
+  EXPECT_EQ(g.c().wordsCount, 1);
+  EXPECT_EQ(g.c().currentLevel, level) << "no level-up";
+  EXPECT_EQ(g.c().score, 100.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, JumblaTimeUpDuringTheSolve,
+                         ::testing::Values(TimeUpCase{"TheLastEntry", 1, 5}, TimeUpCase{"AnotherEntryFollows", 3, 5},
+                                           TimeUpCase{"TheLastOfItsLevel", 3, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(JumblaEnd, ConfirmRestartsAndMainMenuWithoutMenusStaysPut) {
   ScrambleGame g(Idioms(2));
@@ -463,7 +539,7 @@ TEST(JumblaStartUp, AnEmptyListDealsNothingAndTheClockWaits) {
   EXPECT_TRUE(g.Tiles().empty());
   EXPECT_FALSE(g.c().timeRunning);
   EXPECT_EQ(g.c().timeLeft, 10.f);
-  EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), "10");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/TimerIcon/Text"), "10");
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ engine::Routine JumblaGameController::SwapLetters(engine::Ref<engine::SceneObjec
 }
 
 engine::Routine JumblaGameController::CheckWord() {
-  if (ReadGrid() != currentWord || !lettersGrid) co_return;
+  // Once the game is over (the clock ran out while a swap travelled) nothing is solved.
+  if (isGameOver || ReadGrid() != currentWord || !lettersGrid) co_return;
   if (buttonHint) buttonHint->object().SetActive(true);
   for (auto& child : lettersGrid->children()) {
     if (!child->activeSelf() || child->IsDestroying()) continue;
@@ -114,7 +115,9 @@ engine::Routine JumblaGameController::CheckWord() {
   PlayClip(textHintObject.get(), "HintOutro");
   PlayClip(imageHintObject.get(), "HintOutro");
   co_await engine::WaitSeconds(TemplateClipLength("LetterCorrect"));
-  if (!lettersGrid) co_return;
+  // The clock may have run out while the solved entry danced: the game is over then, and no
+  // next entry, level-up or victory follows.
+  if (!lettersGrid || isGameOver) co_return;
 
   // Clear the grid: the template stays, hidden; the tiles go (hidden at once, gone at the
   // frame's end, so the next deal does not see them).

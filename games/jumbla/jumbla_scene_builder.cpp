@@ -14,15 +14,15 @@
 #include "games/jumbla/jumbla_letter.h"
 #include "games/jumbla/jumbla_words.h"
 #include "games/jumbla/letter_grid_layout.h"
-#include "games/jumbla/timed_game_scene.h"
 #include "games/menus/jumbla_load_level.h"
+#include "games/timed/timed_game_scene.h"
 
 namespace Jumbla {
 namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
-using namespace timed_scene;
+using namespace TimedGame::timed_scene;
 
 // The tile's clips: it pops in, grows a little while selected, settles back, and dances when
 // the entry is solved.
@@ -56,9 +56,9 @@ void AddHintClips(SceneObject& o) {
   o.AddComponent<engine::GroupFader>().blocksInput = false;
 }
 
-void BuildTopBar(SceneObject& canvas) {
-  AddScoreAndTimer(canvas);
-  engine::Label& bonus = AddLabel(canvas, "TimeBonusText", "+5", 56, kJade);
+void BuildTopBar(SceneObject& top) {
+  AddScoreAndTimer(top);
+  engine::Label& bonus = AddLabel(top, "TimeBonusText", "+5", 56, kJade);
   bonus.object().rect().Place({1, 1}, {1, 1}, {-60, -230}, {300, 80});
 }
 
@@ -119,6 +119,7 @@ void BuildPanels(SceneObject& root, JumblaGameController& controller, const Jumb
   }
 
   AddPauseAndEndPanels(root, controller);
+  if (controller.pauseCanvas) AddSoundToggle<Types::JumblaToggleSound>(*controller.pauseCanvas);
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ JumblaGameController& BuildJumblaScene(engine::Runtime& runtime, SceneObject& ro
   controller.soundGameOver = engine::sounds::Shared(Sound::GameOver);
   controller.soundVictory = engine::sounds::Shared(Sound::Victory);
   if (setup.configure) setup.configure(controller);
-  if (setup.makeInterstitial) controller._interstitialAd = setup.makeInterstitial(runtime);
+  if (setup.makeInterstitial) controller._interstitialAd = TimedGame::InterstitialHolder(setup.makeInterstitial(runtime));
 
   auto& list = game.AddComponent<JumblaWordsWithHints>();
   list.wordsWithHints = Types::MakeWordList(setup.entries);
@@ -144,7 +145,7 @@ JumblaGameController& BuildJumblaScene(engine::Runtime& runtime, SceneObject& ro
   AddSoundSource(root);
 
   SceneObject& canvas = AddGameCanvas(root);
-  BuildTopBar(canvas);
+  BuildTopBar(AddSafeArea(canvas));
   BuildPlayArea(canvas, controller, runtime);
   BuildPanels(root, controller, setup);
   return controller;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "games/jumbla/interstitial_seam.h"
 #include "games/jumbla/types/word_with_hints.h"
+#include "games/timed/interstitial_slot.h"
 
 namespace engine {
 class Runtime;
@@ -26,7 +26,7 @@ struct JumblaSceneSetup {
   // Sets the controller's other fields (time, wordsPerLevel, ...) after the defaults.
   std::function<void(JumblaGameController&)> configure;
   // The scene's interstitial; none: the game shows no advertisement.
-  std::function<std::shared_ptr<InterstitialSlot>(engine::Runtime&)> makeInterstitial;
+  std::function<std::unique_ptr<TimedGame::InterstitialSlot>(engine::Runtime&)> makeInterstitial;
 };
 
 // Fills `root` and returns the scene's controller.

@@ -8,14 +8,13 @@
 #include "engine/platform/resources.h"
 #include "engine/ui/picture_library.h"
 #include "games/jumbla/jumbla_game_controller.h"
-#include "games/jumbla/jumbla_interstitial.h"
 #include "games/jumbla/jumbla_scene_builder.h"
 #include "games/jumbla/jumbla_stage_file.h"
-#include "games/jumbla/stage_list.h"
+#include "games/timed/ads_interstitial.h"
+#include "games/timed/stage_list.h"
 
 namespace Jumbla {
 namespace {
-constexpr const char* kStagesFile = "jumbla/stages.txt";
 constexpr int kHintPictureSize = 192;
 
 JumblaSceneSetup SetupFor(const engine::Resources& resources, const std::string& scene) {
@@ -43,18 +42,16 @@ JumblaSceneSetup SetupFor(const engine::Resources& resources, const std::string&
     setup.entries.push_back(std::move(entry));
   }
   setup.configure = [stage](JumblaGameController& c) { ApplyStageSettings(stage, c); };
-  setup.makeInterstitial = [](engine::Runtime&) { return MakeAdsInterstitial(); };
+  setup.makeInterstitial = [](engine::Runtime&) { return TimedGame::MakeAdsInterstitial(kInterstitialUnitSetting); };
   return setup;
 }
 }  // namespace
 
 void RegisterJumblaScenes(engine::Runtime& runtime) {
-  std::vector<std::string> builtIn;  // the 27 known stages
-  AppendStageSeries(builtIn, {"CY", "XHY", "YY"}, 9);
-  RegisterStageScenes(runtime, kStagesFile, "[JumblaScenes]", builtIn,
-                      [](engine::Runtime& rt, engine::SceneObject& root, const std::string& scene) {
-                        BuildJumblaScene(rt, root, SetupFor(rt.resources(), scene));
-                      });
+  TimedGame::RegisterStageScenes(runtime, TimedGame::LoadStageList(runtime.resources(), TimedGame::kScrambleStageList),
+                                 [](engine::Runtime& rt, engine::SceneObject& root, const std::string& scene) {
+                                   BuildJumblaScene(rt, root, SetupFor(rt.resources(), scene));
+                                 });
 }
 
 }  // namespace Jumbla

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "games/jumbla/jumbla_game_controller.h"
-#include "games/jumbla/stage_file_reader.h"
+#include "games/timed/stage_file_reader.h"
 
 namespace Jumbla {
 
 StageFile ParseStageFile(std::string_view fileName, engine::TextView content) {
   StageFile out;
-  StageFileReader reader("[JumblaStageFile]", fileName, [&out](int, const std::string&) { ++out.problems; });
+  TimedGame::StageFileReader reader("[JumblaStageFile]", fileName, [&out](int, const std::string&) { ++out.problems; });
   auto entry = [&](engine::TextView text) {
     std::vector<engine::Text> fields = engine::Split(text, u'\t');
     if (fields.size() > 3) return reader.Problem("an entry has at most three fields (entry, text hint, picture)");

@@ -1,7 +1,9 @@
 #pragma once
 // Test fixture: a scramble scene built with the stage scene builder around a small list, run
 // in the headless app. Helpers read the tiles and play swaps as a player would.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 namespace Jumbla::testing {
 
 inline constexpr const char* kTestScene = "Tebo_GameTest";
+// Every test scene deals from this seed, the same way on every run.
+inline constexpr uint32_t kTestSeed = 7;
 
 struct Entry {
   std::string word;
@@ -26,7 +30,7 @@ class ScrambleGame {
  public:
   explicit ScrambleGame(std::vector<Entry> entries, std::function<void(JumblaGameController&)> configure = {},
                         std::string title = {}, bool showHintAtStart = false,
-                        std::function<std::shared_ptr<InterstitialSlot>(engine::Runtime&)> makeAd = {}) {
+                        std::function<std::unique_ptr<TimedGame::InterstitialSlot>(engine::Runtime&)> makeAd = {}) {
     JumblaSceneSetup setup;
     setup.title = std::move(title);
     setup.showHintAtStart = showHintAtStart;
@@ -44,6 +48,9 @@ class ScrambleGame {
     app.runtime().scenes().Register(kTestScene, [setup](engine::Runtime& rt, engine::SceneObject& root) {
       BuildJumblaScene(rt, root, setup);
     });
+    // The controller draws its generator's seed from the runtime when it is created, so the
+    // deal is fixed here, before the scene is built.
+    app.runtime().SetRandomSeed(kTestSeed);
     app.runtime().LoadSceneNow(kTestScene);
   }
 

@@ -86,17 +86,47 @@ TEST(JumblaLists, ListComponentsHandOverAtCreation) {
   EXPECT_EQ(d->GetComponent<JumblaGameController>()->wordsWithHints, d->GetComponent<JumblaWordsWithHints>()->wordsWithHints);
 }
 
-TEST(JumblaLists, ShuffleKeepsEveryEntry) {
-  engine::HeadlessApp app;
-  auto& c = app.runtime().CreateObject("C").AddComponent<JumblaGameController>();
-  c.SeedRandom(11);
-  auto list = Types::MakeWordList(List({u"一", u"二", u"三", u"四", u"五", u"六"}));
-  auto same = c.ShuffleWords(list);
-  EXPECT_EQ(same, list);
+std::vector<Text> Words(const Types::WordList& list) {
   std::vector<Text> words;
   for (auto& e : *list) words.push_back(e.word);
-  std::sort(words.begin(), words.end());
-  EXPECT_EQ(words, (std::vector<Text>{u"一", u"三", u"二", u"五", u"六", u"四"}));
+  return words;
+}
+
+// A forward Fisher-Yates pass in place: slot i is exchanged with a slot drawn from i .. the end;
+// the last slot has one choice and draws nothing.
+TEST(JumblaLists, ShuffleIsAForwardFisherYatesPassInPlace) {
+  engine::HeadlessApp app;
+  auto& c = app.runtime().CreateObject("C").AddComponent<JumblaGameController>();
+  // r = i + floor(draw * (length - i)): 0.6 picks slot 2 of 0..3, 0.7 slot 3 of 1..3, 0.1 slot 2 of 2..3.
+  std::vector<float> draws{0.6f, 0.7f, 0.1f};
+  size_t next = 0;
+  c.random01Override = [&] { return draws.at(next++); };
+  auto list = Types::MakeWordList(List({u"一", u"二", u"三", u"四"}));
+  auto same = c.ShuffleWords(list);
+  EXPECT_EQ(same, list);
+  EXPECT_EQ(next, draws.size());
+  // i0 swaps 0 and 2: 三二一四; i1 swaps 1 and 3: 三四一二; i2 swaps 2 with itself.
+  EXPECT_EQ(Words(list), (std::vector<Text>{u"三", u"四", u"一", u"二"}));
+}
+
+// With the real generator the list comes out in another order and keeps every entry.
+TEST(JumblaLists, ShuffleKeepsEveryEntryAndMovesThem) {
+  const std::vector<Text> original{u"一", u"二", u"三", u"四", u"五", u"六"};
+  int moved = 0;
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    engine::HeadlessApp app;
+    auto& c = app.runtime().CreateObject("C").AddComponent<JumblaGameController>();
+    c.SeedRandom(seed);
+    auto list = Types::MakeWordList(List({u"一", u"二", u"三", u"四", u"五", u"六"}));
+    c.ShuffleWords(list);
+    std::vector<Text> words = Words(list);
+    if (words != original) ++moved;
+    std::sort(words.begin(), words.end());
+    std::vector<Text> sorted = original;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(words, sorted) << "seed " << seed;
+  }
+  EXPECT_GE(moved, 4) << "a shuffle that leaves the list as it is passes no list on in another order";
 }
 
 }  // namespace

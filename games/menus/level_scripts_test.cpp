@@ -16,6 +16,8 @@ struct UnlockCase {
   std::map<std::string, float> stored;
   std::set<int> open;  // stage buttons from 2 up that must be open; all others closed
 };
+// The shipped menus end in a "coming soon" button with no stage behind it: it stays closed even
+// when the menu component opens it (see StageMenu.TheLastKeyedStageOpensTheButtonAfterIt).
 
 void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
 
@@ -53,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnlockCase{"BestStageCounts", "Tebo_MenuCY", {{"Tebo_GameCYHighScore", 0}, {"Tebo_GameCY3HighScore", 1200}}, {2, 3, 4}},
         UnlockCase{"LowerStagesBelowTheBestDoNotMatter", "Tebo_MenuXHY",
                    {{"Tebo_GameXHYHighScore", 1500}, {"Tebo_GameXHY5HighScore", 1000}}, Range(2, 6)},
-        UnlockCase{"NinthStageOpensTheLastButton", "Tebo_MenuYY", {{"Tebo_GameYY9HighScore", 1000}}, Range(2, 10)},
+        UnlockCase{"NinthStageOpensEveryStage", "Tebo_MenuYY", {{"Tebo_GameYY9HighScore", 1000}}, Range(2, 9)},
         UnlockCase{"LastStageHasNoKey", "Tebo_MenuCY", {{"Tebo_GameCY10HighScore", 5000}}, {}},
         UnlockCase{"OtherSeriesDoNotCount", "Tebo_MenuCY", {{"Tebo_GameXHYHighScore", 5000}}, {}},
         UnlockCase{"TextText1300OpensNothing", "Tebo_MenuTextText", {{"Tebo_GameTextTextHighScore", 1300}}, {}},
         UnlockCase{"TextText1400Opens", "Tebo_MenuTextText", {{"Tebo_GameTextTextHighScore", 1400}}, {2}},
-        UnlockCase{"TextTextFourthOpensAll", "Tebo_MenuTextText", {{"Tebo_GameTextText4HighScore", 1820}}, Range(2, 5)},
+        UnlockCase{"TextTextFourthOpensAll", "Tebo_MenuTextText", {{"Tebo_GameTextText4HighScore", 1820}}, Range(2, 4)},
         UnlockCase{"TextTextLastStageHasNoKey", "Tebo_MenuTextText", {{"Tebo_GameTextText5HighScore", 9000}}, {}},
         UnlockCase{"OppositesSecondStage", "Tebo_MenuTextTextD",
                    {{"Tebo_GameTextTextD2HighScore", 1500}, {"Tebo_GameTextTextHighScore", 1500}}, {2, 3}}),
@@ -88,6 +90,33 @@ TEST(StageMenu, LockBadgesShowOnClosedButtonsOnly) {
   EXPECT_EQ(m.app.ActiveInHierarchy("Canvas/SafeArea/Stages/Button3/Lock"), false);
   EXPECT_EQ(m.app.ActiveInHierarchy("Canvas/SafeArea/Stages/Button4/Lock"), true);
   EXPECT_EQ(m.app.ActiveInHierarchy("Canvas/SafeArea/Stages/Button9/Lock"), true);
+}
+
+// The last keyed stage's score opens the series' last button too ("Button10", "Button5"), in a
+// scene where that button leads to a stage.
+TEST(StageMenu, TheLastKeyedStageOpensTheButtonAfterIt) {
+  struct Case {
+    const char* key;
+    int last;
+    bool yy;
+  };
+  for (Case c : {Case{"Tebo_GameYY9HighScore", 10, true}, Case{"Tebo_GameTextTextD4HighScore", 5, false}}) {
+    engine::HeadlessApp app;
+    app.runtime().scenes().Register("Menu", [c](engine::Runtime&, engine::SceneObject& root) {
+      engine::SceneObject& menu = root.AddChild("Menu");
+      if (c.yy)
+        menu.AddComponent<LevelScriptYY>();
+      else
+        menu.AddComponent<LevelScriptDiff>();
+      for (int b = 2; b <= c.last; ++b)
+        root.AddChild("Button" + std::to_string(b)).AddComponent<engine::Button>().interactable = false;
+    });
+    app.runtime().settings().SetFloat(c.key, 1400);
+    ASSERT_TRUE(app.runtime().LoadSceneNow("Menu"));
+    app.Frame();
+    for (int b = 2; b <= c.last; ++b)
+      EXPECT_TRUE(app.Find("Button" + std::to_string(b))->GetComponent<engine::Button>()->interactable) << c.key << " " << b;
+  }
 }
 
 // A scene of our own: a changed threshold and a missing button.

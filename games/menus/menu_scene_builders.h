@@ -1,8 +1,9 @@
 #pragma once
 // Scene builders behind RegisterMenuScenes, and what they share.
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "engine/core/text.h"
 #include "games/menus/menu_scenes.h"
 
 namespace engine {
@@ -12,11 +13,11 @@ class SceneObject;
 
 namespace Menus {
 
-void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root);
-void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series series);
+void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const std::vector<SeriesInfo>& series);
+void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, const SeriesInfo& info);
 
-// The series' display name from its content stage list (the built-in name when not listed).
-std::string SeriesDisplayName(const engine::Runtime& runtime, const SeriesInfo& info);
+// True for the series that have a stage menu component (LevelScriptCY ... LevelScriptDiff).
+bool HasStageMenu(std::string_view series);
 // Stage k's scene: "Tebo_GameCY" for 1, "Tebo_GameCY2" for 2, ...
 std::string StageScene(const SeriesInfo& info, int stage);
 

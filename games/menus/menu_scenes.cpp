@@ -1,54 +1,59 @@
 #include "games/menus/menu_scenes.h"
 
+#include <memory>
+
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/resources.h"
 #include "games/menus/menu_scene_builders.h"
+#include "games/timed/stage_list.h"
 
 namespace Menus {
+namespace {
 
-const std::array<SeriesInfo, 5>& AllSeries() {
-  static const std::array<SeriesInfo, 5> all{{
-      {Series::CY, "Tebo_MenuCY", "Tebo_GameCY", 9, "jumbla/stages.txt", 2, "四字成語", false},
-      {Series::XHY, "Tebo_MenuXHY", "Tebo_GameXHY", 9, "jumbla/stages.txt", 2, "歇後語", false},
-      {Series::YY, "Tebo_MenuYY", "Tebo_GameYY", 9, "jumbla/stages.txt", 2, "諺語", false},
-      {Series::TextText, "Tebo_MenuTextText", "Tebo_GameTextText", 4, "pairo/stages.txt", 1, "近義成語", true},
-      {Series::TextTextD, "Tebo_MenuTextTextD", "Tebo_GameTextTextD", 4, "pairo/stages.txt", 1, "反義成語", true},
-  }};
-  return all;
+void AppendSeries(std::vector<SeriesInfo>& out, const TimedGame::StageList& list, bool matching) {
+  for (const std::string& series : list.Series()) {
+    const auto stages = list.StagesOf(series);
+    SeriesInfo info;
+    info.series = series;
+    info.firstScene = stages.front()->scene;
+    info.stageScenes = static_cast<int>(stages.size());
+    info.displayName = engine::ToUtf8(stages.front()->seriesName);
+    info.matching = matching;
+    if (HasStageMenu(series)) {
+      info.menuScene = "Tebo_Menu" + series;
+    } else if (info.stageScenes > 1) {
+      engine::Log::Warning("[MenuScenes] The series " + series +
+                           " has no stage menu; the start menu opens its first stage only");
+    }
+    out.push_back(std::move(info));
+  }
 }
 
-const SeriesInfo& InfoOf(Series series) {
-  for (const SeriesInfo& info : AllSeries())
-    if (info.series == series) return info;
-  return AllSeries().front();
+}  // namespace
+
+std::vector<SeriesInfo> ReadSeries(const engine::Resources& resources) {
+  std::vector<SeriesInfo> out;
+  AppendSeries(out, TimedGame::LoadStageList(resources, TimedGame::kScrambleStageList), false);
+  AppendSeries(out, TimedGame::LoadStageList(resources, TimedGame::kMatchingStageList), true);
+  return out;
 }
 
 void RegisterMenuScenes(engine::Runtime& runtime) {
-  runtime.scenes().Register(kStartMenuScene, BuildStartMenu);
-  for (const SeriesInfo& info : AllSeries()) {
-    const Series series = info.series;
-    runtime.scenes().Register(info.menuScene, [series](engine::Runtime& rt, engine::SceneObject& root) {
-      BuildStageMenu(rt, root, series);
+  auto all = std::make_shared<const std::vector<SeriesInfo>>(ReadSeries(runtime.resources()));
+  runtime.scenes().Register(kStartMenuScene, [all](engine::Runtime& rt, engine::SceneObject& root) {
+    BuildStartMenu(rt, root, *all);
+  });
+  for (const SeriesInfo& info : *all) {
+    if (info.menuScene.empty()) continue;
+    runtime.scenes().Register(info.menuScene, [info](engine::Runtime& rt, engine::SceneObject& root) {
+      BuildStageMenu(rt, root, info);
     });
   }
 }
 
-}  // namespace Menus
-
-#include "engine/core/log.h"
-#include "games/menus/stage_list.h"
-
-namespace Menus {
-
-std::string SeriesDisplayName(const engine::Runtime& runtime, const SeriesInfo& info) {
-  const auto list = LoadStageList(runtime.resources(), info.listPath, info.listSeriesField);
-  if (auto name = SeriesNameOf(list, info.firstScene)) return engine::ToUtf8(*name);
-  if (!list.empty())
-    engine::Log::Warning(std::string("[MenuScenes] ") + info.listPath + " does not list " + info.firstScene);
-  return info.fallbackName;
-}
-
 std::string StageScene(const SeriesInfo& info, int stage) {
-  return std::string(info.firstScene) + (stage <= 1 ? std::string() : std::to_string(stage));
+  return info.firstScene + (stage <= 1 ? std::string() : std::to_string(stage));
 }
 
 }  // namespace Menus

@@ -1,32 +1,32 @@
 #pragma once
 // The menu scenes of the scramble and matching games: "Tebo_StartMenu" and one stage menu per
 // series ("Tebo_MenuCY", "Tebo_MenuXHY", "Tebo_MenuYY", "Tebo_MenuTextText", "Tebo_MenuTextTextD").
-#include <array>
-#include <string_view>
+// Which series and stages there are, and their display names, come from the games' stage lists
+// (content/jumbla/stages.txt, content/pairo/stages.txt); the code only knows which series has
+// which stage menu component.
+#include <string>
+#include <vector>
 
 namespace engine {
+class Resources;
 class Runtime;
-}
+}  // namespace engine
 
 namespace Menus {
 
 inline constexpr const char* kStartMenuScene = "Tebo_StartMenu";
 
-enum class Series { CY, XHY, YY, TextText, TextTextD };
-
 struct SeriesInfo {
-  Series series;
-  const char* menuScene;     // the stage menu scene
-  const char* firstScene;    // stage 1's scene; stage k >= 2 is this name followed by k
-  int stageScenes;           // stage scenes that exist (1 .. stageScenes)
-  const char* listPath;      // content stage list naming the series
-  size_t listSeriesField;    // field of the series display name in that list
-  const char* fallbackName;  // display name when the list is missing
-  bool matching;             // matching game (else scramble)
+  std::string series;       // "CY"
+  std::string menuScene;    // "Tebo_MenuCY"; empty for a series without a stage menu
+  std::string firstScene;   // stage 1's scene; stage k >= 2 is this name followed by k
+  int stageScenes = 0;      // stage scenes listed (1 .. stageScenes)
+  std::string displayName;  // the series' display name (UTF-8)
+  bool matching = false;    // matching game (else scramble)
 };
 
-const std::array<SeriesInfo, 5>& AllSeries();
-const SeriesInfo& InfoOf(Series series);
+// The series of both stage lists, scramble first, in list order.
+std::vector<SeriesInfo> ReadSeries(const engine::Resources& resources);
 
 void RegisterMenuScenes(engine::Runtime& runtime);
 

@@ -92,6 +92,32 @@ TEST(StageMenus, TitlesLabelsAndTheComingSoonButton) {
   }
 }
 
+// The last stage's best score opens every stage button; the "coming soon" button after them has
+// no stage behind it and stays closed, and looks it.
+TEST(StageMenus, TheComingSoonButtonStaysClosedWhenTheLastStageQualifies) {
+  struct Case {
+    const char* scene;
+    const char* lastKey;
+    int last;
+  };
+  for (Case c : {Case{"Tebo_MenuCY", "Tebo_GameCY9HighScore", 10}, Case{"Tebo_MenuTextTextD", "Tebo_GameTextTextD4HighScore", 5}}) {
+    testing::MenuApp m;
+    m.rt().settings().SetFloat(c.lastKey, 5000);
+    m.Open(c.scene);
+    m.app.Frame();
+    const std::string last = "Canvas/SafeArea/Stages/Button" + std::to_string(c.last);
+    const std::string before = "Canvas/SafeArea/Stages/Button" + std::to_string(c.last - 1);
+    EXPECT_TRUE(m.ButtonAt(before)->interactable) << c.scene << ": the last stage is open";
+    EXPECT_FALSE(m.ButtonAt(last)->interactable) << c.scene;
+    EXPECT_EQ(m.app.LabelText(last + "/Label"), "敬請期待");
+    const int builds = m.builds.size();
+    m.app.Tap(last);
+    m.app.RunFor(1.1f);
+    EXPECT_EQ(m.rt().activeSceneName(), c.scene) << "it loads nothing";
+    EXPECT_EQ(static_cast<int>(m.builds.size()), builds);
+  }
+}
+
 TEST(StageMenus, StageButtonsLoadTheirStageScenes) {
   struct Case {
     const char* menu;
@@ -131,14 +157,18 @@ TEST(MenuScenes, RegistersEveryMenu) {
     EXPECT_NE(m.rt().scenes().Find(scene), nullptr) << scene;
 }
 
-TEST(MenuScenes, MissingStageListsFallBackToBuiltInNames) {
+// Without stage lists there are no series: the start menu still opens, with the other games.
+TEST(MenuScenes, MissingStageListsLeaveTheStartMenuWithoutSeries) {
   engine::HeadlessOptions options;
   options.contentDir = IDIOM_TEST_DATA_DIR "/testdata/empty_content";
-  testing::MenuApp m(options);
   engine::LogCapture log;
-  m.Open("Tebo_MenuXHY");
-  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Title"), "歇後語");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[StageList] Missing stage list jumbla/stages.txt"));
+  testing::MenuApp m(options);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[StageList] jumbla/stages.txt is missing"));
+  EXPECT_EQ(m.rt().scenes().Find("Tebo_MenuXHY"), nullptr);
+  m.Open(kStartMenuScene);
+  EXPECT_EQ(m.app.Find("Canvas/SafeArea/ButtonCY"), nullptr);
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/ButtonCrossword/Label"), "成語填字");
+  EXPECT_EQ(m.rt().uiEvents().selected(), m.ButtonAt("Canvas/SafeArea/ButtonCrossword"));
 }
 
 }  // namespace

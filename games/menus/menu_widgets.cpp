@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 #include "games/menus/safe_area_script.h"
+#include "games/menus/sound_toggle.h"
 #include "games/menus/start_events.h"
 
 namespace Menus {
@@ -70,6 +71,7 @@ engine::SceneObject& AddSoundObject(engine::SceneObject& root) {
   engine::SceneObject& o = root.AddChild("Sound");
   o.SetTag("Sound");
   o.AddComponent<engine::SoundSource>();
+  o.AddComponent<StoredSoundVolume>();
   return o;
 }
 

@@ -45,6 +45,23 @@ class LockBadge : public engine::ComponentOf<LockBadge> {
   void Sync();
 };
 
+// Keeps a button with nothing behind it (the "coming soon" stage button) closed: the series' stage
+// menu opens every button up to the one after the best qualifying stage, this one too.
+class StaysClosed : public engine::ComponentOf<StaysClosed> {
+ public:
+  static constexpr const char* kTypeName = "StaysClosed";
+  engine::Ref<engine::Button> button;
+
+  void OnStart() override { Close(); }
+  void OnAfterFrame() override { Close(); }
+  void RemapRefs(const engine::RefMap& m) override { m.Remap(button); }
+
+ private:
+  void Close() {
+    if (button) button->interactable = false;
+  }
+};
+
 // "Canvas" at the scene root, filling the screen, with its background image.
 engine::SceneObject& AddCanvas(engine::SceneObject& root);
 // "SafeArea": fills the canvas and moves its top edge below the reserved screen area once the
@@ -58,7 +75,7 @@ engine::Label& AddLabel(engine::SceneObject& parent, const std::string& name, co
 engine::Button& AddButton(engine::SceneObject& parent, const std::string& name, const std::string& utf8,
                           engine::Vec2 position, engine::Vec2 size, engine::Color color, float fontSize = 64);
 
-// "Sound": tagged "Sound", the source of the click sounds.
+// "Sound": tagged "Sound", the source of the click sounds, at the stored sound-effects volume.
 engine::SceneObject& AddSoundObject(engine::SceneObject& root);
 // "Music": tagged "Music", playing the background loop at `volume`; the caller adds its holder.
 // Place it first in the scene, so that the holder's duplicate check runs before anything looks

@@ -40,6 +40,13 @@ void SoundToggle::SetSound() {
   }
 }
 
+void StoredSoundVolume::OnCreated() {
+  auto* source = object().GetComponent<engine::SoundSource>();
+  if (!source) return;
+  source->volume = runtime().settings().GetFloat(playerPref, source->volume);
+  source->ApplyVolume();
+}
+
 void SoundToggle::StartSound() {
   if (engine::SoundSource* source = Source()) source->Play();
 }

@@ -16,13 +16,16 @@ class SoundSource;
 
 namespace Menus {
 
+// The settings key of the sound-effects state that the toggles share by default.
+inline constexpr const char* kSoundVolumeKey = "SoundVolume";
+
 class SoundToggle : public engine::Component {
  public:
   explicit SoundToggle(std::string defaultTag) : soundObjectTag(std::move(defaultTag)) {}
 
   std::string soundObjectTag;                     // object whose sound source is controlled
   engine::Ref<engine::SceneObject> soundObject;   // set by the scene or found by the tag
-  std::string playerPref = "SoundVolume";         // settings key of the state
+  std::string playerPref = kSoundVolumeKey;       // settings key of the state
   float currentState = 1;
   float volumeOn = 1;
   float volumeOff = 0;
@@ -39,6 +42,18 @@ class SoundToggle : public engine::Component {
  private:
   void FindSoundObject();
   engine::SoundSource* Source() const;
+};
+
+// Sits on a sound source's object and gives the source the volume stored under `playerPref`
+// when it is created, so the player's stored choice holds from the first frame of every scene,
+// also where no toggle is in view (a toggle on a closed pause panel starts only when shown).
+// Nothing stored: the source keeps its volume.
+class StoredSoundVolume : public engine::ComponentOf<StoredSoundVolume> {
+ public:
+  static constexpr const char* kTypeName = "StoredSoundVolume";
+  std::string playerPref = kSoundVolumeKey;
+
+  void OnCreated() override;
 };
 
 class ToggleMusic : public engine::ComponentOf<ToggleMusic, SoundToggle> {

@@ -78,10 +78,29 @@ TEST(SoundToggle, WithoutASourceKeepsItsOwnStateAndStillStores) {
   EXPECT_FALSE(app.runtime().settings().HasKey("SoundVolume"));
 }
 
-TEST(SoundToggle, DefaultsAndStartSound) {
-  EXPECT_EQ(Jumbla::Types::JumblaToggleSound().soundObjectTag, "Sound");
-  EXPECT_EQ(Pairo::Types::PairoToggleSound().soundObjectTag, "Sound");
-  EXPECT_EQ(ToggleMusic().playerPref, "SoundVolume");
+// A ToggleMusic left at its defaults switches the source of the object tagged "GameController"
+// and keeps its state under the shared "SoundVolume" key.
+TEST(SoundToggle, TheMusicToggleDefaultsToTheGameControllerSource) {
+  engine::HeadlessApp app;
+  app.runtime().scenes().Register("Toggle", [](engine::Runtime&, engine::SceneObject& root) {
+    engine::SceneObject& game = root.AddChild("Game");
+    game.SetTag("GameController");
+    game.AddComponent<engine::SoundSource>().volume = 0.7f;
+    AddSoundObject(root).GetComponent<engine::SoundSource>()->volume = 0.3f;
+    engine::SceneObject& canvas = AddCanvas(root);
+    engine::Button& b = AddButton(canvas, "Toggle", "音樂", {0, -200}, {200, 200}, palette::kSettings);
+    auto& toggle = b.object().AddComponent<ToggleMusic>();
+    b.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+  });
+  app.runtime().LoadSceneNow("Toggle");
+  app.Frame();
+  EXPECT_FLOAT_EQ(app.runtime().settings().GetFloat("SoundVolume", -1), 0.7f);
+  ASSERT_TRUE(app.Tap("Canvas/Toggle"));
+  EXPECT_FLOAT_EQ(app.Find("Game")->GetComponent<engine::SoundSource>()->volume, 1.f);
+  EXPECT_FLOAT_EQ(app.runtime().settings().GetFloat("SoundVolume", -1), 1.f);
+}
+
+TEST(SoundToggle, StartSoundPlaysTheControlledSource) {
   ToggleScene<Jumbla::Types::JumblaToggleSound> s(1);
   s.Open();
   auto* source = s.app.Find("Sound")->GetComponent<engine::SoundSource>();

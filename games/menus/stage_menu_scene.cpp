@@ -2,7 +2,9 @@
 // opened by the series' LevelScript from the stored best scores), a back button to the start
 // menu, and a last "coming soon" button for the stage after the last one that exists.
 #include <memory>
+#include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -14,7 +16,9 @@
 #include "games/menus/menu_scene_builders.h"
 #include "games/menus/menu_widgets.h"
 #include "games/menus/pairo_load_level.h"
+#include "games/menus/play_sound.h"
 #include "games/menus/select_button.h"
+#include "games/menus/sound_toggle.h"
 
 namespace Menus {
 namespace {
@@ -26,15 +30,26 @@ std::string StageLabel(int stage) {
   return std::string("第") + (stage >= 1 && stage <= 10 ? kNumerals[stage - 1] : std::to_string(stage)) + "關";
 }
 
-StageMenu& AddLevelScript(engine::SceneObject& o, Series series) {
-  switch (series) {
-    case Series::CY: return o.AddComponent<LevelScriptCY>();
-    case Series::XHY: return o.AddComponent<LevelScriptXHY>();
-    case Series::YY: return o.AddComponent<LevelScriptYY>();
-    case Series::TextText: return o.AddComponent<LevelScriptSame>();
-    case Series::TextTextD: break;
-  }
-  return o.AddComponent<LevelScriptDiff>();
+template <typename M>
+StageMenu& Add(engine::SceneObject& o) {
+  return o.AddComponent<M>();
+}
+
+// The stage menu component of each series that has a stage menu.
+struct SeriesMenu {
+  std::string_view series;
+  StageMenu& (*add)(engine::SceneObject&);
+};
+constexpr SeriesMenu kSeriesMenus[] = {
+    {"CY", &Add<LevelScriptCY>},         {"XHY", &Add<LevelScriptXHY>},        {"YY", &Add<LevelScriptYY>},
+    {"TextText", &Add<LevelScriptSame>}, {"TextTextD", &Add<LevelScriptDiff>},
+};
+
+// The stage menu component of a series; null for a series that has none.
+StageMenu* AddLevelScript(engine::SceneObject& o, std::string_view series) {
+  for (const SeriesMenu& m : kSeriesMenus)
+    if (m.series == series) return &m.add(o);
+  return nullptr;
 }
 
 void AddLock(engine::Button& button) {
@@ -50,8 +65,13 @@ void AddLock(engine::Button& button) {
 
 }  // namespace
 
-void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series series) {
-  const SeriesInfo& info = InfoOf(series);
+bool HasStageMenu(std::string_view series) {
+  for (const SeriesMenu& m : kSeriesMenus)
+    if (m.series == series) return true;
+  return false;
+}
+
+void BuildStageMenu(engine::Runtime&, engine::SceneObject& root, const SeriesInfo& info) {
   // The music first: its holder drops a reloaded copy before anything looks it up.
   engine::SceneObject& music = AddMusicObject(root, 0.6f);
   if (info.matching)
@@ -69,7 +89,19 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
   else
     BindSceneLoad<Jumbla::JumblaLoadLevel>(back, kStartMenuScene);
 
-  engine::Label& title = AddLabel(panel, "Title", SeriesDisplayName(runtime, info), 110, palette::kTitle);
+  // The sound-effects switch, across from the back button: the start menu's, with the same
+  // stored state.
+  engine::Button& sound = AddButton(panel, "ButtonSound", "音效", {380, -40}, {240, 120}, palette::kSettings, 52);
+  sound.object().AddComponent<Jumbla::JumblaPlaySound>().sound = ClickSound();
+  if (info.matching) {
+    auto& toggle = sound.object().AddComponent<Pairo::Types::PairoToggleSound>();
+    sound.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+  } else {
+    auto& toggle = sound.object().AddComponent<Jumbla::Types::JumblaToggleSound>();
+    sound.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+  }
+
+  engine::Label& title = AddLabel(panel, "Title", info.displayName, 110, palette::kTitle);
   title.bold = true;
   title.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -190}, {960, 150});
   engine::Label& subtitle = AddLabel(panel, "Subtitle", "選擇關卡", 56, palette::kInk);
@@ -77,9 +109,13 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
 
   engine::SceneObject& stages = panel.AddChild("Stages");
   stages.rect().Stretch(0, 0, 0, 460);
-  StageMenu& menu = AddLevelScript(stages, series);
+  StageMenu* menu = AddLevelScript(stages, info.series);
+  if (!menu) {
+    engine::Log::Error("[MenuScenes] The series " + info.series + " has no stage menu component");
+    return;
+  }
 
-  const int buttons = menu.lastButton();
+  const int buttons = menu->lastButton();
   const bool twoColumns = buttons > 5;
   const engine::Vec2 size = twoColumns ? engine::Vec2{440, 190} : engine::Vec2{720, 180};
   const float gapX = 48, gapY = twoColumns ? 34 : 40;
@@ -94,6 +130,7 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
       // No stage scene beyond the last one yet: the button only says so, and loads nothing.
       engine::Button& soon = AddButton(stages, name, kComingSoon, position, size, palette::kComingSoon, 56);
       soon.interactable = false;
+      soon.object().AddComponent<StaysClosed>().button = &soon;
       continue;
     }
     engine::Button& button = AddButton(stages, name, StageLabel(b), position, size, colour, 64);
@@ -110,7 +147,7 @@ void BuildStageMenu(engine::Runtime& runtime, engine::SceneObject& root, Series 
   }
 
   engine::Label& rule = AddLabel(panel, "Rule",
-                                 "前一關最高得分達 " + std::to_string(menu.levelScore) + " 分，即可開啟下一關", 44,
+                                 "前一關最高得分達 " + std::to_string(menu->levelScore) + " 分，即可開啟下一關", 44,
                                  palette::kInk);
   rule.object().rect().Place({0.5f, 0}, {0.5f, 0}, {0, 70}, {980, 90});
 

@@ -38,12 +38,21 @@ engine::Label& AddHeading(engine::SceneObject& parent, const std::string& name, 
   return heading;
 }
 
-// "ButtonCY" for the series whose first stage is "Tebo_GameCY".
-std::string SeriesButtonName(const SeriesInfo& info) {
-  constexpr std::string_view prefix = "Tebo_Game";
-  std::string_view scene = info.firstScene;
-  if (scene.starts_with(prefix)) scene.remove_prefix(prefix.size());
-  return "Button" + std::string(scene);
+// "ButtonCY" for the series "CY".
+std::string SeriesButtonName(const SeriesInfo& info) { return "Button" + info.series; }
+
+// A series button: to the series' stage menu, or to its only stage when it has no menu.
+engine::Button& AddSeriesButton(engine::SceneObject& panel, const SeriesInfo& info, float x, float y) {
+  // Up to four characters at 60 px; 52 px keeps five on one line inside the 268 px label.
+  const float fontSize = engine::ToUtf16(info.displayName).size() > 4 ? 52.f : 60.f;
+  engine::Button& b = AddButton(panel, SeriesButtonName(info), info.displayName, {x, y}, kGameButton,
+                                info.matching ? palette::kMatching : palette::kScramble, fontSize);
+  const std::string& target = info.menuScene.empty() ? info.firstScene : info.menuScene;
+  if (info.matching)
+    BindSceneLoad<Pairo::PairoLoadLevel>(b, target);
+  else
+    BindSceneLoad<Jumbla::JumblaLoadLevel>(b, target);
+  return b;
 }
 
 // Centre x of button `index` of `count` buttons in a centred row.
@@ -60,7 +69,7 @@ engine::Button& AddToggle(engine::SceneObject& parent, const std::string& name, 
 
 }  // namespace
 
-void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root) {
+void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const std::vector<SeriesInfo>& series) {
   engine::SceneObject& music = AddMusicObject(root, kMusicVolume);
   music.AddComponent<Jumbla::JumblaGlobalMusic>();
   AddSoundObject(root);
@@ -74,33 +83,27 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root) {
   engine::Label& subtitle = AddLabel(panel, "Subtitle", "學成語・歇後語・諺語", 52, palette::kInk);
   subtitle.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -330}, {980, 70});
 
-  // Scramble series.
-  AddHeading(panel, "HeadingScramble", "排字遊戲", -480);
+  // One row per game: the scramble series, then the matching series and the picture stage.
   engine::Button* first = nullptr;
-  const Series scramble[] = {Series::CY, Series::XHY, Series::YY};
-  for (int i = 0; i < 3; ++i) {
-    const SeriesInfo& info = InfoOf(scramble[i]);
-    const std::string name = SeriesButtonName(info);
-    engine::Button& b = AddButton(panel, name, SeriesDisplayName(runtime, info), {RowX(i, 3, kGameButton.x, 30), -570},
-                                  kGameButton, palette::kScramble, 60);
-    BindSceneLoad<Jumbla::JumblaLoadLevel>(b, info.menuScene);
-    if (!first) first = &b;
+  struct Row {
+    bool matching;
+    const char* heading;
+    const char* headingText;
+    float headingY, buttonsY;
+  };
+  for (const Row& row : {Row{false, "HeadingScramble", "排字遊戲", -480, -570},
+                         Row{true, "HeadingMatching", "配對遊戲", -810, -900}}) {
+    AddHeading(panel, row.heading, row.headingText, row.headingY);
+    std::vector<const SeriesInfo*> inRow;
+    for (const SeriesInfo& info : series)
+      if (info.matching == row.matching) inRow.push_back(&info);
+    const int count = static_cast<int>(inRow.size());
+    for (int i = 0; i < count; ++i) {
+      engine::Button& b = AddSeriesButton(panel, *inRow[static_cast<size_t>(i)], RowX(i, count, kGameButton.x, 30),
+                                          row.buttonsY);
+      if (!first) first = &b;
+    }
   }
-
-  // Matching series and the picture stage.
-  AddHeading(panel, "HeadingMatching", "配對遊戲", -810);
-  const Series matching[] = {Series::TextText, Series::TextTextD};
-  for (int i = 0; i < 2; ++i) {
-    const SeriesInfo& info = InfoOf(matching[i]);
-    const std::string name = SeriesButtonName(info);
-    engine::Button& b = AddButton(panel, name, SeriesDisplayName(runtime, info), {RowX(i, 3, kGameButton.x, 30), -900},
-                                  kGameButton, palette::kMatching, 60);
-    BindSceneLoad<Pairo::PairoLoadLevel>(b, info.menuScene);
-  }
-  // Five characters: 52 px keeps them on one line inside the button's 268 px label.
-  engine::Button& picture = AddButton(panel, "ButtonImageText", "看圖猜成語", {RowX(2, 3, kGameButton.x, 30), -900},
-                                      kGameButton, palette::kMatching, 52);
-  BindSceneLoad<Pairo::PairoLoadLevel>(picture, "Tebo_GameImageText");
 
   // The other games.
   AddHeading(panel, "HeadingMore", "更多遊戲", -1140);
@@ -132,6 +135,7 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root) {
   rateLoader.soundLoad = ClickSound();
   rate.onClick.AddPersistentListener<SceneLoader>(rateLoader, &SceneLoader::LoadURL);
 
+  if (!first) first = &crossword;
   panel.AddComponent<Jumbla::JumblaSelectButton>().selectedButton = first;
 }
 

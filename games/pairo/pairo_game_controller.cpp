@@ -56,7 +56,7 @@ engine::Text LabelText(engine::SceneObject& card, const char* child) {
 PairoGameController::PairoGameController() { RegisterRoutine("LevelUp", &PairoGameController::LevelUp); }
 
 void PairoGameController::RemapRefs(const engine::RefMap& m) {
-  TimedGameController::RemapRefs(m);
+  TimedGame::TimedGameController::RemapRefs(m);
   m.Remap(defaultButton, firstGroup, secondGroup, firstObject, levelText);
   for (auto& card : pairsArray) card.Remap(m);
 }
@@ -72,7 +72,7 @@ int PairoGameController::RandomIndex(int from, int toExclusive) {
 void PairoGameController::OnCreated() { rng_.seed(runtime().NextRandomSeed()); }
 
 void PairoGameController::OnStart() {
-  if (_interstitialAd) _interstitialAd->RequestInterstitial(*this);
+  RequestInterstitial();
   PrepareScene();
   FindScoreAndTimer();
   if (engine::SceneObject* level = FindObject("LevelText")) levelText = level->GetComponent<engine::Label>();
@@ -293,10 +293,6 @@ engine::Routine PairoGameController::LevelUp(float delay) {
   } else {
     StartRoutine(Victory(kVictoryDelay));
   }
-}
-
-void PairoGameController::ShowInterstitialIfReady() {
-  if (_interstitialAd) _interstitialAd->ShowIfReady();
 }
 
 }  // namespace Pairo

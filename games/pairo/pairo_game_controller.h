@@ -12,16 +12,15 @@
 #include <vector>
 
 #include "engine/core/text.h"
-#include "games/ads/game_interstitial.h"
-#include "games/jumbla/timed_game_controller.h"
 #include "games/pairo/types/pair_text_text.h"
+#include "games/timed/timed_game_controller.h"
 
 namespace Pairo {
 
 // The app setting that holds the matching game's interstitial unit identifier.
 inline constexpr const char* kInterstitialUnitSetting = "pairo_interstitial_unit";
 
-class PairoGameController : public engine::ComponentOf<PairoGameController, Jumbla::TimedGameController> {
+class PairoGameController : public engine::ComponentOf<PairoGameController, TimedGame::TimedGameController> {
  public:
   static constexpr const char* kTypeName = "PairoGameController";
   PairoGameController();
@@ -50,8 +49,6 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Jumb
   engine::Ref<engine::SceneObject> firstObject;
   int currentLevel = 1;
   engine::Ref<engine::Label> levelText;
-  // The scene's interstitial (requested at start-up, shown before an end panel); none: no ads.
-  std::shared_ptr<GameInterstitial> _interstitialAd;
 
   // --- Operations ----------------------------------------------------------------------
   void UpdateLevel();
@@ -69,9 +66,6 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Jumb
   void OnCreated() override;
   void OnStart() override;
   void RemapRefs(const engine::RefMap& m) override;
-
- protected:
-  void ShowInterstitialIfReady() override;
 
  private:
   int RandomIndex(int from, int toExclusive);

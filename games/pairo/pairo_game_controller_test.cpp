@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "engine/platform/settings_store.h"
@@ -21,27 +23,31 @@ using testing::NumberedPairs;
 
 // --- Defaults ------------------------------------------------------------------------------
 
-TEST(PairoDefaults, ConstructionGivesTheConfiguredDefaults) {
-  PairoGameController c;
-  EXPECT_TRUE(c.pairs->empty());
-  EXPECT_TRUE(c.pairsTextText->empty());
-  EXPECT_FALSE(c.defaultButton);
-  EXPECT_TRUE(c.randomizePairs);
-  EXPECT_EQ(c.bonusPerLevel, 0.f);
-  EXPECT_EQ(c.pairsCount, 4);
-  EXPECT_EQ(c.pairsIncrease, 2);
-  EXPECT_EQ(c.pairsMaximum, 8);
-  EXPECT_EQ(c.levelNamePrefix, u"Level");
-  EXPECT_EQ(c.time, 10.f);
-  EXPECT_EQ(c.mainMenuLevelName, "Tebo_StartMenu");
-  EXPECT_EQ(c.soundSourceTag, "Sound");
-  EXPECT_EQ(c.confirmButton, "Submit");
-  EXPECT_EQ(c.pauseButton, "Cancel");
-  EXPECT_TRUE(c.pairsType.empty());
-  EXPECT_EQ(c.currentPair, 0);
-  EXPECT_EQ(c.pairsLeft, 0);
-  EXPECT_TRUE(c.firstOfPair);
-  EXPECT_EQ(c.currentLevel, 1);
+// A controller left at its construction defaults: once the game is over, "Submit" plays the
+// scene again and "Cancel" goes to the start menu. (Its clock, levels and texts at their
+// defaults are below: PairoClock, PairoLevels.)
+TEST(PairoDefaults, AfterTheGameSubmitRestartsAndCancelGoesToTheStartMenu) {
+  for (const char* button : {"Submit", "Cancel"}) {
+    SCOPED_TRACE(button);
+    MatchingGame g(4, {}, [](engine::HeadlessApp& app) {
+      app.runtime().scenes().Register("Tebo_StartMenu", [](engine::Runtime&, engine::SceneObject& root) {
+        root.AddChild("StartMenuStandIn");
+      });
+    });
+    g.c().timeLeft = 0;
+    g.app.RunFor(1.6f);
+    ASSERT_TRUE(g.Active("GameOverCanvas"));
+    g.app.Button(button);
+    g.app.Frame();
+    if (std::string(button) == "Submit") {
+      EXPECT_EQ(g.app.runtime().activeSceneName(), testing::kTestScene);
+      EXPECT_FALSE(g.c().isGameOver);
+      EXPECT_FALSE(g.Active("GameOverCanvas"));
+    } else {
+      EXPECT_EQ(g.app.runtime().activeSceneName(), "Tebo_StartMenu");
+      EXPECT_NE(g.app.Find("StartMenuStandIn"), nullptr);
+    }
+  }
 }
 
 // --- Levels --------------------------------------------------------------------------------
@@ -49,7 +55,8 @@ TEST(PairoDefaults, ConstructionGivesTheConfiguredDefaults) {
 struct LevelCase {
   const char* name;
   int pairs;
-  int count, increase, maximum;
+  // pairsCount, pairsIncrease, pairsMaximum; none: the construction default
+  std::optional<int> count, increase, maximum;
   std::vector<int> levels;  // pairs laid out level by level until the list is used up
 };
 
@@ -62,14 +69,14 @@ TEST_P(PairoLevels, GrowUntilTheListIsUsedUpThenWin) {
   const LevelCase& lc = GetParam();
   MatchingGame g(lc.pairs, [&](PairoGameController& c) {
     c.time = 1000;
-    c.pairsCount = lc.count;
-    c.pairsIncrease = lc.increase;
-    c.pairsMaximum = lc.maximum;
+    if (lc.count) c.pairsCount = *lc.count;
+    if (lc.increase) c.pairsIncrease = *lc.increase;
+    if (lc.maximum) c.pairsMaximum = *lc.maximum;
   });
   std::vector<int> seen;
   for (int level = 1; level <= static_cast<int>(lc.levels.size()); ++level) {
     ASSERT_EQ(g.c().currentLevel, level);
-    EXPECT_EQ(g.Label("Canvas/LevelText"), "Level " + std::to_string(level));
+    EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "Level " + std::to_string(level));
     seen.push_back(g.LevelPairs());
     EXPECT_EQ(g.c().pairsLeft, g.LevelPairs());
     EXPECT_EQ(g.c().pairsArray.size(), 2u * static_cast<size_t>(g.c().pairsCount));
@@ -93,8 +100,8 @@ TEST_P(PairoLevels, GrowUntilTheListIsUsedUpThenWin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PairoLevels,
-    ::testing::Values(LevelCase{"DefaultsWithTwentyPairs", 20, 4, 2, 8, {4, 6, 8, 2}},
-                      LevelCase{"DefaultsWithTwentySixPairs", 26, 4, 2, 8, {4, 6, 8, 8}},
+    ::testing::Values(LevelCase{"DefaultsWithTwentyPairs", 20, {}, {}, {}, {4, 6, 8, 2}},
+                      LevelCase{"DefaultsWithTwentySixPairs", 26, {}, {}, {}, {4, 6, 8, 8}},
                       LevelCase{"LargerFirstLevel", 26, 6, 2, 8, {6, 8, 8, 4}},
                       LevelCase{"FullFromTheStart", 26, 8, 0, 8, {8, 8, 8, 2}},
                       LevelCase{"ListShorterThanTheFirstLevel", 3, 4, 2, 8, {3}}),
@@ -149,7 +156,7 @@ TEST(PairoPicks, AMatchScoresAndLeavesBothCardsDead) {
   EXPECT_EQ(first->GetComponent<engine::Button>()->onClick.ListenerCount(), 0u);
   EXPECT_EQ(second->GetComponent<engine::Button>()->onClick.ListenerCount(), 0u);
   g.app.RunFor(0.5f);
-  EXPECT_EQ(g.Label("Canvas/ScoreText"), "70");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/ScoreText"), "70");
   EXPECT_LT(engine::GroupFader::AlphaOf(*first), 0.5f);  // matched cards keep their place, dimmed
   // A dead card takes no pick.
   ASSERT_TRUE(g.Pick("甲2"));
@@ -305,7 +312,7 @@ TEST(PairoClock, RunsFromTheFirstFrameWithoutAnyPick) {
   EXPECT_LT(g.c().timeLeft, 10.f);
   g.app.RunFor(5);
   EXPECT_NEAR(g.c().timeLeft, 5.f - 1.f / 60, 0.02f);
-  EXPECT_EQ(g.Label("Canvas/TimerIcon/Text"), "5");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/TimerIcon/Text"), "5");
   g.app.RunFor(5.1f);
   EXPECT_TRUE(g.c().isGameOver);  // the default 10 seconds are the whole game
 }
@@ -417,10 +424,18 @@ TEST(PairoLists, TheListComponentsHandOverTheirOwnArrays) {
   app.Frame();
   EXPECT_EQ(controller.pairsTextText, texts.pairsTextText);
   EXPECT_EQ(controller.pairs, pictures.pairs);
-  // Without a controller on the object they do nothing.
+  // Without a controller on their own object they hand nothing over, not even to the controller
+  // of another object, and say nothing.
+  engine::LogCapture log;
   engine::SceneObject& lone = app.runtime().CreateObject("Lone");
-  lone.AddComponent<PairoPairsTextText>();
+  auto& loneTexts = lone.AddComponent<PairoPairsTextText>();
+  auto& lonePictures = lone.AddComponent<PairoPairsImageText>();
   app.Frame();
+  EXPECT_NE(loneTexts.pairsTextText, texts.pairsTextText);
+  EXPECT_EQ(controller.pairsTextText, texts.pairsTextText);
+  EXPECT_EQ(controller.pairs, pictures.pairs);
+  EXPECT_NE(lonePictures.pairs, controller.pairs);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 }
 
 TEST(PairoLists, ShufflesAreAForwardFisherYatesPassInPlace) {
@@ -444,6 +459,40 @@ TEST(PairoLists, ShufflesAreAForwardFisherYatesPassInPlace) {
   EXPECT_EQ((*pictures)[0]->name(), "b");
 }
 
+// The display mix: for m from n - 1 down to 1 (n slots), one draw in [0, m) picks a card for the
+// front of its column, a second one a card for the back; m = 1 leaves one choice and draws
+// nothing from the generator.
+TEST(PairoDisplayMix, DrawsTwiceFromEachRangeAndMovesTheDrawnCards) {
+  std::vector<std::pair<int, int>> ranges;
+  MatchingGame four(4, [&](PairoGameController& c) {
+    c.randomIndexOverride = [&](int from, int to) {
+      ranges.emplace_back(from, to);
+      return from;
+    };
+  });
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 7}, {0, 7}, {0, 6}, {0, 6}, {0, 5}, {0, 5}, {0, 4}, {0, 4},
+                                                       {0, 3}, {0, 3}, {0, 2}, {0, 2}}));
+
+  // A level of two pairs: slots 甲1, 乙1, 甲2, 乙2. m = 3 draws 2 (甲2 to the front) and 1 (乙1 to the
+  // back); m = 2 draws 1 (乙1 to the front) and 0 (甲1 to the back); m = 1 takes slot 0 twice
+  // (甲1 to the front, then to the back).
+  std::vector<int> draws{2, 1, 1, 0};
+  size_t next = 0;
+  MatchingGame two(2, [&](PairoGameController& c) {
+    c.pairsCount = 2;  // four slots, none of them empty
+    c.randomIndexOverride = [&](int, int) { return draws.at(next++); };
+  });
+  EXPECT_EQ(next, draws.size());
+  auto column = [&](engine::SceneObject* group) {
+    std::vector<std::string> faces;
+    for (auto& child : group->children())
+      if (child->activeSelf()) faces.push_back(MatchingGame::Face(child.get()));
+    return faces;
+  };
+  EXPECT_EQ(column(two.c().firstGroup.get()), (std::vector<std::string>{"甲2", "甲1"}));
+  EXPECT_EQ(column(two.c().secondGroup.get()), (std::vector<std::string>{"乙1", "乙2"}));
+}
+
 TEST(PairoLists, ARandomisedSceneStillHoldsEveryPairOnce) {
   MatchingGame g(4, [](PairoGameController& c) {
     c.randomizePairs = true;
@@ -455,6 +504,19 @@ TEST(PairoLists, ARandomisedSceneStillHoldsEveryPairOnce) {
   EXPECT_EQ(faces, (std::vector<std::string>{"乙1", "乙2", "乙3", "乙4", "甲1", "甲2", "甲3", "甲4"}));
   g.MatchLevel();
   EXPECT_EQ(g.c().score, 280.f);
+}
+
+// The test scenes deal the same way on every run: the fixture's seed reaches the controller's
+// own generator (the controller seeds it from the runtime when it is created).
+TEST(PairoFixture, DealsTheSameWayOnEveryRun) {
+  auto deal = [] {
+    MatchingGame g(8, [](PairoGameController& c) { c.pairsCount = 8; });
+    std::vector<std::string> faces;
+    for (auto* card : g.Cards()) faces.push_back(MatchingGame::Face(card));
+    return faces;
+  };
+  const std::vector<std::string> first = deal();
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(deal(), first) << "run " << run + 2;
 }
 
 TEST(PairoLists, AnEmptySceneLaysOutNothingAndSaysSo) {

@@ -10,18 +10,18 @@
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
-#include "games/jumbla/timed_game_scene.h"
 #include "games/menus/pairo_load_level.h"
 #include "games/pairo/card_plate.h"
 #include "games/pairo/pairo_game_controller.h"
 #include "games/pairo/pairo_pairs.h"
+#include "games/timed/timed_game_scene.h"
 
 namespace Pairo {
 namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
-using namespace Jumbla::timed_scene;
+using namespace TimedGame::timed_scene;
 
 constexpr float kColumnWidth = 470;
 constexpr float kColumnHeight = 1200;
@@ -86,12 +86,12 @@ SceneObject& AddColumn(SceneObject& parent, const char* name, float x) {
   return column;
 }
 
-void BuildHeader(SceneObject& canvas, const PairoSceneSetup& setup) {
-  AddScoreAndTimer(canvas);
-  engine::Label& title = AddLabel(canvas, "StageTitle", setup.title, 48, kInk);
+void BuildHeader(SceneObject& top, const PairoSceneSetup& setup) {
+  AddScoreAndTimer(top);
+  engine::Label& title = AddLabel(top, "StageTitle", setup.title, 48, kInk);
   title.bestFit = true;
   title.object().rect().Place(kTop, {0, -235}, {900, 70});
-  engine::Label& level = AddLabel(canvas, "LevelText", "", 56, kRed);
+  engine::Label& level = AddLabel(top, "LevelText", "", 56, kRed);
   level.bold = true;
   level.object().rect().Place(kTop, {0, -310}, {600, 70});
 }
@@ -129,7 +129,7 @@ PairoGameController& BuildPairoScene(engine::Runtime& runtime, SceneObject& root
   controller.soundGameOver = engine::sounds::Shared(Sound::GameOver);
   controller.soundVictory = engine::sounds::Shared(Sound::Victory);
   if (setup.configure) setup.configure(controller);
-  if (setup.makeInterstitial) controller._interstitialAd = setup.makeInterstitial(runtime);
+  if (setup.makeInterstitial) controller._interstitialAd = TimedGame::InterstitialHolder(setup.makeInterstitial(runtime));
 
   if (!setup.pictures.empty())
     game.AddComponent<PairoPairsImageText>().pairs = Types::MakePictureList(setup.pictures);
@@ -138,9 +138,10 @@ PairoGameController& BuildPairoScene(engine::Runtime& runtime, SceneObject& root
 
   AddSoundSource(root);
   SceneObject& canvas = AddGameCanvas(root);
-  BuildHeader(canvas, setup);
+  BuildHeader(AddSafeArea(canvas), setup);
   BuildPlayArea(canvas, controller);
   AddPauseAndEndPanels(root, controller);
+  if (controller.pauseCanvas) AddSoundToggle<Types::PairoToggleSound>(*controller.pauseCanvas);
   return controller;
 }
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "games/pairo/types/pair_text_text.h"
+#include "games/timed/interstitial_slot.h"
 
 namespace engine {
 class Runtime;
 class SceneObject;
 }  // namespace engine
 
-class GameInterstitial;
 
 namespace Pairo {
 
@@ -28,7 +28,7 @@ struct PairoSceneSetup {
   // Sets the controller's other fields (time, bonusPerLevel, ...) after the defaults.
   std::function<void(PairoGameController&)> configure;
   // The scene's interstitial; none: the game shows no advertisement.
-  std::function<std::shared_ptr<GameInterstitial>(engine::Runtime&)> makeInterstitial;
+  std::function<std::unique_ptr<TimedGame::InterstitialSlot>(engine::Runtime&)> makeInterstitial;
 };
 
 // Fills `root` and returns the scene's controller.

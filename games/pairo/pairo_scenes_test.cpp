@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ads/ads_test_support.h"
 #include "engine/backends/headless/headless_app.h"
 #include "engine/core/log.h"
@@ -50,8 +52,8 @@ TEST_P(PairoStageScene, OpensWithItsListAndSettings) {
   EXPECT_EQ(g.c().bonusPerLevel, 70.f);
   EXPECT_EQ(g.c().pairsMaximum, 8);
   EXPECT_EQ(g.c().pairsType, sc.pairsType);
-  EXPECT_EQ(g.Label("Canvas/StageTitle"), sc.title);
-  EXPECT_EQ(g.Label("Canvas/LevelText"), "關卡 1");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/StageTitle"), sc.title);
+  EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "關卡 1");
   EXPECT_EQ(g.LevelPairs(), sc.firstLevelPairs);
   const size_t listed = g.c().pairsType == "ImageText" ? g.c().pairs->size() : g.c().pairsTextText->size();
   EXPECT_EQ(listed, 26u);
@@ -91,6 +93,30 @@ TEST(PairoStagePlay, ATextStagePlayedToItsVictoryPanelThroughTaps) {
   EXPECT_EQ(g.LevelPairs(), 4);
 }
 
+// The drawn pictures are shared by the builds of a stage within one runtime and belong to it:
+// a second runtime in the same process draws its own.
+TEST(PairoStagePictures, AreKeptPerRuntime) {
+  auto pictures = [](MatchingGame& g) {
+    std::vector<const engine::Picture*> out;
+    for (const auto& picture : *g.c().pairs) out.push_back(picture.get());
+    return out;
+  };
+  MatchingGame first("Tebo_GameImageText");
+  const auto drawn = pictures(first);
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_TRUE(first.app.runtime().LoadSceneNow("Tebo_GameImageText"));
+  first.app.Frame();
+  auto again = pictures(first);
+  std::sort(again.begin(), again.end());
+  auto sorted = drawn;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(again, sorted) << "a rebuilt stage reuses the runtime's pictures";
+
+  MatchingGame second("Tebo_GameImageText");
+  for (const engine::Picture* picture : pictures(second))
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), picture), drawn.end()) << picture->name();
+}
+
 TEST(PairoStagePlay, ThePictureStageMatchesDrawnPicturesToTheirIdioms) {
   MatchingGame g("Tebo_GameImageText");
   ASSERT_EQ(g.LevelPairs(), 4);
@@ -104,7 +130,7 @@ TEST(PairoStagePlay, ThePictureStageMatchesDrawnPicturesToTheirIdioms) {
   EXPECT_EQ(g.MatchLevel(), 4);
   EXPECT_EQ(g.c().score, 280.f);
   g.app.RunFor(0.55f);
-  EXPECT_EQ(g.Label("Canvas/LevelText"), "關卡 2");
+  EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "關卡 2");
   EXPECT_EQ(g.LevelPairs(), 6);
 }
 
@@ -124,7 +150,7 @@ TEST(PairoStagePlay, TheGameOverPanelLeadsBackToTheStartMenu) {
 TEST(PairoStageLayout, AFullLevelFitsItsColumns) {
   MatchingGame g("Tebo_GameTextText4");
   ASSERT_EQ(g.LevelPairs(), 8);
-  const engine::RectF header = g.app.Find("Canvas/LevelText")->rect().WorldRect();
+  const engine::RectF header = g.app.Find("Canvas/SafeArea/LevelText")->rect().WorldRect();
   const engine::RectF back = g.app.Find("Canvas/ButtonBack")->rect().WorldRect();
   for (engine::SceneObject* column : {g.c().firstGroup.get(), g.c().secondGroup.get()}) {
     const engine::RectF area = column->rect().WorldRect();
@@ -171,6 +197,28 @@ TEST_P(PairoStageInterstitial, ShownAtTheEndOnlyWhenLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, PairoStageInterstitial, ::testing::Bool());
+
+// A copied controller has an interstitial of its own: it loads its own ad instead of holding a
+// second handle on the original's.
+TEST(PairoStageInterstitialCopy, ACopiedControllerLoadsItsOwnAd) {
+  const std::string unit = "idiom-arcade/android/pairo-interstitial";
+  engine::ads::MobileAds* layer = nullptr;
+  MatchingGame g("Tebo_GameTextText", [&](engine::HeadlessApp& app) {
+    layer = &engine::ads::MobileAds::Install(app.runtime(), engine::ads::testing::InstantSettings());
+  });
+  engine::ads::testing::Settle(g.app);
+  ASSERT_EQ(layer->LoadRequests(unit), 1);
+  PairoGameController& original = g.c();
+  engine::SceneObject& copy = g.app.runtime().Copy(original.object());
+  auto* copied = copy.GetComponent<PairoGameController>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(copied->_interstitialAd);
+  EXPECT_NE(copied->_interstitialAd.get(), original._interstitialAd.get());
+  EXPECT_FALSE(copied->_interstitialAd->IsReady()) << "the copy starts without an ad";
+  g.app.Frame();
+  engine::ads::testing::Settle(g.app);
+  EXPECT_EQ(layer->LoadRequests(unit), 2);
+}
 
 }  // namespace
 }  // namespace Pairo

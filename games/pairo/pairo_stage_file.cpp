@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "games/jumbla/stage_file_reader.h"
+#include "games/timed/stage_file_reader.h"
 #include "games/pairo/pairo_game_controller.h"
 
 namespace Pairo {
 
 StageFile ParseStageFile(std::string_view fileName, engine::TextView content) {
   StageFile out;
-  Jumbla::StageFileReader reader("[PairoStageFile]", fileName,
+  TimedGame::StageFileReader reader("[PairoStageFile]", fileName,
                                  [&out](int line, const std::string& what) { out.problems.push_back({line, what}); });
   auto pair = [&](engine::TextView text) {
     std::vector<engine::Text> fields = engine::Split(text, u'\t');

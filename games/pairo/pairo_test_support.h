@@ -2,6 +2,7 @@
 // Test fixture: a matching scene built with the stage scene builder around a small list, run
 // in the headless app. Helpers find the shown cards by their face and pick them as a player
 // would, by tapping them.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@
 namespace Pairo::testing {
 
 inline constexpr const char* kTestScene = "Tebo_GameTest";
+// Every test scene deals from this seed, the same way on every run.
+inline constexpr uint32_t kTestSeed = 7;
 
 // "甲1" / "乙1", "甲2" / "乙2", ...: pair k's first text is 甲k, its second 乙k.
 inline std::vector<Types::PairTextText> NumberedPairs(int n) {
@@ -48,12 +51,14 @@ class MatchingGame {
     setup.configure = [configure](PairoGameController& c) {
       c.randomizePairs = false;
       c.bonusPerLevel = 70;
-      c.SeedRandom(7);
       if (configure) configure(c);
     };
     app.runtime().scenes().Register(kTestScene, [setup](engine::Runtime& rt, engine::SceneObject& root) {
       BuildPairoScene(rt, root, setup);
     });
+    // The controller draws its generator's seed from the runtime when it is created, so the
+    // deal is fixed here, before the scene is built.
+    app.runtime().SetRandomSeed(kTestSeed);
     if (beforeLoad) beforeLoad(app);
     app.runtime().LoadSceneNow(kTestScene);
     app.Frame();  // start-up lays out the first level; the layout places it
@@ -61,6 +66,7 @@ class MatchingGame {
   // A registered stage scene ("Tebo_GameTextText"), as the menus open it.
   explicit MatchingGame(const std::string& stageScene, std::function<void(engine::HeadlessApp&)> beforeLoad = {}) {
     RegisterPairoScenes(app.runtime());
+    app.runtime().SetRandomSeed(kTestSeed);
     if (beforeLoad) beforeLoad(app);
     loaded = app.runtime().LoadSceneNow(stageScene);
     app.Frame();

@@ -100,7 +100,7 @@ void CheckJumblaStageText(engine::TextView text, const std::string& file, Report
 
 void CheckJumblaContent(const std::filesystem::path& contentDir, Report& report) {
   std::map<std::string, std::map<Text, std::string>> seriesEntries;  // series -> entry -> where first seen
-  for (const StageScene& stage : ReadStageScenes(contentDir, "jumbla", 2, report)) {
+  for (const StageScene& stage : ReadStageScenes(contentDir, "jumbla", report)) {
     const std::optional<std::string> text = ReadTextFile(contentDir / stage.file);
     if (!text) {
       report.Error(stage.file, 0, "cannot be read");

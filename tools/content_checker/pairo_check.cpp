@@ -85,7 +85,7 @@ void CheckPairoStageText(engine::TextView text, bool pictureStage, const std::st
 void CheckPairoContent(const std::filesystem::path& contentDir, Report& report) {
   std::map<std::string, std::map<Text, std::string>> seriesTexts;  // series -> text -> where first seen
   const PartnerTable partners = PartnerTable::Load(ShippedPartnerTablePath(), report);
-  for (const StageScene& stage : ReadStageScenes(contentDir, "pairo", 1, report)) {
+  for (const StageScene& stage : ReadStageScenes(contentDir, "pairo", report)) {
     const std::optional<std::string> text = ReadTextFile(contentDir / stage.file);
     if (!text) {
       report.Error(stage.file, 0, "cannot be read");

@@ -82,7 +82,7 @@ class PairoContentFolder : public ::testing::Test {
 };
 
 TEST_F(PairoContentFolder, ChecksTheListedStagesAndTheirSeries) {
-  Write("stages.txt", "# list\nTebo_GameTextText\t近義成語\t第一關\nTebo_GameTextText2\t近義成語\t第二關\n");
+  Write("stages.txt", "# list\nTebo_GameTextText\tTextText\t近義成語\t1\nTebo_GameTextText2\tTextText\t近義成語\t2\n");
   Write("Tebo_GameTextText.txt", TextStage(20));
   std::string second = "@title 二\n@bonusPerLevel 70\n甲5\t別的\n";
   for (int k = 1; k <= 19; ++k) second += "丙" + std::to_string(k) + "\t丁" + std::to_string(k) + "\n";
@@ -95,13 +95,35 @@ TEST_F(PairoContentFolder, ChecksTheListedStagesAndTheirSeries) {
 }
 
 TEST_F(PairoContentFolder, TheListAndTheFilesMustAgree) {
-  Write("stages.txt", "Tebo_GameTextText\t近義成語\t第一關\nTebo_GameTextText2\t近義成語\t第二關\n");
+  Write("stages.txt", "Tebo_GameTextText\tTextText\t近義成語\t1\nTebo_GameTextText2\tTextText\t近義成語\t2\n");
   Write("Tebo_GameTextText.txt", TextStage(20));
   Write("Tebo_GameTextTextD.txt", TextStage(20));
   const Report report = Run();
   EXPECT_TRUE(report.Mentions("missing: listed in pairo/stages.txt but there is no such file")) << report.Format();
   EXPECT_TRUE(report.Mentions("not listed in pairo/stages.txt")) << report.Format();
   EXPECT_EQ(report.Findings().size(), 2u) << report.Format();
+}
+
+// The list is read by the games' own reader: every line the scenes and menus would skip is a
+// finding at its line, with the reader's reason.
+TEST_F(PairoContentFolder, ListLinesTheGamesWouldSkipAreFindings) {
+  Write("stages.txt",
+        "Tebo_GameTextText\tTextText\t近義成語\t1\n"
+        "Tebo_GameTextText2\t近義成語\t第二關\n"
+        "Tebo_GameTextText3\tTextText\t近義成語\t3\n");
+  for (const char* file : {"Tebo_GameTextText.txt", "Tebo_GameTextText2.txt", "Tebo_GameTextText3.txt"})
+    Write(file, TextStage(20));
+  const Report report = Run();
+  EXPECT_TRUE(report.Mentions("expected a scene, a series, its display name and a stage number separated by tabs; line skipped"))
+      << report.Format();
+  EXPECT_TRUE(report.Mentions("stage 3 of series TextText comes after stage 1")) << report.Format();
+  std::vector<int> listLines;
+  for (const auto& f : report.Findings())
+    if (f.file == "pairo/stages.txt") listLines.push_back(f.line);
+  EXPECT_EQ(listLines, (std::vector<int>{2, 3})) << report.Format();
+  // The skipped stages open from no menu.
+  EXPECT_TRUE(report.Mentions("not listed in pairo/stages.txt")) << report.Format();
+  EXPECT_EQ(report.Findings().size(), 4u) << report.Format();
 }
 
 TEST_F(PairoContentFolder, StageFilesWithoutAListAreReported) {

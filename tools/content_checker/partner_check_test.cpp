@@ -122,7 +122,7 @@ TEST(SecondPartners, TheMatchingContentCheckFindsThemWithTheShippedTable) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("partner_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir / "pairo");
-  std::ofstream(dir / "pairo" / "stages.txt") << "Tebo_GameTextTextD\t反義成語\t第一關\n";
+  std::ofstream(dir / "pairo" / "stages.txt") << "Tebo_GameTextTextD\tTextTextD\t反義成語\t1\n";
   std::string stage = "@title 反義成語 第一關\n@bonusPerLevel 70\n人山人海\t寥寥無幾\n人聲鼎沸\t鴉雀無聲\n";
   for (int k = 1; k <= 18; ++k) stage += "甲" + std::to_string(k) + "\t乙" + std::to_string(k) + "\n";
   std::ofstream(dir / "pairo" / "Tebo_GameTextTextD.txt") << stage;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "games/menus/stage_list.h"
+#include "games/timed/stage_list.h"
 #include "tools/content_checker/text_file.h"
 
 namespace ContentChecker {
 
 std::vector<StageScene> ReadStageScenes(const std::filesystem::path& contentDir, const std::string& folder,
-                                        size_t seriesField, Report& report) {
+                                        Report& report) {
   namespace fs = std::filesystem;
   std::set<std::string> stageFiles;
   std::error_code ec;
@@ -25,17 +25,14 @@ std::vector<StageScene> ReadStageScenes(const std::filesystem::path& contentDir,
     if (!stageFiles.empty()) report.Error(listFile, 0, "missing: the stage files are listed nowhere");
     return out;
   }
+  // The games' own reader and rules: what it logs and skips is a finding at its line.
   engine::LogCapture log;
-  const std::vector<Menus::StageListEntry> listed =
-      Menus::ParseStageList(engine::ToUtf16(*text), seriesField, listFile);
+  const TimedGame::StageList listed = TimedGame::ParseStageList(engine::ToUtf16(*text), listFile);
   ReportLoggedProblems(log, listFile, report);
   std::set<std::string> seen;
-  for (const Menus::StageListEntry& e : listed) {
-    if (!seen.insert(e.scene).second) {
-      report.Error(listFile, 0, "scene " + e.scene + " is listed twice");
-      continue;
-    }
-    StageScene stage{e.scene, engine::ToUtf8(e.seriesName), folder + "/" + e.scene + ".txt"};
+  for (const TimedGame::StageListEntry& e : listed.stages) {
+    seen.insert(e.scene);
+    StageScene stage{e.scene, e.series, folder + "/" + e.scene + ".txt"};
     if (!stageFiles.count(e.scene + ".txt")) {
       report.Error(stage.file, 0, "missing: listed in " + listFile + " but there is no such file");
       continue;
@@ -45,7 +42,7 @@ std::vector<StageScene> ReadStageScenes(const std::filesystem::path& contentDir,
   for (const std::string& name : stageFiles)
     if (!seen.count(name.substr(0, name.size() - 4)))
       report.Error(folder + "/" + name, 0, "not listed in " + listFile + ": no menu opens it");
-  if (listed.empty()) report.Error(listFile, 0, "lists no stage");
+  if (listed.stages.empty()) report.Error(listFile, 0, "lists no stage");
   return out;
 }
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/text.h"
 
-namespace Jumbla {
+namespace TimedGame {
 
 // Calls `row` with the 1-based line number and text of every line of `content` that is neither
 // blank nor a `#` comment; a trailing '\r' is dropped first.
@@ -66,4 +66,4 @@ class StageFileReader {
   int line_ = 0;
 };
 
-}  // namespace Jumbla
+}  // namespace TimedGame

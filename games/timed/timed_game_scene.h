@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/clip_player.h"
+#include "games/menus/sound_toggle.h"
 
 namespace engine {
 class Button;
@@ -15,7 +18,7 @@ class Label;
 class SceneObject;
 }  // namespace engine
 
-namespace Jumbla {
+namespace TimedGame {
 
 class TimedGameController;
 
@@ -30,6 +33,7 @@ inline constexpr engine::Color kRed = engine::Color::Hex(0xB8322A);
 inline constexpr engine::Color kJade = engine::Color::Hex(0x2E7D6B);
 inline constexpr engine::Color kTile = engine::Color::Hex(0xF2D9A9);
 inline constexpr engine::Color kDim{0, 0, 0, 0.6f};
+inline constexpr engine::Color kGold = engine::Color::Hex(0xD89E2E);
 
 engine::Label& AddLabel(engine::SceneObject& parent, const char* name, std::string_view utf8, float fontSize,
                         engine::Color color);
@@ -41,13 +45,18 @@ engine::Button& AddButton(engine::SceneObject& parent, const char* name, std::st
 engine::SceneObject& AddCanvas(engine::SceneObject& root, const char* name, int sortOrder);
 engine::AnimationClip Clip(const char* name, float length);
 
-// "Sound", tagged "Sound": the source that plays the game's effects.
+// "Sound", tagged "Sound": the source that plays the game's effects, at the stored
+// sound-effects volume from the first frame.
 engine::SceneObject& AddSoundSource(engine::SceneObject& root);
 // The canvas with its paper background.
 engine::SceneObject& AddGameCanvas(engine::SceneObject& root);
+// "SafeArea": fills the canvas, and once the scene starts its top edge moves below the screen
+// area the device reserves (notch, status bar). The content along the top edge goes inside it.
+engine::SceneObject& AddSafeArea(engine::SceneObject& canvas);
 // "ScoreCaption" and "ScoreText" at the top left, "TimerIcon" with "Bar" (fill) and "Text"
-// at the top right; the timer shakes (its default clip) when the time is up.
-void AddScoreAndTimer(engine::SceneObject& canvas);
+// at the top right; the timer shakes (its default clip) when the time is up. `top` is the
+// canvas's safe area.
+void AddScoreAndTimer(engine::SceneObject& top);
 // "Cursor": a soft highlight the controller moves onto the selected control.
 engine::SceneObject& AddCursor(engine::SceneObject& canvas, engine::Vec2 size);
 // "ButtonBack" at the bottom left; the game binds its scene loader to it.
@@ -58,9 +67,23 @@ engine::Button& AddPauseButton(engine::SceneObject& canvas, TimedGameController&
 // A full-screen panel over a dimmed game: "TextTitle", and "ScoreTexts/TextScore" and
 // "ScoreTexts/TextHighScore" when `withScores`.
 engine::SceneObject& AddPanel(engine::SceneObject& root, const char* name, std::string_view title, bool withScores);
-// "PauseCanvas" (resume, main menu), "GameOverCanvas" and "VictoryCanvas" (play again, main
-// menu), hidden, bound to the controller and set as its panels.
+// "PauseCanvas" (resume, main menu, the sound-effects switch "ButtonSound"), "GameOverCanvas"
+// and "VictoryCanvas" (play again, main menu), hidden, bound to the controller and set as its
+// panels. Each game puts its own toggle on "ButtonSound" (AddSoundToggle).
 void AddPauseAndEndPanels(engine::SceneObject& root, TimedGameController& controller);
+// The pause panel's "ButtonSound", with its click.
+engine::Button& AddSoundButton(engine::SceneObject& pausePanel);
+
+// Puts the game's sound toggle (Jumbla::Types::JumblaToggleSound, Pairo::Types::PairoToggleSound)
+// on the pause panel's "ButtonSound": the start menu's switch, with the same stored state.
+template <typename Toggle>
+Toggle& AddSoundToggle(engine::SceneObject& pausePanel) {
+  engine::SceneObject* object = pausePanel.FindChild("ButtonSound");
+  auto& toggle = object->AddComponent<Toggle>();
+  object->GetComponent<engine::Button>()->onClick.AddPersistentListener<Menus::SoundToggle>(
+      toggle, &Menus::SoundToggle::ToggleSound);
+  return toggle;
+}
 
 }  // namespace timed_scene
-}  // namespace Jumbla
+}  // namespace TimedGame

@@ -3,7 +3,7 @@
 // real one, the navigation cursor, the clock, pause and resume through the global time scale,
 // the game-over and victory panels with the best score under the scene's high-score key, and
 // the restart and main-menu actions. Each game derives its controller from this class and
-// says where it differs (when the clock runs, what a time-up does, its interstitial).
+// says where it differs (when the clock runs, what a time-up does).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/text.h"
 #include "engine/platform/audio.h"
+#include "games/timed/interstitial_slot.h"
 
 namespace engine {
 class Image;
@@ -22,7 +23,7 @@ class UiEvents;
 class UiRect;
 }  // namespace engine
 
-namespace Jumbla {
+namespace TimedGame {
 
 // Text of a clock value: rounded to the nearest integer, halves to the even neighbour.
 std::string ClockText(float seconds);
@@ -59,6 +60,8 @@ class TimedGameController : public engine::Component {
   engine::Ref<engine::Image> timerBar;
   engine::Ref<engine::Label> timerText;
   engine::Ref<engine::UiRect> cursor;
+  // The scene's interstitial (requested at start-up, shown before an end panel); none: no ads.
+  InterstitialHolder _interstitialAd;
 
   // --- Operations ----------------------------------------------------------------------
   void UpdateScore();
@@ -84,9 +87,11 @@ class TimedGameController : public engine::Component {
   // The clock reached 0: the game-over routine starts after `TimeUpDelay()`.
   virtual float TimeUpDelay() const { return 1.5f; }
   virtual void OnTimeUp() {}
+  // Loads the scene's interstitial, when it has one (start-up).
+  void RequestInterstitial();
   // Shows the scene's interstitial when one is loaded and ready; called just before an end
   // panel opens.
-  virtual void ShowInterstitialIfReady() {}
+  void ShowInterstitialIfReady();
 
   // Finds a scene object by name or path ("TimerIcon/Bar"); a path may start below the root.
   engine::SceneObject* FindObject(std::string_view path) const;
@@ -108,4 +113,4 @@ class TimedGameController : public engine::Component {
   bool updateSuspended_ = false;
 };
 
-}  // namespace Jumbla
+}  // namespace TimedGame

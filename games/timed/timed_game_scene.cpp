@@ -1,15 +1,20 @@
-#include "games/jumbla/timed_game_scene.h"
+#include "games/timed/timed_game_scene.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
+#include "engine/platform/sound_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
-#include "games/jumbla/timed_game_controller.h"
+#include "games/menus/play_sound.h"
+#include "games/menus/safe_area_script.h"
+#include "games/menus/sound_toggle.h"
+#include "games/menus/start_events.h"
+#include "games/timed/timed_game_controller.h"
 
-namespace Jumbla::timed_scene {
+namespace TimedGame::timed_scene {
 
 using engine::Color;
 using engine::SceneObject;
@@ -62,6 +67,7 @@ SceneObject& AddSoundSource(SceneObject& root) {
   SceneObject& sound = root.AddChild("Sound");
   sound.SetTag("Sound");
   sound.AddComponent<engine::SoundSource>();
+  sound.AddComponent<Menus::StoredSoundVolume>();
   return sound;
 }
 
@@ -71,6 +77,14 @@ SceneObject& AddGameCanvas(SceneObject& root) {
   background.raycastTarget = false;
   background.object().rect().Stretch();
   return canvas;
+}
+
+SceneObject& AddSafeArea(SceneObject& canvas) {
+  SceneObject& panel = canvas.AddChild("SafeArea");
+  panel.rect().Stretch();
+  auto& safeArea = panel.AddComponent<Menus::SafeAreaScript>();
+  panel.AddComponent<Menus::StartEvents>().onStart.AddPersistentListener(safeArea, &Menus::SafeAreaScript::AdjustScreen);
+  return panel;
 }
 
 void AddScoreAndTimer(SceneObject& canvas) {
@@ -138,6 +152,13 @@ SceneObject& AddPanel(SceneObject& root, const char* name, std::string_view titl
   return canvas;
 }
 
+engine::Button& AddSoundButton(SceneObject& pausePanel) {
+  engine::Button& button = AddButton(pausePanel, "ButtonSound", "音效", kCentre, {0, -400}, {520, 150}, kGold);
+  button.object().AddComponent<Jumbla::JumblaPlaySound>().sound =
+      engine::sounds::Shared(engine::sounds::Sound::ButtonClick);
+  return button;
+}
+
 void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
   using TGC = TimedGameController;
   SceneObject& pause = AddPanel(root, "PauseCanvas", "暫停", false);
@@ -147,6 +168,7 @@ void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
   AddButton(pause, "ButtonMainMenu", "主選單", kCentre, {0, -200}, {520, 150}, kInk)
       .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
   controller.pauseCanvas = &pause;
+  AddSoundButton(pause);
 
   for (bool victory : {false, true}) {
     SceneObject& end = AddPanel(root, victory ? "VictoryCanvas" : "GameOverCanvas", "", true);
@@ -160,4 +182,4 @@ void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
   pause.SetActive(false);
 }
 
-}  // namespace Jumbla::timed_scene
+}  // namespace TimedGame::timed_scene

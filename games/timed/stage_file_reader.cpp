@@ -1,4 +1,4 @@
-#include "games/jumbla/stage_file_reader.h"
+#include "games/timed/stage_file_reader.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 
-namespace Jumbla {
+namespace TimedGame {
 
 void ForEachContentLine(engine::TextView content, const std::function<void(int line, engine::TextView text)>& row) {
   int line = 0;
@@ -85,4 +85,4 @@ void StageFileReader::Set(const StageSetting& setting, const std::string& value)
     Bool(**flag, name, value);
 }
 
-}  // namespace Jumbla
+}  // namespace TimedGame

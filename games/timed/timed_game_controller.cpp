@@ -1,4 +1,4 @@
-#include "games/jumbla/timed_game_controller.h"
+#include "games/timed/timed_game_controller.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 
-namespace Jumbla {
+namespace TimedGame {
 namespace {
 constexpr const char* kGameOverTitle = "遊戲結束";
 constexpr const char* kVictoryTitle = "恭喜過關";
@@ -103,6 +103,14 @@ void TimedGameController::FindScoreAndTimer() {
     if (auto* bar = FindObject("TimerIcon/Bar")) timerBar = bar->GetComponent<engine::Image>();
     if (auto* text = FindObject("TimerIcon/Text")) timerText = text->GetComponent<engine::Label>();
   }
+}
+
+void TimedGameController::RequestInterstitial() {
+  if (_interstitialAd) _interstitialAd->RequestInterstitial(*this);
+}
+
+void TimedGameController::ShowInterstitialIfReady() {
+  if (_interstitialAd && _interstitialAd->IsReady()) _interstitialAd->Show();
 }
 
 void TimedGameController::FindSoundSource() { soundSource = runtime().FindWithTag(soundSourceTag); }
@@ -239,4 +247,4 @@ engine::Routine TimedGameController::EndGame(float delay, bool victory) {
   PlaySound(victory ? soundVictory : soundGameOver);
 }
 
-}  // namespace Jumbla
+}  // namespace TimedGame
