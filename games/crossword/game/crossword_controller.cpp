@@ -121,10 +121,7 @@ void CrosswordController::OnPauseChanged(bool paused) {
 
 void CrosswordController::OnDestroyed() {
   if (saveLoaded_) Save();
-  if (rewardedAd) {
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-  }
+  rewardedAd.Release();
 }
 
 // --- Opening a puzzle ------------------------------------------------------------------

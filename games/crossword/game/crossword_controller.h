@@ -17,6 +17,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ads/full_screen_ad_slot.h"
+#include "engine/ads/interstitial_ad.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -25,9 +27,6 @@
 #include "games/crossword/game/keyboard.h"
 #include "games/crossword/model/crossword_model.h"
 
-namespace engine::ads {
-class RewardedAd;
-}
 
 namespace CrosswordGame {
 
@@ -89,7 +88,8 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   std::vector<engine::Ref<SectionUI>> sectionUIs;
   bool isSectionAnimating = false;
   std::shared_ptr<ObjectPool> gridCellPool, clueListItemUIPool, crosswordButtonUIPool, crosswordButtonParentPool;
-  std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
+  // The rewarded advertisement kept loaded (the held ad, or none).
+  engine::ads::FullScreenAdSlot<engine::ads::RewardedAd> rewardedAd;
 
   // --- Part: grid, selection and clues --------------------------------------------------
   bool UseOnScreenKeyboard() const;
@@ -150,7 +150,8 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
 
   // --- Part: show-incorrect -----------------------------------------------------------------
   void InitialiseRewardedVideo();
-  void RegisterReloadHandler(const std::shared_ptr<engine::ads::RewardedAd>& ad);
+  // What the rewarded slot logs, and that it loads again after every showing.
+  void RegisterReloadHandler();
   void OnShowIncorrectButtonClicked();
 
   // Parses a puzzle of a section (Part: model) through the content resources.
@@ -174,7 +175,6 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   GridCell* GridCellAt(Pos p) const;
   CrosswordCell* CellAt(Pos p) const;
   bool saveLoaded_ = false;
-  int rewardedLoadGeneration_ = 0;
 };
 
 }  // namespace CrosswordGame
