@@ -171,9 +171,17 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
   void OnRewardGranted();
+  // The one object for a puzzle: the progress table's, else its button's, else a fresh parse.
+  CrosswordPtr CrosswordFor(int32_t sectionIndex, int32_t level);
   void ReturnPageToPools(engine::SceneObject* container);
   GridCell* GridCellAt(Pos p) const;
   CrosswordCell* CellAt(Pos p) const;
+  // Shown exactly while the last active key names a puzzle that can be opened.
+  void UpdateContinueButton();
+  // Something in the file could not be taken over (a skipped entry, cell or value): its
+  // earlier text is kept aside before the first save replaces it.
+  void NoteDroppedOnLoad(const std::string& what);
+  bool keepFileAsideBeforeSave_ = false;
   bool saveLoaded_ = false;
 };
 

@@ -6,7 +6,11 @@
 namespace CrosswordGame {
 
 engine::Text CrosswordUtilities::FormateCompleteTime(float time) {
-  long long total = time > 0 ? static_cast<long long>(std::floor(static_cast<double>(time))) : 0;
+  // Whole seconds within one day (days are dropped), computed in floating point so that any
+  // input is safe: not a number, infinite, negative or huge values read as no time.
+  double t = static_cast<double>(time);
+  long long total = 0;
+  if (std::isfinite(t) && t > 0 && t < 9.2e18) total = static_cast<long long>(std::floor(t)) % 86400;
   int hours = static_cast<int>((total / 3600) % 24);
   int minutes = static_cast<int>((total / 60) % 60);
   int seconds = static_cast<int>(total % 60);
