@@ -55,13 +55,18 @@ std::shared_ptr<engine::Picture> CrosswordUtilities::CreateCrosswordIcon(const C
                                                                          bool includeGridLine, int32_t gridLineSize,
                                                                          engine::Color gridLineColor) {
   int n = c.size;
-  if (n <= 0) return engine::Picture::Create(1, 1, "crossword_icon");
+  if (n <= 0) {
+    auto none = engine::Picture::Create(1, 1, "crossword_icon");
+    none->SetSampling(engine::Picture::Sampling::Nearest);
+    return none;
+  }
   int lines = includeGridLine ? (n - 1) * gridLineSize : 0;
   int border = includeBorder ? 2 * borderLineSize : 0;
   int blockSize = static_cast<int>(std::floor(static_cast<double>(preferredSize - lines - border) / n));
   if (blockSize < 1) blockSize = 1;
   int side = n * blockSize + border + lines;
   auto image = engine::Picture::Create(side, side, "crossword_icon");
+  image->SetSampling(engine::Picture::Sampling::Nearest);  // sharp cell edges at any size
   if (includeBorder) FillBorder(*image, borderLineSize, borderLineColor);
   if (includeGridLine) FillGridLines(*image, n, gridLineSize, gridLineColor, blockSize, includeBorder, borderLineSize);
   int b = includeBorder ? borderLineSize : 0;

@@ -45,6 +45,17 @@ TEST(CrosswordIcon, SevenBySevenWithDefaultsIsOneHundredPixelsOfTwelvePixelBlock
   EXPECT_NEAR(icon->GetPixel(14, 5).r, 0.5f, 0.01f);
 }
 
+TEST(CrosswordIcon, IsSampledByNearestPixelAtEverySize) {
+  Crossword c;
+  c.size = 5;
+  c.cells.assign(5, std::vector<CrosswordCell>(5));
+  EXPECT_EQ(CrosswordUtilities::CreateCrosswordIcon(c, CrosswordIconSettings{})->sampling(),
+            engine::Picture::Sampling::Nearest);
+  Crossword empty;  // even the placeholder of an empty grid
+  EXPECT_EQ(CrosswordUtilities::CreateCrosswordIcon(empty, CrosswordIconSettings{})->sampling(),
+            engine::Picture::Sampling::Nearest);
+}
+
 TEST(CrosswordRing, PercentTextRoundsUpBelowOneAndDownOtherwise) {
   EXPECT_EQ(ProgressRing::PercentNumber(0), 0);
   EXPECT_EQ(ProgressRing::PercentNumber(1.f / 150), 1);

@@ -163,3 +163,55 @@ TEST(CrosswordJsonText, EscapedFormEmbedsInAQuotedTextAndReadsBack) {
 
 }  // namespace
 }  // namespace CrosswordGame::testing
+
+namespace CrosswordGame::testing {
+namespace {
+
+// The ring's percent for `solved` of `total`, by the rule in exact arithmetic: 100 × solved /
+// total rounded up while below 1, rounded down otherwise.
+int RulePercent(int solved, int total) {
+  if (solved == 0) return 0;
+  if (solved * 100 < total) return 1;
+  return solved * 100 / total;
+}
+
+// Sets the solved counts so that `solved` puzzles are solved in all, filling sections in order.
+void SetSolved(CrosswordController& c, int solved) {
+  for (const SectionInfo& s : c.sectionInfos) {
+    int n = std::min(solved, static_cast<int>(s.crosswordFiles.size()));
+    c.savedCompletedCount[s.uniqueId] = n;
+    solved -= n;
+  }
+}
+
+TEST_F(ProgressTest, RingPercentFollowsTheRuleForEveryCountOfTheShippedSeventyFive) {
+  StartShipped();
+  auto& c = controller();
+  int total = 0;
+  for (auto& s : c.sectionInfos) total += static_cast<int>(s.crosswordFiles.size());
+  ASSERT_EQ(total, 75);
+  const std::string ring = MainScreen("ProgressRing/Percent");
+  for (int solved = 0; solved <= total; ++solved) {
+    SetSolved(c, solved);
+    c.UpdateMainScreen();
+    EXPECT_EQ(app().LabelText(ring), std::to_string(RulePercent(solved, total)) + "%") << solved << " of " << total;
+  }
+  SetSolved(c, 3);
+  c.UpdateMainScreen();
+  EXPECT_EQ(app().LabelText(ring), "4%");
+}
+
+TEST_F(ProgressTest, RingPercentFollowsTheRuleForEveryCountOfOneHundredAndFifty) {
+  StartWithSections({{"a", std::vector<std::string>(75, LatinPuzzleText())},
+                     {"b", std::vector<std::string>(75, LatinPuzzleText())}});
+  auto& c = controller();
+  const std::string ring = MainScreen("ProgressRing/Percent");
+  for (int solved = 0; solved <= 150; ++solved) {
+    SetSolved(c, solved);
+    c.UpdateMainScreen();
+    EXPECT_EQ(app().LabelText(ring), std::to_string(RulePercent(solved, 150)) + "%") << solved << " of 150";
+  }
+}
+
+}  // namespace
+}  // namespace CrosswordGame::testing
