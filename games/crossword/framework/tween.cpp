@@ -90,6 +90,7 @@ Tween* Tween::RotateAround(SceneObject& o, TweenStyle s, engine::Vec3 point, eng
   Tween* t = Create(o, TweenType::RotationPoint, s, 0, angle, d, false, loop);
   t->point = point;
   t->pointT.Reset();
+  t->aboutMovingPoint_ = false;
   t->axis = axis;
   t->angleSoFar = 0;
   return t;
@@ -98,6 +99,7 @@ Tween* Tween::RotateAround(SceneObject& o, TweenStyle s, SceneObject& movingPoin
                            LoopType loop) {
   Tween* t = RotateAround(o, s, engine::Vec3{}, axis, angle, d, loop);
   t->pointT = &movingPoint;
+  t->aboutMovingPoint_ = true;
   return t;
 }
 Tween* Tween::PivotX(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
@@ -165,7 +167,7 @@ void Tween::ApplyRotationAbout(float t) {
   float delta = target - angleSoFar;
   if (delta == 0) return;
   engine::Vec3 centre = point;
-  if (tweenType == TweenType::RotationPoint) {
+  if (aboutMovingPoint_) {
     SceneObject* p = pointT.get();
     if (!p) return;  // the moving point has gone: nothing to turn about
     centre = engine::WorldPosition(*p);

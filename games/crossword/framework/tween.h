@@ -106,6 +106,7 @@ class Tween : public engine::ComponentOf<Tween> {
   void Apply(float t);
   void ApplyRotationAbout(float t);
   bool timed_ = false;
+  bool aboutMovingPoint_ = false;
 };
 
 }  // namespace CrosswordGame
