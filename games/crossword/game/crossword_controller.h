@@ -91,7 +91,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   // The rewarded advertisement kept loaded (the held ad, or none).
   engine::ads::FullScreenAdSlot<engine::ads::RewardedAd> rewardedAd;
 
-  // --- Part: grid, selection and clues --------------------------------------------------
+  // --- Grid, selection and clues --------------------------------------------------
   bool UseOnScreenKeyboard() const;
   CrosswordCell* SelectedCrosswordCell() const;
   GridCell* SelectedGridCell() const;
@@ -115,7 +115,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void ShowSelectedClue();
   void HideSelectedClue();
 
-  // --- Part: entry and completion --------------------------------------------------------
+  // --- Entry and completion --------------------------------------------------------
   void SetActiveCrossword(CrosswordPtr crossword);
   void SetCharacters(engine::TextView characters);
   void DeleteCharacter();
@@ -129,13 +129,13 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void OnGameScreenBackButtonClicked();
   void OnCompletedNextButtonClicked();
 
-  // --- Part: progress file ----------------------------------------------------------------
+  // --- Progress file ----------------------------------------------------------------
   std::string SaveFilePath() const;
   void Save();
   bool LoadSave();
   void SetSavedActiveCrosswordKey(engine::TextView key);
 
-  // --- Part: sections and main screen ------------------------------------------------------
+  // --- Sections and main screen ------------------------------------------------------
   void UpdateMainScreen();
   int32_t GetNumCompletedLevels(engine::TextView sectionId) const;
   engine::SceneObject* CreateCrosswordButtons(int32_t sectionIndex);
@@ -148,13 +148,13 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void OnScrambleButtonClicked();
   void OnBackClicked();
 
-  // --- Part: show-incorrect -----------------------------------------------------------------
+  // --- Show-incorrect -----------------------------------------------------------------
   void InitialiseRewardedVideo();
   // What the rewarded slot logs, and that it loads again after every showing.
   void RegisterReloadHandler();
   void OnShowIncorrectButtonClicked();
 
-  // Parses a puzzle of a section (Part: model) through the content resources.
+  // Parses a puzzle of a section through the content resources.
   CrosswordPtr ParseCrosswordFile(const SectionInfo& section, int32_t levelIndex) const;
 
   // --- Lifecycle ------------------------------------------------------------------------------
