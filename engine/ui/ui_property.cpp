@@ -30,6 +30,8 @@ std::optional<float> ReadProperty(const SceneObject& o, UiProperty p) {
     case UiProperty::PivotY: return r.pivot.y;
     case UiProperty::Width: return r.sizeDelta.x;
     case UiProperty::Height: return r.sizeDelta.y;
+    case UiProperty::SizeX: return r.size().x;
+    case UiProperty::SizeY: return r.size().y;
     case UiProperty::GroupAlpha:
       if (auto* f = o.GetComponent<GroupFader>()) return f->alpha;
       return std::nullopt;
@@ -63,6 +65,8 @@ bool WriteProperty(SceneObject& o, UiProperty p, float v) {
     case UiProperty::PivotY: r.pivot.y = v; return true;
     case UiProperty::Width: r.sizeDelta.x = v; return true;
     case UiProperty::Height: r.sizeDelta.y = v; return true;
+    case UiProperty::SizeX: r.SetSize({v, r.size().y}); return true;
+    case UiProperty::SizeY: r.SetSize({r.size().x, v}); return true;
     case UiProperty::GroupAlpha:
       if (auto* f = o.GetComponent<GroupFader>()) {
         f->alpha = v;

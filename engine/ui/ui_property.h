@@ -30,7 +30,8 @@ enum class UiProperty {
   ScaleX, ScaleY, ScaleZ,     // local scale
   RotationX, RotationY, RotationZ,  // degrees
   PivotX, PivotY,
-  Width, Height,              // size of a rectangle with fixed anchors (its size delta)
+  Width, Height,              // the size delta (the size of a rectangle whose anchors meet)
+  SizeX, SizeY,               // the rectangle's size whatever its anchors
   GroupAlpha,                 // the object's group fader
 };
 

@@ -57,7 +57,8 @@ TEST_F(UiPropertyTest, EachPropertyReadsBackWhatWasWrittenAndLeavesItsNeighbour)
                {UiProperty::RotationX, UiProperty::RotationY},   {UiProperty::RotationY, UiProperty::RotationZ},
                {UiProperty::RotationZ, UiProperty::RotationX},   {UiProperty::PivotX, UiProperty::PivotY},
                {UiProperty::PivotY, UiProperty::PivotX},         {UiProperty::Width, UiProperty::Height},
-               {UiProperty::Height, UiProperty::Width},          {UiProperty::WorldX, UiProperty::WorldY},
+               {UiProperty::Height, UiProperty::Width},          {UiProperty::SizeX, UiProperty::SizeY},
+               {UiProperty::SizeY, UiProperty::SizeX},           {UiProperty::WorldX, UiProperty::WorldY},
                {UiProperty::WorldY, UiProperty::WorldZ},         {UiProperty::WorldZ, UiProperty::WorldX}};
   for (const Case& c : cases) {
     SceneObject& o = item();
@@ -68,6 +69,12 @@ TEST_F(UiPropertyTest, EachPropertyReadsBackWhatWasWrittenAndLeavesItsNeighbour)
     ASSERT_TRUE(WriteProperty(o, c.written, 7.f));
     EXPECT_NEAR(*ReadProperty(o, c.written), 7.f, 1e-3f) << static_cast<int>(c.written);
   }
+  // Size follows the anchors: on a stretched rectangle it is not the size delta.
+  SceneObject& stretched = app.Find("Canvas/Panel")->AddChild("Stretched");
+  stretched.rect().Stretch();
+  ASSERT_TRUE(WriteProperty(stretched, UiProperty::SizeX, 300));
+  EXPECT_NEAR(stretched.rect().size().x, 300, 1e-3f);
+  EXPECT_NEAR(*ReadProperty(stretched, UiProperty::Width), -100, 1e-3f);  // 400 wide parent
   EXPECT_FALSE(ReadProperty(item(), UiProperty::GroupAlpha));
   EXPECT_FALSE(WriteProperty(item(), UiProperty::GroupAlpha, 0.5f));
   item().AddComponent<GroupFader>();
