@@ -10,7 +10,20 @@ BUILD_PACKAGES=(
   libfontconfig-dev libcurl4-openssl-dev
   fonts-noto-cjk opencc
   libchewing3-data  # the phrase list the word-grid extra-word dictionary is made from (content tool)
+  locales
 )
+
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+
+# The tests that check number forms under a decimal-comma language need de_DE.UTF-8; it is
+# generated once (nothing happens when it is already there).
+ensure_test_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "Generating the locale de_DE.UTF-8"
+    $SUDO localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8
+  fi
+}
 
 missing=()
 for pkg in "${BUILD_PACKAGES[@]}"; do
@@ -21,12 +34,12 @@ for pkg in "${BUILD_PACKAGES[@]}"; do
 done
 
 if (( ${#missing[@]} == 0 )); then
+  ensure_test_locale
   exit 0
 fi
 
 echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+ensure_test_locale

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -121,6 +123,16 @@ class Runtime {
   template <typename T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
 
+  // --- Per-run state ---------------------------------------------------------------------
+  // One T for this runtime, made on first use and kept until the runtime ends (state that must
+  // last a whole run of the app without being shared by two runtimes in one process).
+  template <typename T>
+  T& RunState() {
+    std::shared_ptr<void>& slot = runState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // --- Frames --------------------------------------------------------------------------
   // Runs one frame of `realSeconds` (see docs/ARCHITECTURE.md for the phases).
   void Step(float realSeconds);
@@ -196,6 +208,7 @@ class Runtime {
   bool quitRequested_ = false;
   bool inFrame_ = false;
   std::function<void()> drawHook_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> mainQueue_;
   size_t objectsCreated_ = 0;

@@ -124,21 +124,25 @@ Text ToUpper(TextView t) {
   return out;
 }
 
-std::string FormatFloat(float value) {
+namespace {
+// The shortest text that reads back as the same value, in plain decimal form; the exponent form
+// only for very small magnitudes (below 0.0001), where the plain form would run long.
+template <typename T>
+std::string FormatShortest(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  char buf[400];  // the plain form of the largest double has 309 digits
+  T magnitude = value < 0 ? -value : value;
+  std::chars_format form =
+      magnitude != 0 && magnitude < static_cast<T>(1e-4) ? std::chars_format::scientific : std::chars_format::fixed;
+  auto res = std::to_chars(buf, buf + sizeof buf, value, form);
   return std::string(buf, res.ptr);
 }
+}  // namespace
 
-std::string FormatDouble(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
-}
+std::string FormatFloat(float value) { return FormatShortest(value); }
+
+std::string FormatDouble(double value) { return FormatShortest(value); }
 
 static std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);

@@ -10,9 +10,11 @@
 #include "engine/platform/text_measurer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/depth_order.h"
 #include "engine/ui/draw_list_text.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
+#include "engine/ui/material.h"
 #include "engine/ui/mesh_graphic.h"
 #include "engine/ui/ui_rect.h"
 
@@ -154,11 +156,13 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   if (hasGraphic && walk.alpha > 0) {
     const Affine2D toScreen = ScreenTransform(o, walk.canvasScale);
     const float pixelScale = toScreen.ScaleY();
+    const Material* material = o.GetComponent<Material>();
     for (auto& c : o.components()) {
       auto* g = dynamic_cast<const Graphic*>(c.get());
       if (!g || !c->enabled()) continue;
       Color color = g->color;
       if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
+      if (material && material->enabled()) color = color * material->color;
       color.a *= walk.alpha;
       if (color.a <= 0) continue;
       if (auto* image = dynamic_cast<const Image*>(g))
@@ -174,7 +178,7 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
     walk.clip = walk.clipped ? walk.clip.Intersect(r) : r;
     walk.clipped = true;
   }
-  for (auto& child : o.children()) VisitObject(*child, walk, out);
+  ForEachChildInDrawOrder(o, [&](const SceneObject& child) { VisitObject(child, walk, out); });
 }
 
 namespace {

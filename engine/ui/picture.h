@@ -12,6 +12,9 @@ namespace engine {
 
 class Picture {
  public:
+  // How the picture is sampled when drawn larger or smaller than its pixels.
+  enum class Sampling { Linear, Nearest };
+
   Picture(int width, int height, std::string name = {});
   static std::shared_ptr<Picture> Create(int width, int height, std::string name = {}) {
     return std::make_shared<Picture>(width, height, std::move(name));
@@ -27,6 +30,8 @@ class Picture {
   // Premultiplied? No: straight RGBA8, 0xAABBGGRR little-endian words (R in the low byte).
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   std::vector<uint32_t>& mutablePixels() { return pixels_; }
+  Sampling sampling() const { return sampling_; }
+  void SetSampling(Sampling s) { sampling_ = s; }
   // Makes the pixel changes visible to drawing.
   void Commit() { ++version_; }
   uint64_t version() const { return version_; }
@@ -36,6 +41,7 @@ class Picture {
   std::string name_;
   std::vector<uint32_t> pixels_;
   uint64_t version_ = 1;
+  Sampling sampling_ = Sampling::Linear;
 };
 
 }  // namespace engine

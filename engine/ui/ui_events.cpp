@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/depth_order.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/pointer.h"
@@ -26,7 +27,7 @@ std::vector<SceneObject*> UiEvents::DrawOrder() const {
   std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
     if (!o.activeSelf() || o.IsDestroying()) return;
     out.push_back(&o);
-    for (auto& ch : o.children()) walk(*ch);
+    ForEachChildInDrawOrder(o, [&](SceneObject& ch) { walk(ch); });
   };
   for (auto& [order, root] : canvases) walk(*root);
   return out;

@@ -90,7 +90,10 @@ Affine2D UiRect::LocalToWorld() const {
   Vec2 p = localPosition();
   float rad = rotation * 3.14159265358979f / 180.f;
   float cs = std::cos(rad), sn = std::sin(rad);
-  Affine2D local{cs * localScale.x, sn * localScale.x, -sn * localScale.y, cs * localScale.y, p.x, p.y};
+  constexpr float kDeg = 3.14159265358979f / 180.f;
+  float sx = localScale.x * (rotationY != 0 ? std::cos(rotationY * kDeg) : 1.f);
+  float sy = localScale.y * (rotationX != 0 ? std::cos(rotationX * kDeg) : 1.f);
+  Affine2D local{cs * sx, sn * sx, -sn * sy, cs * sy, p.x, p.y};
   const SceneObject* o = objectPtr();
   if (!o || IsRoot(o)) return local;
   return o->parent()->rect().LocalToWorld() * local;

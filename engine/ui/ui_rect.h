@@ -33,6 +33,12 @@ class UiRect : public ComponentOf<UiRect> {
   Vec2 sizeDelta{100, 100};
   Vec3 localScale{1, 1, 1};
   float rotation = 0;  // degrees, counter-clockwise, about the pivot
+  // Turns about the horizontal and vertical axes (degrees); seen flat from the front they
+  // shorten the rectangle's height and width by their cosines (180 turns it over).
+  float rotationX = 0, rotationY = 0;
+  // Depth along the view axis: among siblings a larger depth is farther away, drawn behind and
+  // hit after the nearer ones; equal depths keep tree order.
+  float positionZ = 0;
 
   // Offsets of the lower-left and upper-right corners from their anchors.
   Vec2 offsetMin() const;

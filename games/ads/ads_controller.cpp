@@ -47,52 +47,31 @@ void AdsController::OnDestroyed() { DestroyVeloObjects(); }
 // --- Interstitial ------------------------------------------------------------------------
 
 void AdsController::LoadInterstitialAd() {
-  if (_interstitialAd) {
-    _interstitialAd->Destroy();
-    _interstitialAd.reset();
-  }
-  Log::Info("Loading the interstitial ad.");
-  int generation = ++interstitialLoadGeneration;
-  ads::InterstitialAd::Load(
-      ads::MobileAds::For(runtime()), InterstitialAdUnitId(), ads::AdRequest{},
-      ads::OnMainThread<std::shared_ptr<ads::InterstitialAd>, std::optional<ads::AdError>>(
-          *this, [this, generation](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
-            if (generation != interstitialLoadGeneration) {
-              if (ad) ad->Destroy();  // a newer request is on its way
-              return;
-            }
-            if (!ad || error) {
-              Log::Error("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
-              if (ad) ad->Destroy();
-              return;
-            }
-            Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
-            _interstitialAd = ad;
-            RegisterReloadHandler(ad);
-          }));
+  RegisterReloadHandler();
+  _interstitialAd.Load(*this, InterstitialAdUnitId());
 }
 
-void AdsController::RegisterReloadHandler(const std::shared_ptr<ads::InterstitialAd>& ad) {
-  std::weak_ptr<ads::InterstitialAd> which = ad;
-  ad->OnAdFullScreenContentClosed.Add(
-      ads::OnMainThread<>(*this, [this, which] { OnInterstitialClosed(which, false, {}); }));
-  ad->OnAdFullScreenContentFailed.Add(ads::OnMainThread<const ads::AdError&>(
-      *this, [this, which](const ads::AdError& error) { OnInterstitialClosed(which, true, error.ToString()); }));
-}
-
-void AdsController::OnInterstitialClosed(const std::weak_ptr<ads::InterstitialAd>& ad, bool failed,
-                                         const std::string& error) {
-  // Each shown ad reports once; a report from an ad that is no longer held (already
-  // answered, or replaced) changes nothing.
-  if (!_interstitialAd || ad.lock() != _interstitialAd) return;
-  if (failed) Log::Error("Interstitial ad failed to open full screen content with error : " + error);
-  else Log::Info("Interstitial Ad full screen content closed.");
-  LoadInterstitialAd();
-  if (interstitialAdClosedCallback) {
-    auto callback = std::move(interstitialAdClosedCallback);
-    interstitialAdClosedCallback = nullptr;
-    callback();
-  }
+void AdsController::RegisterReloadHandler() {
+  auto& h = _interstitialAd.handlers;
+  h.onLoading = [] { Log::Info("Loading the interstitial ad."); };
+  h.onLoadFailed = [](const std::optional<ads::AdError>& error) {
+    Log::Error("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
+  };
+  h.onLoaded = [](ads::InterstitialAd& ad) {
+    Log::Info("Interstitial ad loaded with response : " + ad.GetResponseInfo().ToString());
+  };
+  // Each shown ad reports once; the slot ignores reports of an ad it no longer holds.
+  h.onShowEnded = [](const ads::AdError* failure) {
+    if (failure) Log::Error("Interstitial ad failed to open full screen content with error : " + failure->ToString());
+    else Log::Info("Interstitial Ad full screen content closed.");
+  };
+  h.afterShowEnded = [this] {
+    if (interstitialAdClosedCallback) {
+      auto callback = std::move(interstitialAdClosedCallback);
+      interstitialAdClosedCallback = nullptr;
+      callback();
+    }
+  };
 }
 
 bool AdsController::ShowInterstitialAd(std::function<void()> onAdClosed) {
@@ -101,10 +80,10 @@ bool AdsController::ShowInterstitialAd(std::function<void()> onAdClosed) {
     Log::Error("The engine's built-in ad service is not enabled; interstitials need the mobile ads service.");
     return false;
   }
-  if (_interstitialAd && _interstitialAd->CanShowAd()) {
+  if (_interstitialAd.IsReady()) {
     Log::Info("Showing interstitial ad.");
     interstitialAdClosedCallback = std::move(onAdClosed);
-    _interstitialAd->Show();
+    _interstitialAd.held()->Show();
     return true;
   }
   Log::Error("Interstitial ad is not ready yet.");
@@ -169,8 +148,5 @@ void AdsController::DestroyVeloObjects() {
       banner->reset();
     }
   }
-  if (_interstitialAd) {
-    _interstitialAd->Destroy();
-    _interstitialAd.reset();
-  }
+  _interstitialAd.Release();
 }

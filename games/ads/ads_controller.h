@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/full_screen_ad_slot.h"
+#include "engine/ads/interstitial_ad.h"
 #include "engine/core/singleton_component.h"
 
 namespace engine::ads {
 class BannerView;
-class InterstitialAd;
 }  // namespace engine::ads
 
 class AdsController : public engine::ComponentOf<AdsController, engine::SingletonComponent<AdsController>> {
@@ -49,7 +50,9 @@ class AdsController : public engine::ComponentOf<AdsController, engine::Singleto
   void OnDestroyed() override;
 
   void LoadInterstitialAd();
-  void RegisterReloadHandler(const std::shared_ptr<engine::ads::InterstitialAd>& ad);
+  // What the interstitial slot logs, and the closed callback once a showing ends (the slot
+  // loads the next interstitial after every showing).
+  void RegisterReloadHandler();
   // True when an interstitial is being shown; `onAdClosed` then runs once, on the main
   // thread, when it closes or fails to open. False: `onAdClosed` is never called.
   bool ShowInterstitialAd(std::function<void()> onAdClosed);
@@ -62,19 +65,17 @@ class AdsController : public engine::ComponentOf<AdsController, engine::Singleto
   BannerState bottomBannerState = BannerState::Idle;
   const std::shared_ptr<engine::ads::BannerView>& TopBanner() const { return topBanner; }
   const std::shared_ptr<engine::ads::BannerView>& BottomBanner() const { return bottomBanner; }
-  const std::shared_ptr<engine::ads::InterstitialAd>& HeldInterstitial() const { return _interstitialAd; }
+  const std::shared_ptr<engine::ads::InterstitialAd>& HeldInterstitial() const { return _interstitialAd.held(); }
 
  private:
   void ReadUnitIdsFromSettings();
   void LoadBanner(BannerPosition position);
   void OnBannerLoaded(BannerPosition position, const std::weak_ptr<engine::ads::BannerView>& view);
   void OnBannerFailed(BannerPosition position, const std::weak_ptr<engine::ads::BannerView>& view);
-  void OnInterstitialClosed(const std::weak_ptr<engine::ads::InterstitialAd>& ad, bool failed, const std::string& error);
 
   std::shared_ptr<engine::ads::BannerView> topBanner;
   std::shared_ptr<engine::ads::BannerView> bottomBanner;
-  std::shared_ptr<engine::ads::InterstitialAd> _interstitialAd;
+  // The interstitial kept loaded; only the answer to the latest request is kept.
+  engine::ads::FullScreenAdSlot<engine::ads::InterstitialAd> _interstitialAd;
   std::function<void()> interstitialAdClosedCallback;
-  // Only the answer to the latest load request is kept (an older one is released).
-  int interstitialLoadGeneration = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "engine/ads/ads_overlay.h"
@@ -365,11 +367,25 @@ TEST_F(AdsControllerTest, AnswersForAControllerThatHasGoneAreDropped) {
     l.SetSettings(s);
   });
   controller().ShowBannerAd(AdsController::BannerPosition::Bottom);
+  // A probe asked for at the same moment with the same delay: once it has its answer, so has
+  // the controller's request.
+  auto probeAnswered = std::make_shared<std::atomic<bool>>(false);
+  ads::InterstitialAd::Load(*layer, kInterstitialUnit, ads::AdRequest{},
+                            [probeAnswered](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError>) {
+                              if (ad) ad->Destroy();
+                              *probeAnswered = true;
+                            });
+  LogCapture log;
   app.runtime().LoadScene("Other");
   app.Frames(2);
   app.RunFor(1.5f);  // the interstitial's and the banner's answers arrive now
   ads::testing::Settle(app);
+  ASSERT_TRUE(*probeAnswered);
   EXPECT_FALSE(AdsController::Exists(app.runtime()));
+  // Dropped: no handler of the gone controller ran.
+  EXPECT_FALSE(log.Contains("Interstitial ad loaded with response"));
+  EXPECT_FALSE(log.Contains("interstitial ad failed to load"));
+  EXPECT_EQ(layer->LoadRequests(kInterstitialUnit), 2);  // the controller's and the probe's, nothing after
 }
 
 TEST_F(AdsControllerTest, SecondControllerInASceneIsReportedAndNotUsed) {

@@ -12,21 +12,17 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-class Component;
-}
-namespace engine::ads {
-class InterstitialAd;
-}
+#include "engine/ads/full_screen_ad_slot.h"
+#include "engine/ads/interstitial_ad.h"
 
 class GameInterstitial {
  public:
   // `unitSettingKey`: the app setting holding the game's interstitial unit identifier.
-  explicit GameInterstitial(std::string unitSettingKey) : unitSettingKey_(std::move(unitSettingKey)) {}
+  explicit GameInterstitial(std::string unitSettingKey);
   // A copy (a copied controller) starts without an ad.
-  GameInterstitial(const GameInterstitial& other) : unitId(other.unitId), unitSettingKey_(other.unitSettingKey_) {}
+  GameInterstitial(const GameInterstitial& other);
   GameInterstitial& operator=(const GameInterstitial&) = delete;
-  ~GameInterstitial();
+  ~GameInterstitial() = default;
 
   // The unit identifier; read from the setting at the first request when empty.
   std::string unitId;
@@ -37,11 +33,10 @@ class GameInterstitial {
   bool IsReady() const;
   // Shows the held interstitial when it is ready; true when it started.
   bool ShowIfReady();
-  const std::shared_ptr<engine::ads::InterstitialAd>& held() const { return ad_; }
+  const std::shared_ptr<engine::ads::InterstitialAd>& held() const { return slot_.held(); }
 
  private:
-  void Release();
+  void SetHandlers();
   std::string unitSettingKey_;
-  std::shared_ptr<engine::ads::InterstitialAd> ad_;
-  int generation_ = 0;
+  engine::ads::FullScreenAdSlot<engine::ads::InterstitialAd> slot_;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "engine/ads/ads_test_support.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/core/log.h"
@@ -101,11 +104,22 @@ TEST_F(GameInterstitialTest, FailedLoadIsLoggedWithItsMessageAndNotRetried) {
 
 TEST_F(GameInterstitialTest, SceneLeftBeforeTheAnswerDropsIt) {
   Start(1);
+  // A probe asked for now with the same delay: once it has its answer, so has the game's.
+  auto probeAnswered = std::make_shared<std::atomic<bool>>(false);
+  ads::InterstitialAd::Load(*layer, kUnit, ads::AdRequest{},
+                            [probeAnswered](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError>) {
+                              if (ad) ad->Destroy();
+                              *probeAnswered = true;
+                            });
+  LogCapture log;
   app.runtime().LoadScene("Tebo_StartMenu");
   app.Frames(2);
   app.RunFor(1.5f);
   ads::testing::Settle(app);  // the answer for the gone controller arrives and is dropped
+  ASSERT_TRUE(*probeAnswered);
   EXPECT_EQ(app.runtime().FindComponent<FakeGame>(), nullptr);
+  EXPECT_FALSE(log.Contains("Interstitial ad loaded."));
+  EXPECT_FALSE(log.Contains("Interstitial ad failed to load"));
 }
 
 TEST_F(GameInterstitialTest, SceneStartedAgainRequestsAgain) {

@@ -7,9 +7,6 @@
 
 namespace ads = engine::ads;
 
-std::shared_ptr<ads::BannerView> VeloBanner::bannerView;
-ads::AdSize VeloBanner::adaptiveSize;
-
 VeloBanner::VeloBanner() { RegisterMethod("RequestBanner", &VeloBanner::RequestBanner); }
 
 void VeloBanner::OnStart() {
@@ -17,18 +14,20 @@ void VeloBanner::OnStart() {
   float width = screen.safeArea.width > 0 ? screen.safeArea.width : static_cast<float>(screen.width);
   ads::MobileAds& layer = ads::MobileAds::For(runtime());
   int widthDp = static_cast<int>(width / layer.GetDeviceScale());
-  adaptiveSize = layer.AnchoredAdaptiveSizeForCurrentOrientation(widthDp);
+  runtime().RunState<RunState>().adaptiveSize = layer.AnchoredAdaptiveSizeForCurrentOrientation(widthDp);
   CallLater("RequestBanner", 1);
 }
 
 void VeloBanner::RequestBanner() {
+  RunState& run = runtime().RunState<RunState>();
+  if (run.bannerView) return;
   ads::MobileAds& layer = ads::MobileAds::For(runtime());
-  // A banner of an ads layer that has ended (a finished run) does not count.
-  if (bannerView && bannerView->BelongsTo(layer)) return;
   std::string unit = engine::AppSettings::Load(runtime().resources()).GetString("adaptive_banner_unit");
-  bannerView = ads::BannerView::Create(layer, unit, adaptiveSize, ads::AdPosition::Bottom);
-  bannerView->LoadAd(ads::AdRequest{});
+  run.bannerView = ads::BannerView::Create(layer, unit, run.adaptiveSize, ads::AdPosition::Bottom);
+  run.bannerView->LoadAd(ads::AdRequest{});
 }
 
-std::shared_ptr<ads::BannerView> VeloBanner::BannerView() { return bannerView; }
-ads::AdSize VeloBanner::AdaptiveSize() { return adaptiveSize; }
+std::shared_ptr<ads::BannerView> VeloBanner::BannerView(engine::Runtime& runtime) {
+  return runtime.RunState<RunState>().bannerView;
+}
+ads::AdSize VeloBanner::AdaptiveSize(engine::Runtime& runtime) { return runtime.RunState<RunState>().adaptiveSize; }

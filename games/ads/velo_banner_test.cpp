@@ -24,13 +24,13 @@ TEST(VeloBannerTest, RequestsOneAdaptiveBottomBannerOneSecondAfterStart) {
   RegisterScenes(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow("Tebo_StartMenu"));
   app.Frame();
-  EXPECT_EQ(VeloBanner::AdaptiveSize(), ads::AdSize::AnchoredAdaptive(400, ads::Orientation::Portrait));  // 1000 px / 2.5
+  EXPECT_EQ(VeloBanner::AdaptiveSize(app.runtime()), ads::AdSize::AnchoredAdaptive(400, ads::Orientation::Portrait));  // 1000 px / 2.5
   app.RunFor(0.9f);
   EXPECT_EQ(layer.LoadRequests(kUnit), 0);
   app.RunFor(0.2f);
   ads::testing::Settle(app);
   EXPECT_EQ(layer.LoadRequests(kUnit), 1);
-  auto view = VeloBanner::BannerView();
+  auto view = VeloBanner::BannerView(app.runtime());
   ASSERT_TRUE(view);
   EXPECT_EQ(view->position(), ads::AdPosition::Bottom);
   EXPECT_EQ(view->unitId(), kUnit);
@@ -46,7 +46,7 @@ TEST(VeloBannerTest, ScreenWidthIsUsedWhenThereIsNoSafeArea) {
   RegisterScenes(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow("Tebo_StartMenu"));
   app.Frame();
-  EXPECT_EQ(VeloBanner::AdaptiveSize().width, 360);  // 1080 px / 3
+  EXPECT_EQ(VeloBanner::AdaptiveSize(app.runtime()).width, 360);  // 1080 px / 3
 }
 
 TEST(VeloBannerTest, TwoScenesOneAfterTheOtherRequestOneBannerOnly) {
@@ -56,12 +56,12 @@ TEST(VeloBannerTest, TwoScenesOneAfterTheOtherRequestOneBannerOnly) {
   ASSERT_TRUE(app.runtime().LoadSceneNow("Tebo_StartMenu"));
   app.RunFor(1.2f);
   ads::testing::Settle(app);
-  auto first = VeloBanner::BannerView();
+  auto first = VeloBanner::BannerView(app.runtime());
   app.runtime().LoadScene("Tebo_GameCY");
   app.RunFor(1.5f);
   ads::testing::Settle(app);
   EXPECT_EQ(layer.LoadRequests(kUnit), 1);
-  EXPECT_EQ(VeloBanner::BannerView(), first);
+  EXPECT_EQ(VeloBanner::BannerView(app.runtime()), first);
   EXPECT_TRUE(first->IsVisible());  // never hidden or destroyed by a scene change
   EXPECT_EQ(layer.Banners().size(), 1u);
 }
@@ -74,7 +74,7 @@ TEST(VeloBannerTest, BannerOfAnEndedRunDoesNotCount) {
     ASSERT_TRUE(earlier.runtime().LoadSceneNow("Tebo_StartMenu"));
     earlier.RunFor(1.2f);
     ads::testing::Settle(earlier);
-    ASSERT_TRUE(VeloBanner::BannerView());
+    ASSERT_TRUE(VeloBanner::BannerView(earlier.runtime()));
   }
   engine::HeadlessApp app;
   auto& layer = ads::MobileAds::Install(app.runtime(), ads::testing::InstantSettings());
@@ -83,7 +83,32 @@ TEST(VeloBannerTest, BannerOfAnEndedRunDoesNotCount) {
   app.RunFor(1.2f);
   ads::testing::Settle(app);
   EXPECT_EQ(layer.LoadRequests(kUnit), 1);
-  EXPECT_TRUE(VeloBanner::BannerView()->BelongsTo(layer));
+  EXPECT_TRUE(VeloBanner::BannerView(app.runtime())->BelongsTo(layer));
+}
+
+TEST(VeloBannerTest, TwoRuntimesAtOnceEachRequestTheirOwnBanner) {
+  engine::HeadlessApp first, second;
+  auto& firstLayer = ads::MobileAds::Install(first.runtime(), ads::testing::InstantSettings());
+  auto& secondLayer = ads::MobileAds::Install(second.runtime(), ads::testing::InstantSettings());
+  RegisterScenes(first.runtime());
+  RegisterScenes(second.runtime());
+  ASSERT_TRUE(first.runtime().LoadSceneNow("Tebo_StartMenu"));
+  first.RunFor(1.2f);
+  ads::testing::Settle(first);
+  ASSERT_TRUE(second.runtime().LoadSceneNow("Tebo_GameCY"));
+  second.RunFor(1.2f);
+  ads::testing::Settle(second);
+  EXPECT_EQ(firstLayer.LoadRequests(kUnit), 1);
+  EXPECT_EQ(secondLayer.LoadRequests(kUnit), 1);  // the first runtime's banner does not count here
+  ASSERT_TRUE(VeloBanner::BannerView(second.runtime()));
+  EXPECT_TRUE(VeloBanner::BannerView(second.runtime())->BelongsTo(secondLayer));
+  EXPECT_NE(VeloBanner::BannerView(first.runtime()), VeloBanner::BannerView(second.runtime()));
+  // The first run goes on to another scene: its own banner is still there, nothing new is asked.
+  first.runtime().LoadScene("Tebo_GameCY");
+  first.RunFor(1.5f);
+  ads::testing::Settle(first);
+  EXPECT_EQ(firstLayer.LoadRequests(kUnit), 1);
+  EXPECT_EQ(firstLayer.Banners().size(), 1u);
 }
 
 }  // namespace

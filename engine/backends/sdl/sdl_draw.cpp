@@ -78,12 +78,13 @@ SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture
       return nullptr;
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.picture = picture;
     entry.width = picture->width();
     entry.height = picture->height();
     entry.version = 0;
   }
+  SDL_SetTextureScaleMode(entry.texture, picture->sampling() == Picture::Sampling::Nearest ? SDL_ScaleModeNearest
+                                                                                         : SDL_ScaleModeLinear);
   if (entry.version != picture->version()) {
     SDL_UpdateTexture(entry.texture, nullptr, picture->pixels().data(), picture->width() * 4);
     entry.version = picture->version();

@@ -95,6 +95,24 @@ TEST_F(OffscreenTest, PictureShowsItsColoursInItsRectangle) {
     EXPECT_TRUE(IsBackground(At(*s, x, y))) << x << "," << y << " is outside";
 }
 
+TEST_F(OffscreenTest, NearestSampledPictureKeepsHardEdgesWhenEnlarged) {
+  // Two pixels, black and white, drawn 200 px wide: nearest sampling shows no blend between.
+  auto picture = Picture::Create(2, 1, "two");
+  picture->SetPixel(0, 0, Color::Black());
+  picture->SetPixel(1, 0, Color::White());
+  picture->Commit();
+  Place(canvas(), "Linear", {0, 0, 400, 100}).AddComponent<Image>().picture = picture;  // px 0..200
+  auto blurred = Render();
+  float mid = At(*blurred, 95, 25).r;
+  EXPECT_GT(mid, 0.05f) << "linear sampling blends near the middle";
+  picture->SetSampling(Picture::Sampling::Nearest);
+  auto sharp = Render();
+  for (int x : {5, 60, 95, 98})
+    EXPECT_LT(At(*sharp, x, 25).r, 0.02f) << x;
+  for (int x : {102, 105, 140, 195})
+    EXPECT_GT(At(*sharp, x, 25).r, 0.98f) << x;
+}
+
 TEST_F(OffscreenTest, PlainColourImageTintedAndRotated) {
   SceneObject& bar = Place(canvas(), "Bar", {0, 0, 400, 100});
   bar.rect().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});

@@ -7,8 +7,11 @@ std::string ConvertToJsonString(const engine::json::Value& data, bool addQuoteEs
   if (!addQuoteEscapes) return text;
   std::string out;
   out.reserve(text.size() + 16);
+  // Escaped as the contents of a quoted text (each backslash doubled, each quote preceded by a
+  // backslash), so that reading the quoted text gives back exactly `text`.
   for (char c : text) {
     if (c == '"') out += "\\\"";
+    else if (c == '\\') out += "\\\\";
     else out.push_back(c);
   }
   return out;

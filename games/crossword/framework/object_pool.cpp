@@ -9,8 +9,8 @@ namespace CrosswordGame {
 using engine::Log;
 using engine::SceneObject;
 
-ObjectPool::ObjectPool(SceneObject& tpl, int initialSize, SceneObject& parent) : objectTemplate(&tpl) {
-  poolContainer_ = &parent.AddChild("object_pool");
+ObjectPool::ObjectPool(SceneObject& tpl, int initialSize, SceneObject& parent)
+    : objectTemplate(&tpl), parking_(parent, "object_pool") {
   for (int i = 0; i < initialSize; ++i) CreateObject();
 }
 
@@ -21,7 +21,7 @@ ObjectPool::~ObjectPool() {
 
 SceneObject* ObjectPool::CreateObject() {
   SceneObject* tpl = objectTemplate.get();
-  SceneObject* container = poolContainer_.get();
+  SceneObject* container = parking_.container();
   if (!tpl || !container) return nullptr;
   SceneObject& copy = tpl->runtime().Copy(*tpl, container);
   auto& marker = copy.AddComponent<PooledObject>();
@@ -31,11 +31,10 @@ SceneObject* ObjectPool::CreateObject() {
 }
 
 SceneObject* ObjectPool::GetObject(SceneObject& parent) {
-  SceneObject* container = poolContainer_.get();
-  if (!container) return nullptr;
-  SceneObject* o = container->ChildCount() > 0 ? container->Child(0) : CreateObject();
-  if (!o) return nullptr;
-  o->SetParent(parent);
+  if (!parking_.container()) return nullptr;
+  if (SceneObject* parked = parking_.Unpark(parent)) return parked;
+  SceneObject* o = CreateObject();
+  if (o) o->SetParent(parent);
   return o;
 }
 
@@ -54,14 +53,13 @@ void ObjectPool::ReturnObjectToPool(PooledObject& marker) {
     Log::Error("[ObjectPool] This object is not part of this object pool");
     return;
   }
-  if (SceneObject* c = poolContainer_.get()) marker.object().SetParent(*c);
+  parking_.Park(marker.object());
 }
 
 void ObjectPool::ReturnAllObjectsToPool() {
-  SceneObject* c = poolContainer_.get();
-  if (!c) return;
+  if (!parking_.container()) return;
   for (auto& m : pooledObjects)
-    if (m && m->objectPtr()->parent() != c) m->object().SetParent(*c);
+    if (m && !parking_.IsParked(m->object())) parking_.Park(m->object());
 }
 
 void ObjectPool::DestroyAllObjects() {
@@ -71,8 +69,7 @@ void ObjectPool::DestroyAllObjects() {
     m->runtime().Destroy(m->object());
   }
   pooledObjects.clear();
-  if (SceneObject* c = poolContainer_.get()) c->runtime().Destroy(*c);
-  poolContainer_.Reset();
+  parking_.Destroy();
 }
 
 }  // namespace CrosswordGame

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object_parking.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -38,14 +39,14 @@ class ObjectPool {
   void ReturnAllObjectsToPool();
   void DestroyAllObjects();
 
-  engine::SceneObject* poolContainer() const { return poolContainer_.get(); }
+  engine::SceneObject* poolContainer() const { return parking_.container(); }
   size_t size() const { return pooledObjects.size(); }
 
   engine::Ref<engine::SceneObject> objectTemplate;
   std::vector<engine::Ref<PooledObject>> pooledObjects;
 
  private:
-  engine::Ref<engine::SceneObject> poolContainer_;
+  engine::ParkingLot parking_;  // the container "object_pool"
 };
 
 }  // namespace CrosswordGame

@@ -13,7 +13,11 @@ class ProgressRing : public engine::ComponentOf<ProgressRing> {
 
   // `percent` is a fraction from 0 to 1.
   void SetProgress(float percent);
+  // `completed` of `total`: the same turn, and the percent computed from the whole numbers, so
+  // that no rounding of the fraction moves it off the rule.
+  void SetProgress(int completed, int total);
   static int PercentNumber(float percent);
+  static int PercentNumber(int completed, int total);
   void OnCreated() override { SetProgress(0); }
   void RemapRefs(const engine::RefMap& m) override { m.Remap(firstHalf, secondHalf, percentText); }
 };

@@ -1,12 +1,12 @@
 #include "games/crossword/framework/tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/group_fader.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/world_space.h"
 
 namespace CrosswordGame {
 using engine::SceneObject;
@@ -60,6 +60,9 @@ Tween* Tween::PositionX(SceneObject& o, TweenStyle s, float from, float to, floa
 Tween* Tween::PositionY(SceneObject& o, TweenStyle s, float from, float to, float d, bool local, LoopType loop) {
   return Create(o, TweenType::PositionY, s, from, to, d, local, loop);
 }
+Tween* Tween::PositionZ(SceneObject& o, TweenStyle s, float from, float to, float d, bool local, LoopType loop) {
+  return Create(o, TweenType::PositionZ, s, from, to, d, local, loop);
+}
 Tween* Tween::ScaleX(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
   return Create(o, TweenType::ScaleX, s, from, to, d, false, loop);
 }
@@ -68,6 +71,42 @@ Tween* Tween::ScaleY(SceneObject& o, TweenStyle s, float from, float to, float d
 }
 Tween* Tween::ScaleZ(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
   return Create(o, TweenType::ScaleZ, s, from, to, d, false, loop);
+}
+Tween* Tween::RotateX(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
+  return Create(o, TweenType::RotateX, s, from, to, d, false, loop);
+}
+Tween* Tween::RotateY(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
+  return Create(o, TweenType::RotateY, s, from, to, d, false, loop);
+}
+Tween* Tween::Rotation(SceneObject& o, TweenStyle s, engine::Vec3 from, engine::Vec3 to, float d, LoopType loop) {
+  Tween* t = Create(o, TweenType::Rotation, s, 0, 1, d, false, loop);
+  t->fromPoint = from;
+  t->toPoint = to;
+  return t;
+}
+Tween* Tween::RotateAround(SceneObject& o, TweenStyle s, engine::Vec3 point, engine::Vec3 axis, float angle, float d,
+                           LoopType loop) {
+  // Both forms share the type: one object turns about one point at a time.
+  Tween* t = Create(o, TweenType::RotationPoint, s, 0, angle, d, false, loop);
+  t->point = point;
+  t->pointT.Reset();
+  t->aboutMovingPoint_ = false;
+  t->axis = axis;
+  t->angleSoFar = 0;
+  return t;
+}
+Tween* Tween::RotateAround(SceneObject& o, TweenStyle s, SceneObject& movingPoint, engine::Vec3 axis, float angle, float d,
+                           LoopType loop) {
+  Tween* t = RotateAround(o, s, engine::Vec3{}, axis, angle, d, loop);
+  t->pointT = &movingPoint;
+  t->aboutMovingPoint_ = true;
+  return t;
+}
+Tween* Tween::PivotX(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
+  return Create(o, TweenType::PivotX, s, from, to, d, false, loop);
+}
+Tween* Tween::PivotY(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
+  return Create(o, TweenType::PivotY, s, from, to, d, false, loop);
 }
 Tween* Tween::RotateZ(SceneObject& o, TweenStyle s, float from, float to, float d, LoopType loop) {
   return Create(o, TweenType::RotateZ, s, from, to, d, false, loop);
@@ -87,65 +126,105 @@ Tween* Tween::Colour(SceneObject& o, TweenStyle s, engine::Color from, engine::C
   t->toColour = to;
   return t;
 }
+Tween* Tween::ColourMaterial(SceneObject& o, TweenStyle s, engine::Color from, engine::Color to, float d, LoopType loop) {
+  Tween* t = Create(o, TweenType::ColourMaterial, s, 0, 1, d, false, loop);
+  t->fromColour = from;
+  t->toColour = to;
+  return t;
+}
 
 float Tween::GetLerpT(double now) const {
   float t = duration > 0 ? static_cast<float>((now - startTime) / duration) : 1.f;
   if (animationCurve) return animationCurve(t);
   switch (tweenStyle) {
-    case TweenStyle::EaseIn: return Utilities::EaseIn(t);
-    case TweenStyle::EaseOut: return Utilities::EaseOut(t);
+    case TweenStyle::EaseIn: return engine::Ease(engine::Easing::EaseIn, t);
+    case TweenStyle::EaseOut: return engine::Ease(engine::Easing::EaseOut, t);
     default: return t;
   }
 }
 
+namespace {
+using engine::UiProperty;
+
+// Rotates `v` by `degrees` about the unit axis `k` (right-handed).
+engine::Vec3 RotateVector(engine::Vec3 v, engine::Vec3 k, float degrees) {
+  float rad = degrees * 3.14159265358979f / 180.f;
+  float c = std::cos(rad), s = std::sin(rad);
+  engine::Vec3 cross{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
+  float dot = k.x * v.x + k.y * v.y + k.z * v.z;
+  return v * c + cross * s + k * (dot * (1 - c));
+}
+
+engine::Vec3 Normalised(engine::Vec3 v) {
+  float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return len > 0 ? v * (1 / len) : engine::Vec3{0, 0, 1};
+}
+}  // namespace
+
+void Tween::ApplyRotationAbout(float t) {
+  SceneObject& o = object();
+  float target = fromValue + (toValue - fromValue) * t;
+  float delta = target - angleSoFar;
+  if (delta == 0) return;
+  engine::Vec3 centre = point;
+  if (aboutMovingPoint_) {
+    SceneObject* p = pointT.get();
+    if (!p) return;  // the moving point has gone: nothing to turn about
+    centre = engine::WorldPosition(*p);
+  }
+  engine::Vec3 k = Normalised(axis);
+  engine::Vec3 pos = engine::WorldPosition(o);
+  engine::SetWorldPosition(o, centre + RotateVector(pos - centre, k, delta));
+  engine::UiRect& r = o.rect();
+  r.rotationX += k.x * delta;
+  r.rotationY += k.y * delta;
+  r.rotation += k.z * delta;
+  angleSoFar = target;
+}
+
 void Tween::Apply(float t) {
   SceneObject& o = object();
-  engine::UiRect& r = o.rect();
   float v = fromValue + (toValue - fromValue) * t;
+  auto position = [&](UiProperty local, UiProperty anchored, UiProperty world) {
+    if (useLocal) return local;
+    if (useRect && anchored != world) return anchored;
+    return world;
+  };
   switch (tweenType) {
     case TweenType::PositionX:
-    case TweenType::PositionY: {
-      bool x = tweenType == TweenType::PositionX;
-      if (useLocal) {
-        engine::Vec2 lp = r.localPosition();
-        if (x) r.anchoredPosition.x += v - lp.x;
-        else r.anchoredPosition.y += v - lp.y;
-      } else if (useRect) {
-        if (x) r.anchoredPosition.x = v;
-        else r.anchoredPosition.y = v;
-      } else {
-        // World position: move the pivot so its canvas-space coordinate is v.
-        engine::Vec2 world = r.LocalToWorldPoint({0, 0});
-        engine::Vec2 target = world;
-        if (x) target.x = v;
-        else target.y = v;
-        engine::Affine2D parentInv;
-        if (o.parent() && o.parent()->parent()) parentInv = o.parent()->rect().LocalToWorld().Inverse();
-        engine::Vec2 a = parentInv.Apply(world), b = parentInv.Apply(target);
-        r.anchoredPosition = r.anchoredPosition + (b - a);
-      }
+      engine::WriteProperty(o, position(UiProperty::LocalX, UiProperty::AnchoredX, UiProperty::WorldX), v);
+      break;
+    case TweenType::PositionY:
+      engine::WriteProperty(o, position(UiProperty::LocalY, UiProperty::AnchoredY, UiProperty::WorldY), v);
+      break;
+    case TweenType::PositionZ:  // rectangles have no anchored depth: the rect flag changes nothing
+      engine::WriteProperty(o, position(UiProperty::LocalZ, UiProperty::WorldZ, UiProperty::WorldZ), v);
+      break;
+    case TweenType::ScaleX: engine::WriteProperty(o, UiProperty::ScaleX, v); break;
+    case TweenType::ScaleY: engine::WriteProperty(o, UiProperty::ScaleY, v); break;
+    case TweenType::ScaleZ: engine::WriteProperty(o, UiProperty::ScaleZ, v); break;
+    case TweenType::RotateX: engine::WriteProperty(o, UiProperty::RotationX, v); break;
+    case TweenType::RotateY: engine::WriteProperty(o, UiProperty::RotationY, v); break;
+    case TweenType::RotateZ: engine::WriteProperty(o, UiProperty::RotationZ, v); break;
+    case TweenType::Rotation: {
+      engine::Vec3 a = engine::LerpVec3(fromPoint, toPoint, t);
+      engine::WriteProperty(o, UiProperty::RotationX, a.x);
+      engine::WriteProperty(o, UiProperty::RotationY, a.y);
+      engine::WriteProperty(o, UiProperty::RotationZ, a.z);
       break;
     }
-    case TweenType::PositionZ: break;
-    case TweenType::ScaleX: r.localScale.x = v; break;
-    case TweenType::ScaleY: r.localScale.y = v; break;
-    case TweenType::ScaleZ: r.localScale.z = v; break;
-    case TweenType::RotateZ: r.rotation = v; break;
-    case TweenType::PivotX: r.pivot.x = v; break;
-    case TweenType::PivotY: r.pivot.y = v; break;
-    case TweenType::RectWidth: r.sizeDelta.x = v; break;
-    case TweenType::RectHeight: r.sizeDelta.y = v; break;
+    case TweenType::RotationPoint: ApplyRotationAbout(t); break;
+    case TweenType::PivotX: engine::WriteProperty(o, UiProperty::PivotX, v); break;
+    case TweenType::PivotY: engine::WriteProperty(o, UiProperty::PivotY, v); break;
+    case TweenType::RectWidth: engine::WriteProperty(o, UiProperty::Width, v); break;
+    case TweenType::RectHeight: engine::WriteProperty(o, UiProperty::Height, v); break;
     case TweenType::ColourGraphic:
+      engine::WriteColour(o, engine::UiColour::Graphic, engine::LerpColour(fromColour, toColour, t));
+      break;
     case TweenType::ColourMaterial:
-      if (auto* g = o.GetComponent<engine::Graphic>()) {
-        g->color = {engine::Lerp(fromColour.r, toColour.r, t), engine::Lerp(fromColour.g, toColour.g, t),
-                    engine::Lerp(fromColour.b, toColour.b, t), engine::Lerp(fromColour.a, toColour.a, t)};
-      }
+      engine::WriteColour(o, engine::UiColour::Material, engine::LerpColour(fromColour, toColour, t));
       break;
-    case TweenType::GroupAlpha:
-      if (auto* f = o.GetComponent<engine::GroupFader>()) f->alpha = v;
-      break;
-    default: break;
+    case TweenType::GroupAlpha: engine::WriteProperty(o, UiProperty::GroupAlpha, v); break;
   }
 }
 
@@ -177,6 +256,7 @@ void Tween::OnFrame() {
       Apply(1);
       std::swap(fromValue, toValue);
       std::swap(fromColour, toColour);
+      std::swap(fromPoint, toPoint);
       break;
   }
   if (finishCallback) {

@@ -2,8 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/image.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/banner_strip.h"
 #include "engine/ui/ui_rect.h"
 #include "games/ads/ads_controller.h"
 
@@ -15,23 +14,10 @@ engine::UiRect& UIScreen::RectT() const { return object().rect(); }
 void UIScreen::Initialize() { SetupScreenToShowBannerAds(); }
 
 void UIScreen::SetupScreenToShowBannerAds() {
-  SceneObject& self = object();
-  std::vector<SceneObject*> others;
-  for (auto& c : self.children()) others.push_back(c.get());
-  SceneObject& content = self.AddChild("screen_content");
-  content.AddComponent<engine::LayoutElement>().preferredHeight = static_cast<float>(referenceHeight - bannerHeight);
-  for (SceneObject* o : others) o->SetParent(content);
-  SceneObject& strip = self.AddChild("ad_placement");
-  strip.AddComponent<engine::LayoutElement>().preferredHeight = static_cast<float>(bannerHeight);
-  strip.AddComponent<engine::Image>().color = bannerPlacementColor;
-  adPlacement = &strip;
-  if (bannerPosition == BannerPosition::Top) strip.MoveFirst();
-  else strip.MoveLast();
-  auto& layout = self.AddComponent<engine::VerticalLayout>();
-  layout.controlChildWidth = true;
-  layout.controlChildHeight = true;
-  layout.childForceExpandWidth = true;
-  layout.childForceExpandHeight = false;
+  adPlacement = engine::SplitForBannerStrip(object(), static_cast<float>(referenceHeight - bannerHeight),
+                                            static_cast<float>(bannerHeight), bannerPosition == BannerPosition::Top,
+                                            bannerPlacementColor)
+                    .strip;
 }
 
 void UIScreen::OnShowing(const std::string&) {

@@ -6,14 +6,16 @@
 #include "engine/platform/input.h"
 #include "engine/platform/system_services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_property.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/world_space.h"
 #include "games/crossword/framework/tween.h"
 
 namespace CrosswordGame {
 using engine::Ref;
 using engine::SceneObject;
 
-float UIScreenController::WorldWidth() const { return runtime().screen().CanvasSize().x; }
+float UIScreenController::WorldWidth() const { return engine::WorldWidth(runtime()); }
 
 void UIScreenController::OnStart() {
   for (auto& ref : uiScreens) {
@@ -93,10 +95,9 @@ void UIScreenController::TransitionUIScreen(UIScreen& screen, float fromX, float
   for (auto& ref : screen.worldObjects) {
     SceneObject* w = ref.get();
     if (!w) continue;
-    engine::UiRect& wr = w->rect();
-    wr.anchoredPosition.x += worldFromX - wr.LocalToWorldPoint({0, 0}).x;
+    engine::WriteProperty(*w, engine::UiProperty::WorldX, worldFromX);
     if (animate) Tween::PositionX(*w, TweenStyle::EaseOut, worldFromX, worldToX, animationSpeed);
-    else wr.anchoredPosition.x += worldToX - wr.LocalToWorldPoint({0, 0}).x;
+    else engine::WriteProperty(*w, engine::UiProperty::WorldX, worldToX);
   }
 }
 

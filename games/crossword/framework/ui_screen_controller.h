@@ -35,7 +35,8 @@ class UIScreenController : public engine::ComponentOf<UIScreenController, engine
   void TransitionUIScreen(UIScreen& screen, float fromX, float toX, float worldFromX, float worldToX, bool animate,
                           std::function<void()> onTweenFinished);
   UIScreen* GetScreenInfo(const std::string& id) const;
-  // The width of the world the screens' world objects move in (the canvas width).
+  // The width of the world the screens' world objects move in: 2 × the main camera's
+  // orthographic size × its aspect.
   float WorldWidth() const;
 
   void OnStart() override;

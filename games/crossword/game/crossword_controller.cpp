@@ -19,6 +19,7 @@
 #include "games/crossword/model/crossword_parser.h"
 #include "games/crossword/model/keyboard_table.h"
 #include "games/crossword/ui/clue_list_item_ui.h"
+#include "games/crossword/ui/crossword_button_ui.h"
 #include "games/crossword/ui/section_ui.h"
 
 namespace CrosswordGame {
@@ -121,16 +122,17 @@ void CrosswordController::OnPauseChanged(bool paused) {
 
 void CrosswordController::OnDestroyed() {
   if (saveLoaded_) Save();
-  if (rewardedAd) {
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-  }
+  rewardedAd.Release();
 }
 
 // --- Opening a puzzle ------------------------------------------------------------------
 
 void CrosswordController::SetActiveCrossword(CrosswordPtr crossword) {
   if (!crossword) return;
+  // One object per puzzle: when the progress table already files this puzzle (opened earlier
+  // through another button), that object is the one played and saved.
+  if (auto it = savedCrosswords.find(SaveKey(*crossword)); it != savedCrosswords.end() && it->second)
+    crossword = it->second;
   activeCrossword = crossword;
   pauseTimer = false;
   if (auto* k = keyboard.get()) {
@@ -157,6 +159,7 @@ void CrosswordController::SetActiveCrossword(CrosswordPtr crossword) {
 
   if (auto* p = completedPopup.get()) p->Hide();
   if (!savedCrosswords.count(key)) savedCrosswords[key] = crossword;
+  UpdateContinueButton();
   if (UIScreenController* screens = UIScreenController::Instance(runtime()))
     screens->Show(UIScreenController::GameScreenId, false, true, false, nullptr, "");
 
@@ -170,6 +173,21 @@ void CrosswordController::SetActiveCrossword(CrosswordPtr crossword) {
       });
     }
   }
+}
+
+CrosswordPtr CrosswordController::CrosswordFor(int32_t sectionIndex, int32_t level) {
+  if (sectionIndex < 0 || sectionIndex >= static_cast<int32_t>(sectionInfos.size())) return nullptr;
+  const SectionInfo& section = sectionInfos[sectionIndex];
+  engine::Text key = SaveKey(section.uniqueId, level);
+  if (auto it = savedCrosswords.find(key); it != savedCrosswords.end() && it->second) return it->second;
+  // The puzzle's button on the section page, when it shows, holds the object to share.
+  if (sectionIndex < static_cast<int32_t>(sectionUIs.size()))
+    if (SectionUI* ui = sectionUIs[sectionIndex].get())
+      if (SceneObject* page = ui->CurrentButtonContainer.get())
+        for (size_t i = 0; i < page->ChildCount(); ++i)
+          if (auto* b = page->Child(i)->GetComponent<CrosswordButtonUI>(); b && b->Crossword && SaveKey(*b->Crossword) == key)
+            return b->Crossword;
+  return ParseCrosswordFile(section, level);
 }
 
 // --- Entry ------------------------------------------------------------------------------
@@ -322,12 +340,7 @@ void CrosswordController::OnCompletedNextButtonClicked() {
     level = 0;
     sectionIndex = (sectionIndex + 1) % sectionInfos.size();
   }
-  const SectionInfo& next = sectionInfos[sectionIndex];
-  engine::Text key = SaveKey(next.uniqueId, level);
-  CrosswordPtr puzzle;
-  if (auto it = savedCrosswords.find(key); it != savedCrosswords.end()) puzzle = it->second;
-  else puzzle = ParseCrosswordFile(next, level);
-  if (puzzle) SetActiveCrossword(puzzle);
+  if (CrosswordPtr puzzle = CrosswordFor(static_cast<int32_t>(sectionIndex), level)) SetActiveCrossword(puzzle);
 }
 
 }  // namespace CrosswordGame

@@ -17,6 +17,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ads/full_screen_ad_slot.h"
+#include "engine/ads/interstitial_ad.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -25,9 +27,6 @@
 #include "games/crossword/game/keyboard.h"
 #include "games/crossword/model/crossword_model.h"
 
-namespace engine::ads {
-class RewardedAd;
-}
 
 namespace CrosswordGame {
 
@@ -89,9 +88,10 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   std::vector<engine::Ref<SectionUI>> sectionUIs;
   bool isSectionAnimating = false;
   std::shared_ptr<ObjectPool> gridCellPool, clueListItemUIPool, crosswordButtonUIPool, crosswordButtonParentPool;
-  std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
+  // The rewarded advertisement kept loaded (the held ad, or none).
+  engine::ads::FullScreenAdSlot<engine::ads::RewardedAd> rewardedAd;
 
-  // --- Part: grid, selection and clues --------------------------------------------------
+  // --- Grid, selection and clues --------------------------------------------------
   bool UseOnScreenKeyboard() const;
   CrosswordCell* SelectedCrosswordCell() const;
   GridCell* SelectedGridCell() const;
@@ -115,7 +115,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void ShowSelectedClue();
   void HideSelectedClue();
 
-  // --- Part: entry and completion --------------------------------------------------------
+  // --- Entry and completion --------------------------------------------------------
   void SetActiveCrossword(CrosswordPtr crossword);
   void SetCharacters(engine::TextView characters);
   void DeleteCharacter();
@@ -129,13 +129,13 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void OnGameScreenBackButtonClicked();
   void OnCompletedNextButtonClicked();
 
-  // --- Part: progress file ----------------------------------------------------------------
+  // --- Progress file ----------------------------------------------------------------
   std::string SaveFilePath() const;
   void Save();
   bool LoadSave();
   void SetSavedActiveCrosswordKey(engine::TextView key);
 
-  // --- Part: sections and main screen ------------------------------------------------------
+  // --- Sections and main screen ------------------------------------------------------
   void UpdateMainScreen();
   int32_t GetNumCompletedLevels(engine::TextView sectionId) const;
   engine::SceneObject* CreateCrosswordButtons(int32_t sectionIndex);
@@ -148,12 +148,13 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void OnScrambleButtonClicked();
   void OnBackClicked();
 
-  // --- Part: show-incorrect -----------------------------------------------------------------
+  // --- Show-incorrect -----------------------------------------------------------------
   void InitialiseRewardedVideo();
-  void RegisterReloadHandler(const std::shared_ptr<engine::ads::RewardedAd>& ad);
+  // What the rewarded slot logs, and that it loads again after every showing.
+  void RegisterReloadHandler();
   void OnShowIncorrectButtonClicked();
 
-  // Parses a puzzle of a section (Part: model) through the content resources.
+  // Parses a puzzle of a section through the content resources.
   CrosswordPtr ParseCrosswordFile(const SectionInfo& section, int32_t levelIndex) const;
 
   // --- Lifecycle ------------------------------------------------------------------------------
@@ -170,11 +171,18 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
   void OnRewardGranted();
+  // The one object for a puzzle: the progress table's, else its button's, else a fresh parse.
+  CrosswordPtr CrosswordFor(int32_t sectionIndex, int32_t level);
   void ReturnPageToPools(engine::SceneObject* container);
   GridCell* GridCellAt(Pos p) const;
   CrosswordCell* CellAt(Pos p) const;
+  // Shown exactly while the last active key names a puzzle that can be opened.
+  void UpdateContinueButton();
+  // Something in the file could not be taken over (a skipped entry, cell or value): its
+  // earlier text is kept aside before the first save replaces it.
+  void NoteDroppedOnLoad(const std::string& what);
+  bool keepFileAsideBeforeSave_ = false;
   bool saveLoaded_ = false;
-  int rewardedLoadGeneration_ = 0;
 };
 
 }  // namespace CrosswordGame

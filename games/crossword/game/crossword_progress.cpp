@@ -1,5 +1,6 @@
 // The progress file save_data.json: puzzles in progress, solved counts, best times, the
 // puzzle to resume and the interstitial pacing count.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,8 +24,25 @@ std::string CrosswordController::SaveFilePath() const {
 
 void CrosswordController::SetSavedActiveCrosswordKey(engine::TextView key) {
   savedActiveCrosswordKey = engine::Text(key);
-  if (auto* b = mainScreenContinueButton.get()) b->SetActive(!savedActiveCrosswordKey.empty());
+  UpdateContinueButton();
 }
+
+void CrosswordController::UpdateContinueButton() {
+  auto it = savedActiveCrosswordKey.empty() ? savedCrosswords.end() : savedCrosswords.find(savedActiveCrosswordKey);
+  bool opens = it != savedCrosswords.end() && it->second;
+  if (auto* b = mainScreenContinueButton.get()) b->SetActive(opens);
+}
+
+void CrosswordController::NoteDroppedOnLoad(const std::string& what) {
+  Log::Warning("[CrosswordController] " + what + "; the file's earlier text is kept aside at the next save");
+  keepFileAsideBeforeSave_ = true;
+}
+
+namespace {
+// A stored time the game can use: a finite, non-negative number of seconds within the range
+// the time text can count (whole seconds as a 64-bit integer).
+bool IsUsableTime(double t) { return std::isfinite(t) && t >= 0 && t < 9.2e18; }
+}  // namespace
 
 namespace {
 std::string SetCharactersText(const Crossword& c) {
@@ -63,6 +81,14 @@ void CrosswordController::Save() {
                               {"savedCompletedCount", std::move(counts)},
                               {"savedCompletedTimes", std::move(times)},
                               {"savedActiveCrosswordKey", savedActiveCrosswordKey}});
+  if (keepFileAsideBeforeSave_) {
+    keepFileAsideBeforeSave_ = false;
+    std::error_code ec;
+    if (fs::exists(SaveFilePath(), ec)) {
+      fs::path aside = engine::KeepDamagedCopy(SaveFilePath());
+      if (!aside.empty()) Log::Info("[CrosswordController] The earlier progress file was kept as " + aside.string());
+    }
+  }
   // Written to a temporary file and renamed over the old one: a crash mid-save loses nothing.
   engine::WriteFileAtomically(SaveFilePath(), ConvertToJsonString(root, false));
 }
@@ -93,26 +119,35 @@ bool CrosswordController::LoadSave() {
     int32_t level = static_cast<int32_t>(entry["levelIndex"].AsInt());
     const SectionInfo* section = GetSectionInfo(sectionInfos, sectionId);
     if (!section || level < 0 || level >= static_cast<int32_t>(section->crosswordFiles.size())) {
-      Log::Warning("[CrosswordController] Skipping saved progress for an unknown puzzle: " + engine::ToUtf8(sectionId) +
-                   " level " + std::to_string(level));
+      NoteDroppedOnLoad("Skipping saved progress " + entry["key"].AsString() + " for an unknown puzzle: " +
+                        engine::ToUtf8(sectionId) + " level " + std::to_string(level));
       continue;
     }
     CrosswordPtr c = ParseCrosswordFile(*section, level);
-    if (!c) continue;
+    if (!c) {
+      NoteDroppedOnLoad("Skipping saved progress " + entry["key"].AsString() + ": its puzzle file cannot be read");
+      continue;
+    }
     c->showIncorrect = false;
     c->completed = entry["completed"].AsBool();
-    c->timer = static_cast<float>(entry["timer"].AsFloat());
+    double timer = entry["timer"].AsFloat();
+    if (IsUsableTime(timer)) {
+      c->timer = static_cast<float>(timer);
+    } else {
+      NoteDroppedOnLoad("Ignoring the unusable timer " + entry["timer"].AsString() + " of " + entry["key"].AsString());
+      c->timer = 0;
+    }
     std::string chars = entry["setCharacters"].AsString();
     if (!chars.empty()) {
       std::vector<engine::Text> parts = engine::Split(engine::ToUtf16(chars), u',');
       for (size_t i = 0; i + 2 < parts.size(); i += 3) {
         int32_t r = 0, col = 0;
         if (!engine::ParseInt32(parts[i], r) || !engine::ParseInt32(parts[i + 1], col) || parts[i + 2].empty()) {
-          Log::Warning("[CrosswordController] Skipping an unreadable saved cell in " + entry["key"].AsString());
+          NoteDroppedOnLoad("Skipping an unreadable saved cell in " + entry["key"].AsString());
           continue;
         }
         if (r < 0 || col < 0 || r >= c->size || col >= c->size || c->cells[r][col].isBlock) {
-          Log::Warning("[CrosswordController] Skipping a saved cell outside the grid in " + entry["key"].AsString());
+          NoteDroppedOnLoad("Skipping a saved cell outside the grid in " + entry["key"].AsString());
           continue;
         }
         c->cells[r][col].setCharacter = parts[i + 2][0];
@@ -122,8 +157,15 @@ bool CrosswordController::LoadSave() {
   }
   for (const engine::json::Value& e : root["savedCompletedCount"].Items())
     savedCompletedCount[engine::ToUtf16(e["key"].AsString())] = static_cast<int32_t>(e["count"].AsInt());
-  for (const engine::json::Value& e : root["savedCompletedTimes"].Items())
-    savedCompletedTimes[engine::ToUtf16(e["key"].AsString())] = static_cast<float>(e["time"].AsFloat());
+  for (const engine::json::Value& e : root["savedCompletedTimes"].Items()) {
+    double time = e["time"].AsFloat();
+    if (!IsUsableTime(time)) {
+      NoteDroppedOnLoad("Ignoring the unusable best time " + e["time"].AsString() + " of " + e["key"].AsString());
+      continue;
+    }
+    savedCompletedTimes[engine::ToUtf16(e["key"].AsString())] = static_cast<float>(time);
+  }
+  UpdateContinueButton();
   return true;
 }
 

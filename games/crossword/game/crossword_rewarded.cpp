@@ -13,49 +13,28 @@ using engine::Log;
 namespace ads = engine::ads;
 
 void CrosswordController::InitialiseRewardedVideo() {
-  if (rewardedAd) {
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-  }
-  Log::Info("Loading the rewarded ad.");
-  int generation = ++rewardedLoadGeneration_;
-  ads::RewardedAd::Load(
-      ads::MobileAds::For(runtime()), rewardedAdUnitId, ads::AdRequest{},
-      ads::OnMainThread<std::shared_ptr<ads::RewardedAd>, std::optional<ads::AdError>>(
-          *this, [this, generation](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError> error) {
-            if (generation != rewardedLoadGeneration_) {
-              if (ad) ad->Destroy();  // a newer request is on its way
-              return;
-            }
-            if (!ad || error) {
-              Log::Error("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
-              if (ad) ad->Destroy();
-              return;
-            }
-            Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
-            rewardedAd = ad;
-            RegisterReloadHandler(ad);
-          }));
+  RegisterReloadHandler();
+  rewardedAd.Load(*this, rewardedAdUnitId);
 }
 
-void CrosswordController::RegisterReloadHandler(const std::shared_ptr<ads::RewardedAd>& ad) {
-  std::weak_ptr<ads::RewardedAd> which = ad;
-  ad->OnAdFullScreenContentClosed.Add(ads::OnMainThread<>(*this, [this, which] {
-    if (!rewardedAd || which.lock() != rewardedAd) return;
-    Log::Info("Rewarded Ad full screen content closed.");
-    InitialiseRewardedVideo();
-  }));
-  ad->OnAdFullScreenContentFailed.Add(ads::OnMainThread<const ads::AdError&>(*this, [this, which](const ads::AdError& e) {
-    if (!rewardedAd || which.lock() != rewardedAd) return;
-    Log::Error("Rewarded ad failed to open full screen content with error : " + e.ToString());
-    InitialiseRewardedVideo();
-  }));
+void CrosswordController::RegisterReloadHandler() {
+  auto& h = rewardedAd.handlers;
+  h.onLoading = [] { Log::Info("Loading the rewarded ad."); };
+  h.onLoadFailed = [](const std::optional<ads::AdError>& error) {
+    Log::Error("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
+  };
+  h.onLoaded = [](ads::RewardedAd& ad) { Log::Info("Rewarded ad loaded with response : " + ad.GetResponseInfo().ToString()); };
+  // The slot loads a fresh ad after every showing, successful or not.
+  h.onShowEnded = [](const ads::AdError* failure) {
+    if (failure) Log::Error("Rewarded ad failed to open full screen content with error : " + failure->ToString());
+    else Log::Info("Rewarded Ad full screen content closed.");
+  };
 }
 
 void CrosswordController::OnShowIncorrectButtonClicked() {
   if (activeCrossword && activeCrossword->showIncorrect) return;
-  if (rewardedAd && rewardedAd->CanShowAd()) {
-    rewardedAd->Show(ads::OnMainThread<const ads::Reward&>(*this, [this](const ads::Reward&) { OnRewardGranted(); }));
+  if (rewardedAd.IsReady()) {
+    rewardedAd.held()->Show(ads::OnMainThread<const ads::Reward&>(*this, [this](const ads::Reward&) { OnRewardGranted(); }));
     return;
   }
   if (auto* l = showIncorrectButtonText.get()) l->SetText(u"暫無廣告。再次觀看廣告以顯示錯字。");

@@ -28,7 +28,7 @@ void CrosswordController::UpdateMainScreen() {
     total += static_cast<int>(s.crosswordFiles.size());
     solved += GetNumCompletedLevels(s.uniqueId);
   }
-  if (auto* ring = mainScreenProgressRing.get()) ring->SetProgress(total > 0 ? static_cast<float>(solved) / total : 0.f);
+  if (auto* ring = mainScreenProgressRing.get()) ring->SetProgress(solved, total);
 }
 
 SceneObject* CrosswordController::CreateCrosswordButtons(int32_t sectionIndex) {

@@ -6,7 +6,11 @@
 namespace CrosswordGame {
 
 engine::Text CrosswordUtilities::FormateCompleteTime(float time) {
-  long long total = time > 0 ? static_cast<long long>(std::floor(static_cast<double>(time))) : 0;
+  // Whole seconds within one day (days are dropped), computed in floating point so that any
+  // input is safe: not a number, infinite, negative or huge values read as no time.
+  double t = static_cast<double>(time);
+  long long total = 0;
+  if (std::isfinite(t) && t > 0 && t < 9.2e18) total = static_cast<long long>(std::floor(t)) % 86400;
   int hours = static_cast<int>((total / 3600) % 24);
   int minutes = static_cast<int>((total / 60) % 60);
   int seconds = static_cast<int>(total % 60);
@@ -51,13 +55,18 @@ std::shared_ptr<engine::Picture> CrosswordUtilities::CreateCrosswordIcon(const C
                                                                          bool includeGridLine, int32_t gridLineSize,
                                                                          engine::Color gridLineColor) {
   int n = c.size;
-  if (n <= 0) return engine::Picture::Create(1, 1, "crossword_icon");
+  if (n <= 0) {
+    auto none = engine::Picture::Create(1, 1, "crossword_icon");
+    none->SetSampling(engine::Picture::Sampling::Nearest);
+    return none;
+  }
   int lines = includeGridLine ? (n - 1) * gridLineSize : 0;
   int border = includeBorder ? 2 * borderLineSize : 0;
   int blockSize = static_cast<int>(std::floor(static_cast<double>(preferredSize - lines - border) / n));
   if (blockSize < 1) blockSize = 1;
   int side = n * blockSize + border + lines;
   auto image = engine::Picture::Create(side, side, "crossword_icon");
+  image->SetSampling(engine::Picture::Sampling::Nearest);  // sharp cell edges at any size
   if (includeBorder) FillBorder(*image, borderLineSize, borderLineColor);
   if (includeGridLine) FillGridLines(*image, n, gridLineSize, gridLineColor, blockSize, includeBorder, borderLineSize);
   int b = includeBorder ? borderLineSize : 0;

@@ -77,18 +77,26 @@ void CrosswordSceneTest::StartShipped(MainSceneOptions options) { Start(std::mov
 
 void CrosswordSceneTest::StartWithSection(const std::vector<std::string>& puzzles, MainSceneOptions options,
                                           const std::string& sectionId) {
+  StartWithSections({{sectionId, puzzles}}, std::move(options));
+}
+
+void CrosswordSceneTest::StartWithSections(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& sections, MainSceneOptions options) {
   contentDir_ = FreshDir("content");
   fs::copy(engine::DefaultContentDir() / "settings", contentDir_ / "settings", fs::copy_options::recursive);
-  fs::create_directories(contentDir_ / "crossword" / sectionId);
-  SectionInfo section;
-  section.uniqueId = engine::ToUtf16(sectionId);
-  section.displayName = u"測試";
-  for (size_t i = 0; i < puzzles.size(); ++i) {
-    std::string rel = "crossword/" + sectionId + "/level_" + std::to_string(i) + ".txt";
-    std::ofstream(contentDir_ / rel) << puzzles[i];
-    section.crosswordFiles.push_back(rel);
+  options.sections.clear();
+  for (const auto& [sectionId, puzzles] : sections) {
+    fs::create_directories(contentDir_ / "crossword" / sectionId);
+    SectionInfo section;
+    section.uniqueId = engine::ToUtf16(sectionId);
+    section.displayName = u"測試";
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+      std::string rel = "crossword/" + sectionId + "/level_" + std::to_string(i) + ".txt";
+      std::ofstream(contentDir_ / rel) << puzzles[i];
+      section.crosswordFiles.push_back(rel);
+    }
+    options.sections.push_back(section);
   }
-  options.sections = {section};
   Start(std::move(options));
 }
 

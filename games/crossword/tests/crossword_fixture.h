@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ads/ads_settings.h"
 #include "engine/backends/headless/headless_app.h"
@@ -29,6 +31,9 @@ class CrosswordSceneTest : public ::testing::Test {
   // default) plus the shipped settings.
   void StartWithSection(const std::vector<std::string>& puzzles, MainSceneOptions options = {},
                         const std::string& sectionId = "latin");
+  // Starts "Main" on several such sections, in order: (identifier, puzzles) each.
+  void StartWithSections(const std::vector<std::pair<std::string, std::vector<std::string>>>& sections,
+                         MainSceneOptions options = {});
   // Restarts the app on the same data folder (and content), as a player reopening it would;
   // `whileClosed` runs after the old app has shut down (and saved) and before the new one starts.
   void Restart(const std::function<void()>& whileClosed = {});

@@ -2,11 +2,15 @@
 // time texts and puzzle icons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/backends/headless/headless_app.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/material.h"
+#include "engine/ui/world_space.h"
 #include "engine/ui/ui_rect.h"
 #include "games/crossword/framework/object_pool.h"
 #include "games/crossword/framework/popup.h"
@@ -43,6 +47,17 @@ TEST(CrosswordIcon, SevenBySevenWithDefaultsIsOneHundredPixelsOfTwelvePixelBlock
   EXPECT_EQ(icon->GetPixel(20, 5), engine::Color::White());   // cell (0,1)
   EXPECT_EQ(icon->GetPixel(14, 5).r, icon->GetPixel(15, 5).r);  // the grid line is two pixels
   EXPECT_NEAR(icon->GetPixel(14, 5).r, 0.5f, 0.01f);
+}
+
+TEST(CrosswordIcon, IsSampledByNearestPixelAtEverySize) {
+  Crossword c;
+  c.size = 5;
+  c.cells.assign(5, std::vector<CrosswordCell>(5));
+  EXPECT_EQ(CrosswordUtilities::CreateCrosswordIcon(c, CrosswordIconSettings{})->sampling(),
+            engine::Picture::Sampling::Nearest);
+  Crossword empty;  // even the placeholder of an empty grid
+  EXPECT_EQ(CrosswordUtilities::CreateCrosswordIcon(empty, CrosswordIconSettings{})->sampling(),
+            engine::Picture::Sampling::Nearest);
 }
 
 TEST(CrosswordRing, PercentTextRoundsUpBelowOneAndDownOtherwise) {
@@ -142,6 +157,113 @@ TEST_F(KitTest, ReverseLoopRunsBackAndForthCallingBackAtEveryEnd) {
   app_.Frame();
   EXPECT_EQ(item.rect().localScale.x, 1);
   EXPECT_EQ(ends, 2);
+}
+
+TEST_F(KitTest, DepthTurnPivotAndMaterialTweensMoveTheirOwnValue) {
+  int64_t now = 0;
+  app_.runtime().SetWallClock([&] { return now; });
+  SceneObject& item = Find("Canvas/Item");
+  Tween::PositionZ(item, TweenStyle::Linear, 0, 10, 100, true);
+  Tween::RotateX(item, TweenStyle::Linear, 0, 60, 100);
+  Tween::RotateY(item, TweenStyle::Linear, 0, 90, 100);
+  Tween::PivotX(item, TweenStyle::Linear, 0.5f, 0, 100);
+  Tween::PivotY(item, TweenStyle::Linear, 0.5f, 1, 100);
+  Tween::ColourMaterial(item, TweenStyle::Linear, engine::Color(1, 1, 1, 1), engine::Color(0, 0, 1, 1), 100);
+  app_.Frame();
+  now += 50;
+  app_.Frame();
+  const engine::UiRect& r = item.rect();
+  EXPECT_NEAR(r.positionZ, 5, 1e-3f);
+  EXPECT_NEAR(r.rotationX, 30, 1e-3f);
+  EXPECT_NEAR(r.rotationY, 45, 1e-3f);
+  EXPECT_NEAR(r.pivot.x, 0.25f, 1e-3f);
+  EXPECT_NEAR(r.pivot.y, 0.75f, 1e-3f);
+  ASSERT_NE(item.GetComponent<engine::Material>(), nullptr);
+  EXPECT_NEAR(item.GetComponent<engine::Material>()->color.r, 0.5f, 1e-3f);
+  EXPECT_EQ(r.rotation, 0);  // each type moves only its own value
+  now += 60;
+  app_.Frame();
+  EXPECT_EQ(r.positionZ, 10);
+  EXPECT_EQ(r.rotationX, 60);
+  EXPECT_EQ(r.rotationY, 90);
+  EXPECT_EQ(item.GetComponent<engine::Material>()->color, engine::Color(0, 0, 1, 1));
+  for (TweenType t : {TweenType::PositionZ, TweenType::RotateX, TweenType::RotateY, TweenType::PivotX,
+                      TweenType::PivotY, TweenType::ColourMaterial})
+    EXPECT_EQ(Tween::GetTween(item, t), nullptr);
+}
+
+TEST_F(KitTest, RotateAroundTurnsAboutAPointOrAMovingPoint) {
+  int64_t now = 0;
+  app_.runtime().SetWallClock([&] { return now; });
+  SceneObject& item = Find("Canvas/Item");
+  SceneObject& hub = Find("Canvas").AddChild("Hub");
+  engine::SetWorldPosition(item, {100, 0, 0});
+  // A quarter turn about the world origin and the view axis: from (100, 0) to (0, 100).
+  Tween::RotateAround(item, TweenStyle::Linear, engine::Vec3{0, 0, 0}, engine::Vec3{0, 0, 1}, 90, 100);
+  app_.Frame();
+  now += 50;
+  app_.Frame();
+  engine::Vec3 half = engine::WorldPosition(item);
+  EXPECT_NEAR(half.x, 100 * std::cos(3.14159265f / 4), 0.01f);
+  EXPECT_NEAR(half.y, 100 * std::sin(3.14159265f / 4), 0.01f);
+  EXPECT_NEAR(item.rect().rotation, 45, 1e-3f);  // its own angle turns with it
+  now += 60;
+  app_.Frame();
+  EXPECT_NEAR(engine::WorldPosition(item).x, 0, 0.01f);
+  EXPECT_NEAR(engine::WorldPosition(item).y, 100, 0.01f);
+  EXPECT_NEAR(item.rect().rotation, 90, 1e-3f);
+  // About a moving point: the hub moves, the turn follows it.
+  engine::SetWorldPosition(hub, {0, 100, 0});
+  engine::SetWorldPosition(item, {50, 100, 0});
+  Tween::RotateAround(item, TweenStyle::Linear, hub, engine::Vec3{0, 0, 1}, 180, 100);
+  app_.Frame();
+  engine::SetWorldPosition(hub, {0, 200, 0});
+  engine::SetWorldPosition(item, {50, 200, 0});
+  now += 200;
+  app_.Frame();
+  EXPECT_NEAR(engine::WorldPosition(item).x, -50, 0.01f);
+  EXPECT_NEAR(engine::WorldPosition(item).y, 200, 0.01f);
+  // About a flat axis the object turns over: its height shows foreshortened.
+  SceneObject& card = Find("Canvas").AddChild("Card");
+  Tween::RotateAround(card, TweenStyle::Linear, engine::WorldPosition(card), engine::Vec3{1, 0, 0}, 60, 100);
+  app_.Frame();
+  now += 200;
+  app_.Frame();
+  EXPECT_NEAR(card.rect().rotationX, 60, 1e-3f);
+  EXPECT_NEAR(card.rect().WorldRect().height, 50, 1e-2f);
+}
+
+TEST_F(KitTest, ShownScreensWorldObjectsCentreOnTheViewAcrossThePartsWorldWidth) {
+  SceneObject& canvas = Find("Canvas");
+  canvas.AddComponent<engine::WorldCamera>().orthographicSize = 5;
+  SceneObject& world = app_.runtime().CreateObject("World");
+  SceneObject& planet = world.AddChild("Planet");
+  SceneObject& moon = world.AddChild("Moon");
+  auto& controllerObj = canvas.AddChild("Screens");
+  auto& screens = controllerObj.AddComponent<UIScreenController>();
+  screens.animationSpeed = 100;
+  for (auto [id, w] : {std::pair{"main", &planet}, std::pair{"game", &moon}}) {
+    SceneObject& s = controllerObj.AddChild(std::string("Screen_") + id);
+    s.rect().Stretch();
+    auto& screen = s.AddComponent<UIScreen>();
+    screen.id = id;
+    screen.worldObjects.emplace_back(w);
+    screens.uiScreens.emplace_back(&screen);
+  }
+  app_.Frames(2);  // the controller starts: every screen hidden, then "main" shown at once
+  const float worldWidth = 2 * 5 * 1080.f / 1920.f;
+  EXPECT_NEAR(screens.WorldWidth(), worldWidth, 1e-4f);
+  EXPECT_NEAR(engine::WorldPosition(planet).x, 0, 1e-3f);
+  EXPECT_NEAR(planet.rect().LocalToWorldPoint({0, 0}).x, 540, 0.01f);  // the middle of the view
+  EXPECT_NEAR(engine::WorldPosition(moon).x, -worldWidth, 1e-3f);      // waiting off to the left
+  screens.Show("game", false, true, false, nullptr, "");
+  app_.RunFor(0.3f);
+  EXPECT_NEAR(engine::WorldPosition(moon).x, 0, 1e-3f);
+  EXPECT_NEAR(engine::WorldPosition(planet).x, -worldWidth, 1e-3f);
+  screens.Show("main", true, true, false, nullptr, "");  // back: the planet returns from the left
+  app_.RunFor(0.3f);
+  EXPECT_NEAR(engine::WorldPosition(planet).x, 0, 1e-3f);
+  EXPECT_NEAR(engine::WorldPosition(moon).x, worldWidth, 1e-3f);
 }
 
 TEST_F(KitTest, PopupShowAndHideAreIdempotentAndShowingAgainMidHideStaysShown) {

@@ -1,5 +1,6 @@
 // The crossword played through the scene "Main": selection, entry, completion and progress.
 #include <clocale>
+#include <string>
 #include <filesystem>
 #include <fstream>
 
@@ -168,9 +169,18 @@ TEST_F(PlayTest, NextAfterTheLastPuzzleOpensTheFirstOfTheFirstSection) {
 }
 
 TEST_F(PlayTest, ProgressFileHasTheExactFormAndLoadsBack) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a decimal-comma locale, where installed
+  // A decimal-comma language (scripts/deps.sh generates it): the test means nothing without it.
+  struct NumericLocale {
+    std::string saved;
+    NumericLocale() {
+      const char* old = std::setlocale(LC_NUMERIC, nullptr);
+      saved = old ? old : "C";
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+  } guard;
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+      << "the locale de_DE.UTF-8 is missing: run scripts/deps.sh";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   StartWithSection({LatinPuzzleText()});
   OpenPuzzle(0, 0);
   auto& c = controller();
@@ -186,7 +196,7 @@ TEST_F(PlayTest, ProgressFileHasTheExactFormAndLoadsBack) {
             "\"timer\":75.5,\"completed\":false,\"sectionUniqueId\":\"latin\",\"levelIndex\":0,"
             "\"setCharacters\":\"0,0,c,0,1,a\"}],\"savedCompletedCount\":[],\"savedCompletedTimes\":[],"
             "\"savedActiveCrosswordKey\":\"latin_0\"}");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  std::setlocale(LC_NUMERIC, guard.saved.c_str());
   Restart();
   auto& again = controller();
   ASSERT_TRUE(again.savedCrosswords.count(u"latin_0"));
