@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -19,7 +19,7 @@ class Service : public ComponentOf<Service, SingletonComponent<Service>> {
 };
 
 TEST(SingletonComponent, FirstInstanceRegistersAndASecondIsReportedAndNotUsed) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   LogCapture log;
   auto& first = app.runtime().CreateObject("First").AddComponent<Service>();
   EXPECT_TRUE(Service::Exists(app.runtime()));
@@ -31,7 +31,7 @@ TEST(SingletonComponent, FirstInstanceRegistersAndASecondIsReportedAndNotUsed) {
 }
 
 TEST(SingletonComponent, WithNoneRegisteredInstanceSearchesTheSceneOrReportsNone) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) { root.AddChild("Holder"); });
   ASSERT_TRUE(app.runtime().LoadSceneNow("S"));
   LogCapture log;
@@ -44,7 +44,7 @@ TEST(SingletonComponent, WithNoneRegisteredInstanceSearchesTheSceneOrReportsNone
 }
 
 TEST(SingletonComponent, DestroyedInstanceIsNoLongerRegistered) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   auto& s = app.runtime().CreateObject("S").AddComponent<Service>();
   app.runtime().Destroy(s.object());
   app.Frame();
@@ -54,7 +54,7 @@ TEST(SingletonComponent, DestroyedInstanceIsNoLongerRegistered) {
 }
 
 TEST(SingletonComponent, EachRuntimeHasItsOwn) {
-  HeadlessApp a, b;
+  engine::testing::TestApp a, b;
   auto& sa = a.runtime().CreateObject("S").AddComponent<Service>();
   auto& sb = b.runtime().CreateObject("S").AddComponent<Service>();
   EXPECT_EQ(Service::Instance(a.runtime()), &sa);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 
 namespace Jumbla {
@@ -30,7 +30,7 @@ class StageListTest : public ::testing::Test {
   void WriteList(const std::string& text) { std::ofstream(root_ / "game" / "stages.txt", std::ios::binary) << text; }
 
   // Registers the list's scenes; each scene, once built, names itself in its root's first child.
-  std::vector<std::string> Register(engine::HeadlessApp& app) {
+  std::vector<std::string> Register(engine::testing::TestApp& app) {
     RegisterStageScenes(app.runtime(), "game/stages.txt", "[TestScenes]", {"Tebo_GameBuiltIn"},
                         [](engine::Runtime&, engine::SceneObject& root, const std::string& scene) {
                           root.AddChild(scene);
@@ -56,7 +56,7 @@ TEST_F(StageListTest, RegistersTheListedStagesAndSkipsWhatNamesNoStage) {
       "Other_Game\n"
       "Tebo_GameB\r\n"
       "Tebo_Game C\n");
-  engine::HeadlessApp app(Options());
+  engine::testing::TestApp app(Options());
   engine::LogCapture log;
   EXPECT_EQ(Register(app), (std::vector<std::string>{"Tebo_GameA", "Tebo_GameB"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
@@ -75,7 +75,7 @@ TEST_F(StageListTest, FallsBackToTheBuiltInListWhenTheFileGivesNoStage) {
   for (const bool present : {false, true}) {
     SCOPED_TRACE(present ? "a list of comments and bad names" : "no list");
     if (present) WriteList("# nothing yet\nTebo_Game/x\n");
-    engine::HeadlessApp app(Options());
+    engine::testing::TestApp app(Options());
     engine::LogCapture log;
     EXPECT_EQ(Register(app), std::vector<std::string>{"Tebo_GameBuiltIn"});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,

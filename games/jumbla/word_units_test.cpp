@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "games/jumbla/jumbla_game_controller.h"
 #include "games/jumbla/jumbla_words.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 
 namespace Jumbla {
 namespace {
@@ -55,7 +55,7 @@ TEST(JumblaUnits, ScanFindsTheSmallestUnitCountAndTheLongestEntry) {
 
 // The list components hand their lists over at creation.
 TEST(JumblaLists, ListComponentsHandOverAtCreation) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& rt = app.runtime();
   rt.scenes().Register("Lists", [](engine::Runtime&, engine::SceneObject& root) {
     auto& a = root.AddChild("A");
@@ -87,7 +87,7 @@ TEST(JumblaLists, ListComponentsHandOverAtCreation) {
 }
 
 TEST(JumblaLists, ShuffleKeepsEveryEntry) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& c = app.runtime().CreateObject("C").AddComponent<JumblaGameController>();
   c.SeedRandom(11);
   auto list = Types::MakeWordList(List({u"一", u"二", u"三", u"四", u"五", u"六"}));

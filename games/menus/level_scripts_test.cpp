@@ -92,7 +92,7 @@ TEST(StageMenu, LockBadgesShowOnClosedButtonsOnly) {
 
 // A scene of our own: a changed threshold and a missing button.
 TEST(StageMenu, SceneThresholdAndMissingButtons) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Menu", [](engine::Runtime&, engine::SceneObject& root) {
     auto& menu = root.AddChild("Menu").AddComponent<LevelScriptSame>();
     menu.levelScore = 500;

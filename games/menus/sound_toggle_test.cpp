@@ -14,7 +14,7 @@ namespace {
 // A toggle button controlling a "Sound" source that starts at `volume`.
 template <typename T>
 struct ToggleScene {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   explicit ToggleScene(float volume) {
     app.runtime().scenes().Register("Toggle", [volume](engine::Runtime&, engine::SceneObject& root) {
       AddSoundObject(root).GetComponent<engine::SoundSource>()->volume = volume;
@@ -65,7 +65,7 @@ TEST(SoundToggle, TwoPressesReturnOnlyFromOnOrOff) {
 }
 
 TEST(SoundToggle, WithoutASourceKeepsItsOwnStateAndStillStores) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Toggle", [](engine::Runtime&, engine::SceneObject& root) {
     root.AddChild("Toggle").AddComponent<ToggleMusic>().playerPref = "Other";
   });
@@ -117,7 +117,7 @@ TEST(SoundToggle, StartMenuTogglesRememberTheirStateAcrossLoads) {
 }
 
 TEST(PlaySound, ButtonPressPlaysTheClipOnTheTaggedSource) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Click", [](engine::Runtime&, engine::SceneObject& root) {
     AddSoundObject(root);
     engine::SceneObject& canvas = AddCanvas(root);

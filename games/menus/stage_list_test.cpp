@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 #include "games/menus/menu_scenes.h"

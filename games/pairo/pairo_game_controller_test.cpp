@@ -347,7 +347,7 @@ TEST(PairoClock, TheBestScoreIsStoredOnlyWhenBeaten) {
   for (float stored : {0.f, 140.f, 200.f}) {
     SCOPED_TRACE(stored);
     MatchingGame g(2, [](PairoGameController& c) { c.time = 100; },
-                   [&](engine::HeadlessApp& app) {
+                   [&](engine::testing::TestApp& app) {
                      if (stored > 0) app.runtime().settings().SetFloat("Tebo_GameTestHighScore", stored);
                    });
     EXPECT_EQ(g.c().highScore, stored);
@@ -378,7 +378,7 @@ TEST(PairoClock, PauseFreezesTheClockAndTheCards) {
 // --- Cursor --------------------------------------------------------------------------------
 
 TEST(PairoCursor, HiddenForGoodOnAHandheldDevice) {
-  MatchingGame g(4, {}, [](engine::HeadlessApp& app) { app.input().deviceType = engine::DeviceType::Handheld; });
+  MatchingGame g(4, {}, [](engine::testing::TestApp& app) { app.input().deviceType = engine::DeviceType::Handheld; });
   EXPECT_FALSE(g.c().cursor);
   EXPECT_FALSE(g.Active("Canvas/Cursor"));
   g.app.input().SetAxis("Horizontal", 1);
@@ -407,7 +407,7 @@ TEST(PairoCursor, OnADesktopItShowsWithNavigationAndFollowsTheSelection) {
 // --- Lists and shuffles --------------------------------------------------------------------
 
 TEST(PairoLists, TheListComponentsHandOverTheirOwnArrays) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::SceneObject& o = app.runtime().CreateObject("GameController");
   auto& controller = o.AddComponent<PairoGameController>();
   auto& texts = o.AddComponent<PairoPairsTextText>();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ads/ads_test_support.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/ads_test_support.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/image.h"
@@ -17,7 +17,7 @@ namespace {
 using testing::MatchingGame;
 
 TEST(PairoScenes, RegistersTheNineStages) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterPairoScenes(app.runtime());
   std::vector<std::string> stages;
   for (const std::string& name : app.runtime().scenes().Names())
@@ -158,7 +158,7 @@ TEST_P(PairoStageInterstitial, ShownAtTheEndOnlyWhenLoaded) {
   const bool fill = GetParam();
   const std::string unit = "idiom-arcade/android/pairo-interstitial";
   engine::ads::MobileAds* layer = nullptr;
-  MatchingGame g("Tebo_GameTextText4", [&](engine::HeadlessApp& app) {
+  MatchingGame g("Tebo_GameTextText4", [&](engine::testing::TestApp& app) {
     layer = &engine::ads::MobileAds::Install(app.runtime(), engine::ads::testing::InstantSettings());
     if (!fill) layer->ForceNextLoad(unit, engine::ads::LoadOutcome::NoFill);
   });

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_test_support.h"
 #include "engine/core/runtime.h"
@@ -44,7 +44,7 @@ TEST(MixerAudio, NoDeviceFallsBackToSilenceWithRealClipLengths) {
   EXPECT_FALSE(services.audio->available());
   ASSERT_TRUE(services.textMeasurer);
 
-  HeadlessApp app;  // a source's playing state follows the clip's length on the real clock
+  engine::testing::TestApp app;  // a source's playing state follows the clip's length on the real clock
   SceneObject& o = app.runtime().CreateObject("Sound");
   auto& source = o.AddComponent<SoundSource>();
   source.clip = sounds::Shared(sounds::Sound::Victory);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_draw.h"
 #include "engine/backends/sdl/sdl_fonts.h"
@@ -72,7 +72,7 @@ class OffscreenTest : public ::testing::Test {
   }
   static int InkTotal(const SDL_Surface& s) { return InkIn(s, {0, 0, kW, kH}); }
 
-  HeadlessApp app_;
+  engine::testing::TestApp app_;
 };
 
 }  // namespace
@@ -164,7 +164,7 @@ TEST(OffscreenRenderer, CachesTextAndUploadsPicturesOnlyWhenChanged) {
   HeadlessOptions o;
   o.screenWidth = 270;
   o.screenHeight = 480;
-  HeadlessApp app(o);
+  engine::testing::TestApp app(o);
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
@@ -210,7 +210,7 @@ TEST(Screenshot, WritesAPngOfTheScreenSize) {
   HeadlessOptions o;
   o.screenWidth = 216;
   o.screenHeight = 384;
-  HeadlessApp app(o);
+  engine::testing::TestApp app(o);
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
@@ -236,7 +236,7 @@ TEST(Screenshot, UnwritablePlaceFailsWithAMessage) {
   HeadlessOptions o;
   o.screenWidth = 108;
   o.screenHeight = 192;
-  HeadlessApp app(o);
+  engine::testing::TestApp app(o);
   const std::filesystem::path blocker = app.dataDir() / "file";
   { std::ofstream(blocker) << "x"; }
   LogCapture log;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -53,7 +53,7 @@ TEST(Worker, ProgressIsKeptUnderItsLock) {
 }
 
 TEST(Worker, ExceptionStillEndsStoppedAndReachesTheCallback) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::LogCapture log;
   bool called = false;
   WorkerBehaviour::StartWorker(app.runtime(), std::make_shared<ThrowingWorker>(), [&](Worker& w) {
@@ -67,7 +67,7 @@ TEST(Worker, ExceptionStillEndsStoppedAndReachesTheCallback) {
 }
 
 TEST(WorkerBehaviour, CallsBackOnceThenDestroysItsObject) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   int calls = 0;
   WorkerBehaviour& b = WorkerBehaviour::StartWorker(app.runtime(), std::make_shared<CountingWorker>(),
                                                     [&](Worker&) { ++calls; });
@@ -79,7 +79,7 @@ TEST(WorkerBehaviour, CallsBackOnceThenDestroysItsObject) {
 }
 
 TEST(WorkerBehaviour, RunOnAnExistingBehaviour) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& b = app.runtime().CreateObject("jobs").AddComponent<WorkerBehaviour>();
   engine::Ref<WorkerBehaviour> ref(&b);
   bool called = false;

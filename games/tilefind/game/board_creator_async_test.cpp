@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "games/tavolin/utilities/worker.h"
 #include "games/tilefind/game/board_creator.h"
@@ -19,7 +19,7 @@ struct Arrival {
 };
 
 // Steps frames until the callback ran (bounded by wall time, so a broken hand-over fails).
-void StepUntil(engine::HeadlessApp& app, const Arrival& a) {
+void StepUntil(engine::testing::TestApp& app, const Arrival& a) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!a.called && std::chrono::steady_clock::now() < until) {
     app.Frame();
@@ -27,7 +27,7 @@ void StepUntil(engine::HeadlessApp& app, const Arrival& a) {
   }
 }
 
-BoardCreator::FinishedCallback Record(engine::HeadlessApp& app, Arrival& a) {
+BoardCreator::FinishedCallback Record(engine::testing::TestApp& app, Arrival& a) {
   return [&app, &a](std::optional<BoardData> board) {
     a.called = true;
     a.board = std::move(board);
@@ -37,7 +37,7 @@ BoardCreator::FinishedCallback Record(engine::HeadlessApp& app, Arrival& a) {
 }
 
 TEST(BoardCreatorAsync, BoardArrivesOnTheMainThreadInALaterFrame) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.Frame();
   const std::vector<engine::Text> words = {u"一心", u"畫蛇添足", u"守株待兔"};
   Arrival a;
@@ -57,7 +57,7 @@ TEST(BoardCreatorAsync, BoardArrivesOnTheMainThreadInALaterFrame) {
 }
 
 TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.Frame();
   Arrival a;
   const uint64_t startFrame = app.runtime().time().frameCount;
@@ -72,7 +72,7 @@ TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
 }
 
 TEST(BoardCreatorAsync, FailedSearchArrivesAsNone) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::LogCapture log;
   Arrival a;
   BoardCreator::CreateBoardAsync(app.runtime(), {u"AB"}, -2000, 2, 3, Record(app, a));
@@ -84,7 +84,7 @@ TEST(BoardCreatorAsync, FailedSearchArrivesAsNone) {
 }
 
 TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   std::vector<Arrival> arrivals(6);
   std::vector<std::vector<engine::Text>> lists;
   for (int i = 0; i < 6; ++i) {
@@ -111,7 +111,7 @@ TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
 TEST(BoardCreatorAsync, SceneTornDownWhileTheSearchRunsIsSafe) {
   Arrival a;
   {
-    engine::HeadlessApp app;
+    engine::testing::TestApp app;
     std::vector<engine::Text> words;
     for (int i = 0; i < 12; ++i) words.push_back(u"一二三四");
     BoardCreator::CreateBoardAsync(app.runtime(), words, 12, 4, 5, Record(app, a));

@@ -1,4 +1,4 @@
-#include "engine/ads/main_thread.h"
+#include "engine/core/main_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/ads/ads_thread.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 
-namespace engine::ads {
+namespace engine {
 namespace {
 
 // Records, on the main thread only, what was handed to it.
@@ -39,7 +39,7 @@ class Busy : public ComponentOf<Busy> {
 
 class HandOverTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   Receiver& receiver = app.runtime().CreateObject("Receiver").AddComponent<Receiver>();
 };
 
@@ -67,7 +67,7 @@ TEST_F(HandOverTest, CallsFromOtherThreadsRunOnTheMainThreadInArrivalOrder) {
 }
 
 TEST_F(HandOverTest, CallArrivingWhileAFrameIsBusyRunsAtTheNextFrame) {
-  AdsThread adsThread;
+  ads::AdsThread adsThread;
   auto handler = OnMainThread<int>(receiver, [this](int n) { receiver.Take(n); });
   std::atomic<bool> delivered{false};
   auto& busy = app.runtime().CreateObject("Busy").AddComponent<Busy>();
@@ -113,4 +113,4 @@ TEST_F(HandOverTest, ArgumentsAreCopiedForTheMainThread) {
 }
 
 }  // namespace
-}  // namespace engine::ads
+}  // namespace engine

@@ -3,7 +3,7 @@
 // way to let the ads thread and the main thread finish what is under way.
 #include "engine/ads/ads_settings.h"
 #include "engine/ads/mobile_ads.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 
 namespace engine::ads::testing {
 
