@@ -14,7 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
+#include "engine/core/random.h"
 #include <string>
 #include <vector>
 
@@ -119,7 +119,7 @@ class MobileAds : public std::enable_shared_from_this<MobileAds> {
  private:
   mutable std::mutex mutex_;
   AdsSettings settings_;
-  std::mt19937 random_;
+  Random random_;
   std::map<std::string, std::deque<LoadOutcome>> forcedLoads_;
   std::map<std::string, std::deque<ShowOutcome>> forcedShows_;
   std::map<std::string, int> loadRequests_;
