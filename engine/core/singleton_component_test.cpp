@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -59,6 +62,37 @@ TEST(SingletonComponent, EachRuntimeHasItsOwn) {
   auto& sb = b.runtime().CreateObject("S").AddComponent<Service>();
   EXPECT_EQ(Service::Instance(a.runtime()), &sa);
   EXPECT_EQ(Service::Instance(b.runtime()), &sb);
+}
+
+TEST(SingletonComponent, RuntimesOnTwoThreadsKeepTheirOwnRegistries) {
+  // Tests may run runtimes side by side: the registries are the runtimes' own, not shared state.
+  auto run = [](int rounds, bool& ok) {
+    ok = true;
+    for (int i = 0; i < rounds; ++i) {
+      engine::testing::TestApp app;
+      auto& s = app.runtime().CreateObject("S").AddComponent<Service>();
+      ok = ok && Service::Instance(app.runtime()) == &s && Service::Exists(app.runtime());
+    }
+  };
+  bool okA = false, okB = false;
+  std::thread a(run, 50, std::ref(okA));
+  std::thread b(run, 50, std::ref(okB));
+  a.join();
+  b.join();
+  EXPECT_TRUE(okA);
+  EXPECT_TRUE(okB);
+}
+
+TEST(SingletonComponent, AnInstanceGoneWithItsRuntimeIsNotSeenByTheNext) {
+  Service* old = nullptr;
+  {
+    engine::testing::TestApp a;
+    old = &a.runtime().CreateObject("S").AddComponent<Service>();
+  }
+  engine::testing::TestApp b;
+  LogCapture log;
+  EXPECT_FALSE(Service::Exists(b.runtime()));
+  EXPECT_NE(Service::Instance(b.runtime()), old);
 }
 
 }  // namespace
