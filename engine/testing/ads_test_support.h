@@ -18,10 +18,11 @@ inline AdsSettings InstantSettings() {
 }
 
 // Lets the ads thread deliver everything that is due, then runs frames so the main thread
-// runs what was handed to it (answers may lead to new requests, hence a few rounds).
+// runs what was handed to it (answers may lead to new requests, hence a few rounds). A
+// runtime without an ads layer just runs the frames: settling never creates one.
 inline void Settle(HeadlessApp& app, int rounds = 3) {
   for (int i = 0; i < rounds; ++i) {
-    MobileAds::For(app.runtime()).WaitIdle();
+    if (MobileAds* ads = MobileAds::Find(app.runtime())) ads->WaitIdle();
     app.Frame();
   }
 }
