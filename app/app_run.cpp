@@ -129,6 +129,10 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
   ho.dataDir = ChooseDataDir(options);
   if (options.width) ho.screenWidth = *options.width;
   if (options.height) ho.screenHeight = *options.height;
+#ifdef IDIOM_HAVE_SDL
+  // Laid out with the real font, as in the window and as screenshots draw it.
+  ho.textMeasurer = engine::sdl::MakeTextMeasurer();
+#endif
   engine::HeadlessApp app(ho);
   engine::Runtime& runtime = app.runtime();
   if (options.safeArea) runtime.screen().safeArea = *options.safeArea;

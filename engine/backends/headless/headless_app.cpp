@@ -36,7 +36,7 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : options_(std::move(options))
   services.resources = std::make_shared<Resources>(content);
   services.audio = audio_;
   services.system = system_;
-  services.textMeasurer = std::make_shared<EstimateTextMeasurer>();
+  services.textMeasurer = options_.textMeasurer ? options_.textMeasurer : std::make_shared<EstimateTextMeasurer>();
   runtime_ = std::make_unique<Runtime>(std::move(services));
   InstallUi(*runtime_);
   // Headless frames run faster than real time; the wall clock follows the frames so that

@@ -9,6 +9,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/input.h"
 #include "engine/platform/system_services.h"
+#include "engine/platform/text_measurer.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ struct HeadlessOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   float frameSeconds = 1.f / 60.f;
+  // Measures text for layout and for off-screen drawing alike; null: the estimate.
+  std::shared_ptr<TextMeasurer> textMeasurer;
 };
 
 class HeadlessApp {

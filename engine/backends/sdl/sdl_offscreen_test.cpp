@@ -243,3 +243,39 @@ TEST(Screenshot, UnwritablePlaceFailsWithAMessage) {
   EXPECT_FALSE(sdl::SaveScreenshot(app.runtime(), blocker / "shot.png"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write"));
 }
+
+namespace {
+
+// Counts the lines it is asked to measure, measuring as the estimate does.
+class CountingMeasurer : public EstimateTextMeasurer {
+ public:
+  int lines = 0;
+  Vec2 MeasureLine(TextView text, float fontSize) override {
+    ++lines;
+    return EstimateTextMeasurer::MeasureLine(text, fontSize);
+  }
+};
+
+TEST(OffscreenMeasuring, AScreenshotMeasuresTextWithTheRuntimesOwnMeasurer) {
+  // Layout and drawing must agree on text sizes, or text is drawn where layout did not put it.
+  auto measurer = std::make_shared<CountingMeasurer>();
+  HeadlessOptions options;
+  options.screenWidth = 540;
+  options.screenHeight = 960;
+  options.textMeasurer = measurer;
+  engine::testing::TestApp app(options);
+  EXPECT_EQ(&app.runtime().textMeasurer(), measurer.get());
+  SceneObject& canvas = app.runtime().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.rect().Stretch();
+  SceneObject& title = canvas.AddChild("Title");
+  title.rect().Stretch();
+  title.AddComponent<Label>().SetText("恭喜過關");
+  app.Frame();
+  const int before = measurer->lines;
+  auto surface = sdl::RenderOffscreen(app.runtime());
+  ASSERT_TRUE(surface);
+  EXPECT_GT(measurer->lines, before);
+}
+
+}  // namespace
