@@ -53,7 +53,7 @@ TEST(BoardCreatorAsync, BoardArrivesOnTheMainThreadInALaterFrame) {
   EXPECT_EQ(*a.board, *BoardCreator::Create(words, 5, 4, 99));
   app.Frame();
   EXPECT_EQ(app.runtime().Find("worker"), nullptr);  // the worker object is gone
-  Worker::WaitForAll();
+  Worker::WaitForAll(app.runtime());
 }
 
 TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
@@ -62,7 +62,7 @@ TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
   Arrival a;
   const uint64_t startFrame = app.runtime().time().frameCount;
   BoardCreator::CreateBoardAsync(app.runtime(), {}, 2, 2, 1, Record(app, a));
-  Worker::WaitForAll();  // the search is over before any frame runs
+  Worker::WaitForAll(app.runtime());  // the search is over before any frame runs
   EXPECT_FALSE(a.called);
   app.Frame();
   ASSERT_TRUE(a.called);
@@ -80,7 +80,7 @@ TEST(BoardCreatorAsync, FailedSearchArrivesAsNone) {
   ASSERT_TRUE(a.called);
   EXPECT_FALSE(a.board);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[BoardCreator] Failed creating a board with teh given input"));
-  Worker::WaitForAll();
+  Worker::WaitForAll(app.runtime());
 }
 
 TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
@@ -105,7 +105,7 @@ TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
     for (auto& w : lists[i]) expected += w.size();
     EXPECT_EQ(letters, expected);
   }
-  Worker::WaitForAll();
+  Worker::WaitForAll(app.runtime());
 }
 
 TEST(BoardCreatorAsync, SceneTornDownWhileTheSearchRunsIsSafe) {
@@ -115,8 +115,7 @@ TEST(BoardCreatorAsync, SceneTornDownWhileTheSearchRunsIsSafe) {
     std::vector<engine::Text> words;
     for (int i = 0; i < 12; ++i) words.push_back(u"一二三四");
     BoardCreator::CreateBoardAsync(app.runtime(), words, 12, 4, 5, Record(app, a));
-  }
-  Worker::WaitForAll();
+  }  // the runtime joins its search as it goes
   EXPECT_FALSE(a.called);
 }
 
