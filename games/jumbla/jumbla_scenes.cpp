@@ -12,6 +12,7 @@
 #include "games/jumbla/jumbla_scene_builder.h"
 #include "games/jumbla/jumbla_stage_file.h"
 #include "games/jumbla/stage_list.h"
+#include "games/common/game_assets.h"
 
 namespace Jumbla {
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kStagesFile = "jumbla/stages.txt";
 constexpr int kHintPictureSize = 192;
 
 JumblaSceneSetup SetupFor(const engine::Resources& resources, const std::string& scene) {
+  GameAssets::Register();
   JumblaSceneSetup setup;
   const std::string file = "jumbla/" + scene + ".txt";
   auto text = resources.LoadText(file);

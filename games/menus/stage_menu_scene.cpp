@@ -15,6 +15,7 @@
 #include "games/menus/menu_widgets.h"
 #include "games/menus/pairo_load_level.h"
 #include "games/menus/select_button.h"
+#include "games/common/game_assets.h"
 
 namespace Menus {
 namespace {
@@ -41,6 +42,7 @@ void AddLock(engine::Button& button) {
   engine::SceneObject& lock = button.object().AddChild("Lock");
   lock.rect().Place({1, 1}, {1, 1}, {-18, -18}, {72, 72});
   auto& image = lock.AddComponent<engine::Image>();
+  GameAssets::Register();
   image.picture = engine::pictures::Shared("lock", 96);
   image.raycastTarget = false;
   auto& badge = button.object().AddComponent<LockBadge>();

@@ -13,6 +13,7 @@
 #include "games/pairo/pairo_game_controller.h"
 #include "games/pairo/pairo_scene_builder.h"
 #include "games/pairo/pairo_stage_file.h"
+#include "games/common/game_assets.h"
 
 namespace Pairo {
 namespace {
@@ -24,6 +25,7 @@ std::shared_ptr<engine::Picture> NamedPicture(const std::string& recipe, const s
   static std::map<std::pair<std::string, std::string>, std::shared_ptr<engine::Picture>> cache;
   auto key = std::make_pair(recipe, idiom);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
+  GameAssets::Register();
   std::shared_ptr<engine::Picture> picture = engine::pictures::FromRecipe(recipe);
   if (!picture) return nullptr;
   picture->SetName(idiom);

@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/picture_library.h"
+#include "engine/ui/picture_library_painter.h"
 #include "engine/ui/ui_rect.h"
 
 using namespace engine;
@@ -151,8 +152,14 @@ TEST_F(OffscreenTest, ClippedViewDrawsNothingOutsideItsViewport) {
   EXPECT_TRUE(Near(At(*s, 150, 250), Color::Hex(0xF0A030)));
 }
 
+// A gold ring around an empty centre, registered with the library like the games' icons.
+void TestRing(paint::Painter& p) {
+  p.Fill([](Vec2 q) { return std::fabs(paint::Circle(q, {0.5f, 0.5f}, 0.32f)) - 0.15f; }, Color::Hex(0xE8B830));
+}
+
 TEST_F(OffscreenTest, LibraryPicturesDrawThroughImages) {
-  auto coin = pictures::Make("coin", 64);
+  pictures::Register("test_ring", TestRing);
+  auto coin = pictures::Make("test_ring", 64);
   Place(canvas(), "Coin", {0, 0, 256, 256}).AddComponent<Image>().picture = coin;  // px 0,0 128x128
   auto s = Render();
   EXPECT_TRUE(IsBackground(At(*s, 64, 64))) << "the square hole";
