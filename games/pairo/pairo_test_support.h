@@ -54,6 +54,9 @@ class MatchingGame {
     app.runtime().scenes().Register(kTestScene, [setup](engine::Runtime& rt, engine::SceneObject& root) {
       BuildPairoScene(rt, root, setup);
     });
+    // The controller seeds itself from the runtime when it is created, after the builder's
+    // SeedRandom: a seeded runtime makes every run deal alike.
+    app.runtime().SetRandomSeed(7);
     if (beforeLoad) beforeLoad(app);
     app.runtime().LoadSceneNow(kTestScene);
     app.Frame();  // start-up lays out the first level; the layout places it
