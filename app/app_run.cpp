@@ -9,8 +9,9 @@
 #include "app/scene_catalog.h"
 #include "app/script_parser.h"
 #include "app/script_player.h"
-#include "app/tree_dump.h"
+#include "engine/testing/tree_dump.h"
 #include "engine/backends/headless/headless_app.h"
+#include "engine/ui/ui_install.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/audio.h"
@@ -112,7 +113,7 @@ int Finish(engine::Runtime& runtime, const AppOptions& options, ScriptPlayer* pl
       if (code == kExitOk) code = kExitScriptFailed;
     }
   }
-  if (options.dumpTree) out << DumpSceneTree(runtime);
+  if (options.dumpTree) out << engine::testing::DumpSceneTree(runtime);
   if (player) {
     if (player->failed()) {
       err << player->failure() << "\n";
@@ -128,6 +129,10 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
   ho.dataDir = ChooseDataDir(options);
   if (options.width) ho.screenWidth = *options.width;
   if (options.height) ho.screenHeight = *options.height;
+#ifdef IDIOM_HAVE_SDL
+  // Laid out with the real font, as in the window and as screenshots draw it.
+  ho.textMeasurer = engine::sdl::MakeTextMeasurer();
+#endif
   engine::HeadlessApp app(ho);
   engine::Runtime& runtime = app.runtime();
   if (options.safeArea) runtime.screen().safeArea = *options.safeArea;
@@ -167,6 +172,7 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
   services.textMeasurer = std::make_shared<engine::EstimateTextMeasurer>();
   engine::sdl::InstallServices(services, true);
   engine::Runtime runtime(std::move(services));
+  engine::InstallUi(runtime);
   RegisterAllScenes(runtime);
   if (!LoadStartScene(runtime, options, err)) return kExitCannotRun;
 

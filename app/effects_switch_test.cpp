@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/scene_catalog.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kStartMenu = "Tebo_StartMenu";
 
 struct Arcade {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   explicit Arcade(engine::HeadlessOptions options = {}) : app(options) { RegisterAllScenes(app.runtime()); }
   engine::Runtime& rt() { return app.runtime(); }
 

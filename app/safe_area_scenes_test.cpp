@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/scene_catalog.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
@@ -34,7 +34,7 @@ void CollectContent(engine::SceneObject& o, const engine::RectF& screen, std::ve
 }
 
 TEST(SafeAreaScenes, NothingOfTheTimedGamesOrTheirMenusSitsUnderANotch) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterAllScenes(app.runtime());
   app.runtime().screen().safeArea = {0, 0, 1080, kSafeTop};
   std::vector<std::string> scenes;

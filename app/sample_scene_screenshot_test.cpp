@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/sample_scene.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -45,7 +45,7 @@ int DifferingPixels(const fs::path& a, const fs::path& b, engine::RectF area, bo
 TEST(SampleSceneScreenshot, ATapChangesTheCounterAndNothingElseOfTheFrame) {
   fs::path dir = fs::temp_directory_path() / ("sample-shot-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterSampleScene(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow(kSampleSceneName));
   app.Frames(2);

@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_catalog.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 
 namespace arcade {
 namespace {
 
 TEST(SampleScene, IsInTheCatalog) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterAllScenes(app.runtime());
   EXPECT_NE(app.runtime().scenes().Find(kSampleSceneName), nullptr);
 }
 
 TEST(SampleScene, TapsCountAndThePanelButtonSwitchesThePanel) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterSampleScene(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow("Sample"));
   app.Frame();
@@ -36,7 +36,7 @@ TEST(SampleScene, TapsCountAndThePanelButtonSwitchesThePanel) {
 }
 
 TEST(SampleScene, ReloadingStartsTheCountAgain) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterSampleScene(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow("Sample"));
   app.Frame();

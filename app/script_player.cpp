@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/tree_dump.h"
+#include "engine/testing/tree_dump.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/text.h"
@@ -81,9 +81,9 @@ ScriptPlayer::Step ScriptPlayer::Fail(const ScriptCommand& c, const std::string&
 
 engine::SceneObject* ScriptPlayer::Resolve(const ScriptCommand& c, engine::Runtime& runtime, bool mustBeActive) {
   const std::string what = std::string(ScriptOpName(c.op)) + " " + c.path + ": ";
-  engine::SceneObject* o = FindByPath(runtime, c.path);
+  engine::SceneObject* o = engine::testing::FindByPath(runtime, c.path);
   if (!o) {
-    Fail(c, what + "expected an object at " + Quoted(c.path) + ", found none (" + DescribeMissingPath(runtime, c.path) + ")");
+    Fail(c, what + "expected an object at " + Quoted(c.path) + ", found none (" + engine::testing::DescribeMissingPath(runtime, c.path) + ")");
     return nullptr;
   }
   if (mustBeActive && !o->ActiveInHierarchy()) {
@@ -148,11 +148,8 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
     case ScriptOp::Key: {
       input.AddKeyEvent({true, c.key, 0});
       input.AddKeyEvent({false, c.key, 0});
-      // The logical buttons a keyboard feeds, as the window does.
-      const char* button = c.key == engine::Key::Return || c.key == engine::Key::Space ? "Submit"
-                           : c.key == engine::Key::Escape                               ? "Cancel"
-                                                                                        : nullptr;
-      if (button) {
+      // The logical button the key feeds, as in the window.
+      if (const char* button = engine::ButtonForKey(c.key)) {
         input.SetButton(button, true);
         momentaryButtons_.push_back(button);
       }
@@ -185,7 +182,7 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
     }
     case ScriptOp::Dump: {
       std::string why;
-      if (!WriteTextFile(fs::path(c.text), DumpSceneTree(runtime), why)) return Fail(c, "dump " + c.text + ": " + why);
+      if (!WriteTextFile(fs::path(c.text), engine::testing::DumpSceneTree(runtime), why)) return Fail(c, "dump " + c.text + ": " + why);
       return Step::Next;
     }
     case ScriptOp::ExpectText: {

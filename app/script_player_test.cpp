@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/sample_scene.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/input.h"
@@ -20,7 +20,7 @@
 
 namespace arcade {
 namespace {
-using engine::HeadlessApp;
+using engine::testing::TestApp;
 using engine::SceneObject;
 
 // What the game saw of the input in each frame.
@@ -94,7 +94,7 @@ class ScriptPlayerTest : public ::testing::Test {
     return frames;
   }
 
-  HeadlessApp app;
+  engine::testing::TestApp app;
   std::vector<FrameSeen> seen;
   std::vector<std::string> pointerEvents;
   std::unique_ptr<ScriptPlayer> player;

@@ -74,7 +74,8 @@ double WorkerMs(const std::vector<engine::Text>& words, int32_t rows, int32_t co
   w->Cols = cols;
   w->Seed = seed;
   auto t0 = Clock::now();
-  w->StartWorker();
+  Tavolin::WorkerThreads threads;  // joined on return
+  w->StartWorker(threads);
   while (!w->Stopped()) std::this_thread::yield();
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -143,6 +144,5 @@ int main(int argc, char** argv) {
                 Percentile(ms, 0.5), p99, *std::max_element(ms.begin(), ms.end()), p99 / kFrameMs,
                 attemptsSum / boards, attemptsMax, Percentile(viaWorker, 0.5));
   }
-  Tavolin::Worker::WaitForAll();
   return 0;
 }

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/frame/stress_scene.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/driver.h"
 #include "engine/backends/sdl/sdl_draw.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
@@ -68,7 +68,7 @@ struct BenchScene {
   const char* label;
   const char* scene;
   void (*registerScene)(engine::Runtime&);
-  void (*prepare)(engine::HeadlessApp&);
+  void (*prepare)(engine::testing::Driver&);
 };
 
 int RunScene(const BenchScene& what, int frames) {
@@ -76,7 +76,7 @@ int RunScene(const BenchScene& what, int frames) {
   engine::HeadlessOptions options;
   options.screenWidth = 1080;
   options.screenHeight = 1920;
-  engine::HeadlessApp app(options);
+  engine::testing::Driver app(options);
   engine::Runtime& runtime = app.runtime();
   what.registerScene(runtime);
   if (!runtime.LoadSceneNow(what.scene)) return 1;
@@ -133,7 +133,7 @@ int RunScene(const BenchScene& what, int frames) {
 }
 
 // Opens section 1's first puzzle, as its button would.
-void OpenFirstPuzzle(engine::HeadlessApp& app) {
+void OpenFirstPuzzle(engine::testing::Driver& app) {
   auto* c = app.runtime().FindComponent<CrosswordGame::CrosswordController>();
   if (!c || c->sectionInfos.empty()) return;
   c->SetActiveCrossword(c->ParseCrosswordFile(c->sectionInfos[0], 0));

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/picture_library.h"
 #include "engine/ui/ui_rect.h"
+#include "games/common/game_assets.h"
 
 namespace bench {
 namespace {
@@ -46,7 +47,8 @@ void RegisterStressScene(Runtime& runtime) {
     canvas.AddComponent<Churn>();
     auto& images = canvas.AddChild("Images");
     images.rect().Stretch();
-    const auto& names = pictures::Names();
+    GameAssets::Register();
+    const auto names = pictures::Names();
     for (int i = 0; i < kStressImages; ++i) {
       auto& o = images.AddChild("Image");
       o.rect().Place({0, 1}, {0.5f, 0.5f}, {40.f + (i % 20) * 52, -40.f - (i / 20) * 75}, {48, 48});

@@ -51,10 +51,15 @@ Vec2 AnchorOf(AdPosition p) {
 
 // --- The runtime's layer -----------------------------------------------------------------
 
-MobileAds& MobileAds::For(Runtime& runtime) {
+MobileAds* MobileAds::Find(const Runtime& runtime) {
   if (SceneObject* o = runtime.persistentRoot().FindChild(AdsOverlay::kObjectName))
     if (auto* overlay = o->GetComponent<AdsOverlay>(); overlay && overlay->ads() && !o->IsDestroying())
-      return *overlay->ads();
+      return overlay->ads();
+  return nullptr;
+}
+
+MobileAds& MobileAds::For(Runtime& runtime) {
+  if (MobileAds* ads = Find(runtime)) return *ads;
   return Install(runtime, AdsSettings::FromAppSettings(AppSettings::Load(runtime.resources())));
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/banner_view.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/ads/main_thread.h"
@@ -45,7 +45,7 @@ class AdsOverlayTest : public ::testing::Test {
     ad.OnAdFullScreenContentFailed.Add(OnMainThread<const AdError&>(holder(), [this](const AdError&) { ++failed; }));
   }
 
-  HeadlessApp app;
+  engine::testing::TestApp app;
   MobileAds* ads = nullptr;
   int closed = 0, failed = 0;
 };
@@ -165,7 +165,7 @@ TEST_F(AdsOverlayTest, TopBannerSitsAtTheTopEdge) {
 TEST(AdsOverlayLifetime, EndingTheRuntimeEndsTheAdsThreadFirst) {
   std::weak_ptr<MobileAds> weak;
   {
-    HeadlessApp app;
+    engine::testing::TestApp app;
     MobileAds& ads = MobileAds::Install(app.runtime(), testing::InstantSettings());
     weak = ads.weak_from_this();
     // Answers still pending on the ads thread when the runtime goes.

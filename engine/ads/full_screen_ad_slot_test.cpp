@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/core/scene_object.h"
 
@@ -43,7 +43,7 @@ class FullScreenAdSlotTest : public ::testing::Test {
     layer = &MobileAds::Install(app.runtime(), s);
     owner = &app.runtime().CreateObject("Owner").AddComponent<Owner>();
   }
-  HeadlessApp app;
+  engine::testing::TestApp app;
   MobileAds* layer = nullptr;
   Owner* owner = nullptr;
 };

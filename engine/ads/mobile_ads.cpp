@@ -91,7 +91,7 @@ AdsSettings MobileAds::settings() const {
 void MobileAds::SetSettings(AdsSettings settings) {
   std::lock_guard lock(mutex_);
   settings_ = std::move(settings);
-  random_.seed(settings_.seed);
+  random_.Seed(settings_.seed);
 }
 
 void MobileAds::ForceNextLoad(const std::string& unitId, LoadOutcome outcome) {
@@ -138,7 +138,7 @@ void MobileAds::RequestLoad(const std::string& unitId, const AdRequest& request,
         outcome = forced->second.front();
         forced->second.pop_front();
       } else {
-        outcome = std::uniform_real_distribution<double>(0, 1)(random_) < unit.fillRate ? LoadOutcome::Fill
+        outcome = random_.Value01() < unit.fillRate ? LoadOutcome::Fill
                                                                                           : LoadOutcome::NoFill;
       }
       switch (outcome) {
@@ -166,7 +166,7 @@ ShowOutcome MobileAds::DecideShow(const std::string& unitId) {
     return o;
   }
   double failure = settings_.ForUnit(unitId).failureRate;
-  return std::uniform_real_distribution<double>(0, 1)(random_) < failure ? ShowOutcome::FailToOpen : ShowOutcome::Open;
+  return random_.Value01() < failure ? ShowOutcome::FailToOpen : ShowOutcome::Open;
 }
 
 Reward MobileAds::RewardFor(const std::string& unitId) const {

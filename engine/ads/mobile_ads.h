@@ -14,7 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
+#include "engine/core/random.h"
 #include <string>
 #include <vector>
 
@@ -59,6 +59,8 @@ class MobileAds : public std::enable_shared_from_this<MobileAds> {
   // The runtime's layer, created on first use with its overlay and the settings of
   // content/settings. Main thread only.
   static MobileAds& For(Runtime& runtime);
+  // The runtime's layer when it has one; creates nothing.
+  static MobileAds* Find(const Runtime& runtime);
   // Creates (or re-configures) the runtime's layer with these settings; for tests and tools.
   static MobileAds& Install(Runtime& runtime, AdsSettings settings);
 
@@ -119,7 +121,7 @@ class MobileAds : public std::enable_shared_from_this<MobileAds> {
  private:
   mutable std::mutex mutex_;
   AdsSettings settings_;
-  std::mt19937 random_;
+  Random random_;
   std::map<std::string, std::deque<LoadOutcome>> forcedLoads_;
   std::map<std::string, std::deque<ShowOutcome>> forcedShows_;
   std::map<std::string, int> loadRequests_;

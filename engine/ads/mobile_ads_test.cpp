@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/banner_view.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/core/log.h"

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/event.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/core/ui_rect.h"
 
 using namespace engine;
 
@@ -50,7 +50,7 @@ class Echo : public ComponentOf<Echo> {
 
 class CopyTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject* tpl = nullptr;
 
   void SetUp() override {

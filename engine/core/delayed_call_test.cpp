@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -31,7 +31,7 @@ class Caller : public ComponentOf<Caller> {
 
 class DelayedCallTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   Caller* caller = nullptr;
   void SetUp() override {
     app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) { root.AddChild("C").AddComponent<Caller>(); });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -74,7 +74,7 @@ class Chain : public ComponentOf<Chain> {
 class LifecycleTest : public ::testing::Test {
  protected:
   std::vector<std::string> journal;  // outlives the app, whose teardown still reports
-  HeadlessApp app;
+  engine::testing::TestApp app;
 
   // Fixed steps only where a test asks for them.
   void SetUp() override { app.runtime().SetFixedDeltaTime(1000); }
@@ -251,7 +251,7 @@ TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST_F(LifecycleTest, RuntimeTeardownDestroysEverything) {
-  auto app2 = std::make_unique<HeadlessApp>();
+  auto app2 = std::make_unique<engine::testing::TestApp>();
   std::vector<std::string> j;
   app2->runtime().scenes().Register("S", [&](Runtime&, SceneObject& root) {
     auto& p = root.AddChild("A").AddComponent<Probe>();

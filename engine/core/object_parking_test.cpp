@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_rect.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 class ParkingLotTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject& root = app.runtime().CreateObject("Root");
   SceneObject& shelf = root.AddChild("Shelf");
   SceneObject& page = root.AddChild("Page");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -72,7 +72,7 @@ class Runner : public ComponentOf<Runner> {
 
 class RoutineTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   Runner* runner = nullptr;
   SceneObject* holder = nullptr;
 

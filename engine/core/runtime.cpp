@@ -6,9 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/layout_pass.h"
-#include "engine/ui/ui_events.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/core/ui_rect.h"
 
 namespace engine {
 
@@ -21,8 +19,6 @@ Runtime::Runtime(RuntimeServices services)
     : services_(std::move(services)), wallClock_(SystemWallClockMs) {
   sceneRoot_ = std::make_unique<SceneObject>(*this, "");
   persistentRoot_ = std::make_unique<SceneObject>(*this, "");
-  uiEvents_ = std::make_unique<UiEvents>(*this);
-  InstallLayoutPass(*this);  // layout groups place their children in the Layout phase
 }
 
 Runtime::~Runtime() {
@@ -120,16 +116,18 @@ std::vector<Component*> Runtime::CollectLive() const {
 }
 
 void Runtime::RunStarts() {
-  // Components enabled by another's start also start in this frame.
-  for (int pass = 0; pass < 8; ++pass) {
+  // Components enabled by another's start also start in this frame: passes run until one
+  // starts nothing.
+  for (bool startedAny = true; startedAny;) {
+    startedAny = false;
     std::vector<Ref<Component>> pending;
     for (Component* c : CollectLive())
       if (!c->started_) pending.emplace_back(c);
-    if (pending.empty()) return;
     for (auto& ref : pending) {
       Component* c = ref.get();
       if (!c || c->started_ || !Updates(c)) continue;
       c->started_ = true;
+      startedAny = true;
       Invoke(*c, "OnStart", [&] { c->OnStart(); });
     }
   }
@@ -212,6 +210,8 @@ void Runtime::RunMainThreadQueue() {
       fn();
     } catch (const std::exception& e) {
       Log::Error(std::string("[Runtime] Main-thread call threw: ") + e.what());
+    } catch (...) {
+      Log::Error("[Runtime] Main-thread call threw an unknown exception");
     }
   }
 }
@@ -238,7 +238,7 @@ void Runtime::Step(float realSeconds) {
   RunStarts();
   RunFixedSteps();
   RunPhase(Phase::BeforeUpdate);
-  uiEvents_->ProcessFrame();
+  RunPhase(Phase::UiEvents);
   ForEachStartedLive("OnFrame", &Component::OnFrame);
   routines_.ResumeFramePhase();
   RunDelayedCalls();
@@ -356,7 +356,7 @@ void Runtime::DestroyNow(SceneObject& object) {
 
 void Runtime::ProcessDestroyQueue() {
   // Destroy callbacks may queue more; run until the queues are empty.
-  for (int pass = 0; pass < 8 && (!destroyComponents_.empty() || !destroyObjects_.empty()); ++pass) {
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (auto& ref : comps) {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
@@ -28,7 +28,6 @@ class Resources;
 class AudioDevice;
 class SystemServices;
 class UiEvents;
-class Renderer;
 class TextMeasurer;
 
 // Screen facts the UI needs. Sizes in pixels; the safe area in pixels from the bottom-left.
@@ -70,7 +69,9 @@ class Runtime {
   AudioDevice& audio() const { return *services_.audio; }
   SystemServices& system() const { return *services_.system; }
   TextMeasurer& textMeasurer() const { return *services_.textMeasurer; }
+  // Pointer and selection routing; the UI module installs it (InstallUi) with its phases.
   UiEvents& uiEvents() const { return *uiEvents_; }
+  void SetUiEvents(std::shared_ptr<UiEvents> events) { uiEvents_ = std::move(events); }
 
   ScreenInfo& screen() { return screen_; }
   const ScreenInfo& screen() const { return screen_; }
@@ -86,8 +87,8 @@ class Runtime {
   // --- Random ---------------------------------------------------------------------------
   // Seeds for the games' own generators. Drawn from the system's entropy unless a seed was
   // set (--seed, tests), in which case every run deals the same.
-  uint32_t NextRandomSeed() { return static_cast<uint32_t>(random_()); }
-  void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
+  uint32_t NextRandomSeed() { return random_.NextU32(); }
+  void SetRandomSeed(uint32_t seed) { random_.Seed(seed); }
   void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
 
   // --- Scenes --------------------------------------------------------------------------
@@ -122,16 +123,6 @@ class Runtime {
   T* FindComponent(bool includeInactive = false) const;
   template <typename T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
-
-  // --- Per-run state ---------------------------------------------------------------------
-  // One T for this runtime, made on first use and kept until the runtime ends (state that must
-  // last a whole run of the app without being shared by two runtimes in one process).
-  template <typename T>
-  T& RunState() {
-    std::shared_ptr<void>& slot = runState_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
-  }
 
   // --- Frames --------------------------------------------------------------------------
   // Runs one frame of `realSeconds` (see docs/ARCHITECTURE.md for the phases).
@@ -188,7 +179,7 @@ class Runtime {
   void Invoke(Component& c, const char* what, const std::function<void()>& fn);
 
   RuntimeServices services_;
-  std::unique_ptr<UiEvents> uiEvents_;
+  std::shared_ptr<UiEvents> uiEvents_;
   ScreenInfo screen_;
   TimeState time_;
   WallClock wallClock_;
@@ -208,20 +199,29 @@ class Runtime {
   bool quitRequested_ = false;
   bool inFrame_ = false;
   std::function<void()> drawHook_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> mainQueue_;
   size_t objectsCreated_ = 0;
-  std::mt19937 random_{std::random_device{}()};
+  Random random_;
 
  public:
-  // Phases of a frame other modules hook into (UI events, layout). Run in registration order.
-  enum class Phase { BeforeUpdate, AfterUpdate, Layout };
+  // Phases of a frame other modules hook into (the UI's event and layout passes among them).
+  // Hooks of one phase run in registration order.
+  enum class Phase { BeforeUpdate, UiEvents, AfterUpdate, Layout };
   void AddPhaseHook(Phase phase, std::function<void()> hook);
+
+  // --- Per-run state ---------------------------------------------------------------------
+  // One object of each type that lives exactly as long as this runtime (registries and
+  // caches of other modules), made on first use. Two runtimes never share it. Main thread.
+  template <typename T>
+  T& State();
+  template <typename T>
+  T* FindState() const;
 
  private:
   std::vector<std::pair<Phase, std::function<void()>>> phaseHooks_;
   void RunPhase(Phase phase);
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 
 }  // namespace engine
@@ -229,6 +229,17 @@ class Runtime {
 #include "engine/core/scene_object.h"
 
 namespace engine {
+template <typename T>
+T& Runtime::State() {
+  auto& slot = states_[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
+template <typename T>
+T* Runtime::FindState() const {
+  auto it = states_.find(std::type_index(typeid(T)));
+  return it == states_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
 template <typename T>
 T* Runtime::FindComponent(bool includeInactive) const {
   if (auto* t = sceneRoot_->GetComponentInChildren<T>(includeInactive)) return t;

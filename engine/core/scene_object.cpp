@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/core/ui_rect.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -41,7 +41,7 @@ class Loader : public ComponentOf<Loader> {
 class SceneTest : public ::testing::Test {
  protected:
   std::vector<std::string> journal;  // outlives the app, whose teardown still reports
-  HeadlessApp app;
+  engine::testing::TestApp app;
 
   void SetUp() override {
     app.runtime().scenes().Register("First", [this](Runtime&, SceneObject& root) {

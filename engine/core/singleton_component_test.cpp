@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include <thread>
+#include <vector>
+
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -19,7 +22,7 @@ class Service : public ComponentOf<Service, SingletonComponent<Service>> {
 };
 
 TEST(SingletonComponent, FirstInstanceRegistersAndASecondIsReportedAndNotUsed) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   LogCapture log;
   auto& first = app.runtime().CreateObject("First").AddComponent<Service>();
   EXPECT_TRUE(Service::Exists(app.runtime()));
@@ -31,7 +34,7 @@ TEST(SingletonComponent, FirstInstanceRegistersAndASecondIsReportedAndNotUsed) {
 }
 
 TEST(SingletonComponent, WithNoneRegisteredInstanceSearchesTheSceneOrReportsNone) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) { root.AddChild("Holder"); });
   ASSERT_TRUE(app.runtime().LoadSceneNow("S"));
   LogCapture log;
@@ -44,7 +47,7 @@ TEST(SingletonComponent, WithNoneRegisteredInstanceSearchesTheSceneOrReportsNone
 }
 
 TEST(SingletonComponent, DestroyedInstanceIsNoLongerRegistered) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   auto& s = app.runtime().CreateObject("S").AddComponent<Service>();
   app.runtime().Destroy(s.object());
   app.Frame();
@@ -54,11 +57,42 @@ TEST(SingletonComponent, DestroyedInstanceIsNoLongerRegistered) {
 }
 
 TEST(SingletonComponent, EachRuntimeHasItsOwn) {
-  HeadlessApp a, b;
+  engine::testing::TestApp a, b;
   auto& sa = a.runtime().CreateObject("S").AddComponent<Service>();
   auto& sb = b.runtime().CreateObject("S").AddComponent<Service>();
   EXPECT_EQ(Service::Instance(a.runtime()), &sa);
   EXPECT_EQ(Service::Instance(b.runtime()), &sb);
+}
+
+TEST(SingletonComponent, RuntimesOnTwoThreadsKeepTheirOwnRegistries) {
+  // Tests may run runtimes side by side: the registries are the runtimes' own, not shared state.
+  auto run = [](int rounds, bool& ok) {
+    ok = true;
+    for (int i = 0; i < rounds; ++i) {
+      engine::testing::TestApp app;
+      auto& s = app.runtime().CreateObject("S").AddComponent<Service>();
+      ok = ok && Service::Instance(app.runtime()) == &s && Service::Exists(app.runtime());
+    }
+  };
+  bool okA = false, okB = false;
+  std::thread a(run, 50, std::ref(okA));
+  std::thread b(run, 50, std::ref(okB));
+  a.join();
+  b.join();
+  EXPECT_TRUE(okA);
+  EXPECT_TRUE(okB);
+}
+
+TEST(SingletonComponent, AnInstanceGoneWithItsRuntimeIsNotSeenByTheNext) {
+  Service* old = nullptr;
+  {
+    engine::testing::TestApp a;
+    old = &a.runtime().CreateObject("S").AddComponent<Service>();
+  }
+  engine::testing::TestApp b;
+  LogCapture log;
+  EXPECT_FALSE(Service::Exists(b.runtime()));
+  EXPECT_NE(Service::Instance(b.runtime()), old);
 }
 
 }  // namespace

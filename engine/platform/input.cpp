@@ -2,6 +2,15 @@
 
 namespace engine {
 
+const char* ButtonForKey(Key key) {
+  switch (key) {
+    case Key::Return:
+    case Key::Space: return "Submit";
+    case Key::Escape: return "Cancel";
+    default: return nullptr;
+  }
+}
+
 bool Input::GetButton(std::string_view name) const {
   auto it = buttons_.find(std::string(name));
   return it != buttons_.end() && it->second.held;

@@ -30,6 +30,11 @@ struct Touch {
   enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
 };
 
+// The input map: the logical button a key feeds, "Submit" for Return (the keypad's Enter
+// arrives as Return) and Space, "Cancel" for Escape (the back key arrives as Escape); null for
+// every other key. The window, the headless runtime and the script player all press through it.
+const char* ButtonForKey(Key key);
+
 class Input {
  public:
   // --- Read by games -------------------------------------------------------------------

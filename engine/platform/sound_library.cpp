@@ -1,291 +1,55 @@
 #include "engine/platform/sound_library.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <map>
+#include <utility>
 
 #include "engine/core/log.h"
 
 namespace engine::sounds {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-// Frequency of a note given in semitones from A4 (440 Hz).
-float Note(int semitonesFromA4) { return 440.f * std::pow(2.f, semitonesFromA4 / 12.f); }
-// A few named pitches (semitones from A4).
-constexpr int C4 = -9, D4 = -7, E4 = -5, G4 = -2, A4 = 0, B4 = 2, C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12,
-              B5 = 14, C6 = 15, D6 = 17, E6 = 19, G6 = 22, C3 = -21, G3 = -14, A3 = -12;
-
-enum class Wave { Sine, Triangle, Soft };  // Soft: sine with a little third harmonic (a reedy tone)
-
-float Oscillator(Wave w, float phase) {
-  switch (w) {
-    case Wave::Sine: return std::sin(phase);
-    case Wave::Triangle: return 2.f / kPi * std::asin(std::sin(phase));
-    case Wave::Soft: return 0.8f * std::sin(phase) + 0.2f * std::sin(3 * phase);
-  }
-  return 0;
-}
-
-// Mixes tones into a float buffer, then writes 16-bit samples.
-class Synth {
- public:
-  explicit Synth(float seconds, bool wrap = false)
-      : buffer_(static_cast<size_t>(seconds * kSampleRate), 0.f), wrap_(wrap) {}
-
-  // A tone from `start` for `length` seconds gliding from `f0` to `f1`, with a short attack and
-  // an exponential decay (`decay` = time constant in seconds; 0 keeps the level to the end).
-  void Tone(float start, float length, float f0, float f1, float amp, Wave w = Wave::Sine, float decay = 0,
-            float attack = 0.005f) {
-    const int n = static_cast<int>(length * kSampleRate);
-    const int s0 = static_cast<int>(start * kSampleRate);
-    const float release = std::min(0.02f, length / 4);
-    double phase = 0;
-    for (int i = 0; i < n; ++i) {
-      float t = static_cast<float>(i) / kSampleRate;
-      float f = f0 + (f1 - f0) * (t / length);
-      phase += 2 * kPi * f / kSampleRate;
-      float env = std::min(1.f, t / attack) * std::min(1.f, (length - t) / release);
-      if (decay > 0) env *= std::exp(-t / decay);
-      Add(s0 + i, amp * env * Oscillator(w, static_cast<float>(phase)));
-    }
-  }
-  // A bell-like note: the pitch with two soft overtones, decaying.
-  void Chime(float start, float length, float f, float amp, float decay = 0.25f) {
-    Tone(start, length, f, f, amp, Wave::Sine, decay);
-    Tone(start, length, 2 * f, 2 * f, amp * 0.3f, Wave::Sine, decay * 0.6f);
-    Tone(start, length, 3 * f, 3 * f, amp * 0.1f, Wave::Sine, decay * 0.4f);
-  }
-  // A short burst of noise (clicks), from a fixed-seed generator so clips are always equal.
-  void Noise(float start, float length, float amp, float decay) {
-    const int n = static_cast<int>(length * kSampleRate);
-    const int s0 = static_cast<int>(start * kSampleRate);
-    uint32_t state = 0x9E3779B9u;
-    for (int i = 0; i < n; ++i) {
-      state = state * 1664525u + 1013904223u;
-      float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-      float t = static_cast<float>(i) / kSampleRate;
-      Add(s0 + i, amp * white * std::min(1.f, t / 0.001f) * std::exp(-t / decay));
-    }
-  }
-
-  std::shared_ptr<SoundClip> Finish(const char* name, float peak = 0.85f) {
-    float loudest = 0;
-    for (float v : buffer_) loudest = std::max(loudest, std::fabs(v));
-    const float gain = loudest > 0 ? peak / loudest : 0.f;
-    auto clip = std::make_shared<SoundClip>();
-    clip->name = name;
-    clip->sampleRate = kSampleRate;
-    clip->samples.resize(buffer_.size());
-    for (size_t i = 0; i < buffer_.size(); ++i)
-      clip->samples[i] = static_cast<int16_t>(std::lround(std::clamp(buffer_[i] * gain, -1.f, 1.f) * 32767.f));
-    return clip;
-  }
-
- private:
-  void Add(int index, float v) {
-    if (wrap_) index %= static_cast<int>(buffer_.size());
-    if (index >= 0 && index < static_cast<int>(buffer_.size())) buffer_[static_cast<size_t>(index)] += v;
-  }
-  std::vector<float> buffer_;
-  bool wrap_;  // loops: tails that run past the end sound again at the start
+struct Entry {
+  std::string name;
+  std::vector<std::string> aliases;
+  Maker make;
+  std::shared_ptr<SoundClip> clip;
 };
 
-std::shared_ptr<SoundClip> BackgroundLoop() {
-  // Sixteen seconds at 90 beats a minute: a C major pentatonic melody over a soft drone that
-  // changes every four beats. Notes past the end wrap to the start, so the loop is seamless.
-  constexpr float beat = 60.f / 90.f;
-  constexpr int beats = 24;
-  Synth s(beats * beat, true);
-  const std::array<int, 4> roots = {C3, A3 - 12, G3 - 12, C3};
-  for (int bar = 0; bar < beats / 4; ++bar) {
-    int root = roots[static_cast<size_t>(bar) % roots.size()];
-    float t = bar * 4 * beat;
-    s.Tone(t, 4 * beat + 0.6f, Note(root), Note(root), 0.16f, Wave::Soft, 3.f, 0.3f);
-    s.Tone(t, 4 * beat + 0.6f, Note(root + 7), Note(root + 7), 0.1f, Wave::Sine, 3.f, 0.3f);
-  }
-  // Melody: pentatonic degrees, one per beat or half beat; -1 is a rest.
-  const std::array<int, 5> scale = {C5, D5, E5, G5, A5};
-  const std::array<int, 32> steps = {0, 2, 4, 3, -1, 2, 1, -1, 2, 3, 4, -1, 3, 1, 0, -1,
-                                     1, 2, 0, -1, 4, 3, 2, -1, 0, 1, 2, 1, 0, -1, -1, -1};
-  for (size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i] < 0) continue;
-    float t = static_cast<float>(i) * beat * beats / steps.size();
-    s.Chime(t, 1.6f, Note(scale[static_cast<size_t>(steps[i])]), 0.22f, 0.45f);
-  }
-  return s.Finish("background_loop", 0.5f);
+std::vector<Entry>& Library() {
+  static std::vector<Entry> entries;
+  return entries;
 }
 
-std::shared_ptr<SoundClip> Synthesize(Sound sound) {
-  const char* name = NameOf(sound);
-  switch (sound) {
-    case Sound::ButtonClick: {
-      Synth s(0.05f);
-      s.Noise(0, 0.02f, 0.4f, 0.004f);
-      s.Tone(0, 0.05f, 1800, 1500, 0.6f, Wave::Sine, 0.012f, 0.001f);
-      return s.Finish(name, 0.7f);
-    }
-    case Sound::Select: {
-      Synth s(0.09f);
-      s.Tone(0, 0.09f, Note(A5), Note(E6), 0.6f, Wave::Triangle, 0.05f);
-      return s.Finish(name, 0.7f);
-    }
-    case Sound::Swap: {
-      Synth s(0.16f);
-      s.Tone(0, 0.16f, 380, 760, 0.6f, Wave::Triangle, 0.1f);
-      s.Tone(0.02f, 0.14f, 760, 380, 0.25f, Wave::Sine, 0.08f);
-      return s.Finish(name, 0.7f);
-    }
-    case Sound::Correct: {
-      Synth s(0.5f);
-      s.Chime(0, 0.3f, Note(C6), 0.5f, 0.15f);
-      s.Chime(0.08f, 0.3f, Note(E6), 0.5f, 0.15f);
-      s.Chime(0.16f, 0.34f, Note(G6), 0.5f, 0.18f);
-      return s.Finish(name);
-    }
-    case Sound::Wrong: {
-      Synth s(0.34f);
-      s.Tone(0, 0.15f, 233, 220, 0.6f, Wave::Soft, 0.12f);
-      s.Tone(0.16f, 0.18f, 196, 180, 0.6f, Wave::Soft, 0.12f);
-      return s.Finish(name, 0.75f);
-    }
-    case Sound::TimeUp: {
-      Synth s(0.62f);
-      for (int i = 0; i < 3; ++i) s.Tone(i * 0.2f, 0.12f, Note(A5), Note(A5), 0.6f, Wave::Triangle);
-      return s.Finish(name, 0.75f);
-    }
-    case Sound::LevelUp: {
-      Synth s(0.7f);
-      const std::array<int, 4> notes = {C5, E5, G5, C6};
-      for (size_t i = 0; i < notes.size(); ++i) s.Chime(0.09f * i, 0.7f - 0.09f * i, Note(notes[i]), 0.4f, 0.2f);
-      return s.Finish(name);
-    }
-    case Sound::GameOver: {
-      Synth s(1.3f);
-      s.Tone(0, 0.35f, Note(G4), Note(G4), 0.5f, Wave::Soft, 0.3f, 0.01f);
-      s.Tone(0.3f, 0.35f, Note(E4), Note(E4), 0.5f, Wave::Soft, 0.3f, 0.01f);
-      s.Tone(0.6f, 0.7f, Note(C4), Note(C4) * 0.97f, 0.55f, Wave::Soft, 0.45f, 0.01f);
-      return s.Finish(name, 0.75f);
-    }
-    case Sound::Victory: {
-      Synth s(1.6f);
-      const std::array<int, 4> notes = {C5, E5, G5, C6};
-      for (size_t i = 0; i < notes.size(); ++i) s.Chime(0.12f * i, 0.4f, Note(notes[i]), 0.4f, 0.2f);
-      for (int n : {C5, E5, G5, C6}) s.Chime(0.55f, 1.05f, Note(n), 0.25f, 0.5f);
-      return s.Finish(name);
-    }
-    case Sound::Coin: {
-      Synth s(0.3f);
-      s.Tone(0, 0.07f, Note(B5), Note(B5), 0.45f, Wave::Triangle);
-      s.Tone(0.07f, 0.23f, Note(E6), Note(E6), 0.45f, Wave::Triangle, 0.1f);
-      return s.Finish(name, 0.7f);
-    }
-    case Sound::CoinsAwarded: {
-      Synth s(0.8f);
-      for (int i = 0; i < 6; ++i) {
-        float t = i * 0.09f;
-        s.Tone(t, 0.05f, Note(B5 + (i % 2) * 5), Note(B5 + (i % 2) * 5), 0.4f, Wave::Triangle);
-        s.Tone(t + 0.05f, 0.2f, Note(E6 + (i % 2) * 3), Note(E6 + (i % 2) * 3), 0.35f, Wave::Triangle, 0.06f);
-      }
-      return s.Finish(name, 0.7f);
-    }
-    case Sound::Hint: {
-      Synth s(0.6f);
-      const std::array<int, 5> notes = {G5, A5, C6, D6, E6};
-      for (size_t i = 0; i < notes.size(); ++i) s.Chime(0.06f * i, 0.6f - 0.06f * i, Note(notes[i]), 0.3f, 0.12f);
-      return s.Finish(name, 0.7f);
-    }
-    case Sound::TileSelected: {
-      Synth s(0.09f);
-      s.Tone(0, 0.09f, Note(E5), Note(E5) * 1.02f, 0.6f, Wave::Triangle, 0.04f);
-      return s.Finish(name, 0.6f);
-    }
-    case Sound::TileDeselected: {
-      Synth s(0.09f);
-      s.Tone(0, 0.09f, Note(C5), Note(C5) * 0.98f, 0.6f, Wave::Triangle, 0.04f);
-      return s.Finish(name, 0.55f);
-    }
-    case Sound::WordExtra: {
-      Synth s(0.55f);
-      s.Chime(0, 0.35f, Note(G5), 0.4f, 0.15f);
-      s.Chime(0.1f, 0.45f, Note(D6), 0.4f, 0.2f);
-      s.Chime(0.1f, 0.45f, Note(G6), 0.2f, 0.2f);
-      return s.Finish(name);
-    }
-    case Sound::WordAlreadyFound: {
-      Synth s(0.3f);
-      s.Tone(0, 0.1f, Note(A4), Note(A4), 0.5f, Wave::Sine, 0.06f);
-      s.Tone(0.14f, 0.14f, Note(A4), Note(A4), 0.5f, Wave::Sine, 0.06f);
-      return s.Finish(name, 0.6f);
-    }
-    case Sound::BackgroundLoop: return BackgroundLoop();
-  }
+Entry* Lookup(std::string_view name) {
+  for (Entry& e : Library())
+    if (e.name == name) return &e;
+  for (Entry& e : Library())
+    for (const std::string& a : e.aliases)
+      if (a == name) return &e;
   return nullptr;
 }
-
-struct Alias {
-  const char* name;
-  Sound sound;
-};
-constexpr Alias kAliases[] = {
-    {"btn-click", Sound::ButtonClick},         {"tile-selected", Sound::TileSelected},
-    {"tile-deselected", Sound::TileDeselected}, {"coins-awarded", Sound::CoinsAwarded},
-    {"word_correct", Sound::Correct},           {"word_invalid", Sound::Wrong},
-};
 
 }  // namespace
 
-const char* NameOf(Sound sound) {
-  switch (sound) {
-    case Sound::ButtonClick: return "button_click";
-    case Sound::Select: return "select";
-    case Sound::Swap: return "swap";
-    case Sound::Correct: return "correct";
-    case Sound::Wrong: return "wrong";
-    case Sound::TimeUp: return "time_up";
-    case Sound::LevelUp: return "level_up";
-    case Sound::GameOver: return "game_over";
-    case Sound::Victory: return "victory";
-    case Sound::Coin: return "coin";
-    case Sound::CoinsAwarded: return "coins_awarded";
-    case Sound::Hint: return "hint";
-    case Sound::TileSelected: return "tile_selected";
-    case Sound::TileDeselected: return "tile_deselected";
-    case Sound::WordExtra: return "word_extra";
-    case Sound::WordAlreadyFound: return "word_already_found";
-    case Sound::BackgroundLoop: return "background_loop";
-  }
-  return "";
+void Register(std::string name, Maker make, std::vector<std::string> aliases) {
+  for (const Entry& e : Library())
+    if (e.name == name) return;
+  Library().push_back({std::move(name), std::move(aliases), std::move(make), nullptr});
 }
 
-const std::vector<Sound>& All() {
-  static const std::vector<Sound> all = [] {
-    std::vector<Sound> v;
-    for (int i = 0; i <= static_cast<int>(Sound::BackgroundLoop); ++i) v.push_back(static_cast<Sound>(i));
-    return v;
-  }();
-  return all;
-}
-
-std::shared_ptr<SoundClip> Make(Sound sound) { return Synthesize(sound); }
-
-std::shared_ptr<SoundClip> Shared(Sound sound) {
-  static std::map<Sound, std::shared_ptr<SoundClip>> cache;
-  auto& slot = cache[sound];
-  if (!slot) slot = Synthesize(sound);
-  return slot;
+std::vector<std::string> Names() {
+  std::vector<std::string> out;
+  for (const Entry& e : Library()) out.push_back(e.name);
+  return out;
 }
 
 std::shared_ptr<SoundClip> Find(std::string_view name) {
-  for (Sound s : All())
-    if (name == NameOf(s)) return Shared(s);
-  for (const Alias& a : kAliases)
-    if (name == a.name) return Shared(a.sound);
-  Log::Warning("[SoundLibrary] No sound named '" + std::string(name) + "'");
-  return nullptr;
+  Entry* e = Lookup(name);
+  if (!e) {
+    Log::Warning("[SoundLibrary] No sound named '" + std::string(name) + "'");
+    return nullptr;
+  }
+  if (!e->clip && e->make) e->clip = e->make();
+  return e->clip;
 }
 
 }  // namespace engine::sounds

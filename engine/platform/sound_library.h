@@ -1,7 +1,8 @@
 #pragma once
-// Sounds synthesised by our own code: short tones and chimes for the games' effects and a calm
-// pentatonic background loop. Backend-neutral: it only fills engine::SoundClip, so clip lengths
-// hold also where nothing is heard.
+// Named sounds, looked up by name: each is registered with the recipe that makes it (the games
+// register theirs, see games/common) and made once, on first use. Clips are filled by our own
+// synthesiser (sound_synth.h), so clip lengths hold also where nothing is heard.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,27 +12,16 @@
 
 namespace engine::sounds {
 
-enum class Sound {
-  ButtonClick, Select, Swap, Correct, Wrong, TimeUp, LevelUp, GameOver, Victory, Coin, CoinsAwarded, Hint,
-  TileSelected, TileDeselected, WordExtra, WordAlreadyFound, BackgroundLoop
-};
+using Maker = std::function<std::shared_ptr<SoundClip>()>;
 
-inline constexpr int kSampleRate = 22050;
+// Adds a named sound; `aliases` are other ids that find it. A name already taken keeps its
+// first recipe. Main thread only.
+void Register(std::string name, Maker make, std::vector<std::string> aliases = {});
+// The registered names, in registration order.
+std::vector<std::string> Names();
 
-// The clip's name: "button_click", "select", "swap", "correct", "wrong", "time_up", "level_up",
-// "game_over", "victory", "coin", "coins_awarded", "hint", "tile_selected", "tile_deselected",
-// "word_extra", "word_already_found", "background_loop".
-const char* NameOf(Sound sound);
-const std::vector<Sound>& All();
-
-// A freshly synthesised clip (the same samples every time).
-std::shared_ptr<SoundClip> Make(Sound sound);
-
-// One shared clip per sound, synthesised on first use, looked up by its name or by the ids the
-// games use for it ("btn-click", "tile-selected", "tile-deselected", "coins-awarded",
-// "word_correct", "word_invalid"). Null, with a logged warning, for an unknown name.
-// Main thread only.
+// One shared clip per sound, made on first use, looked up by its name or an alias. Null, with a
+// logged warning, for an unknown name. Main thread only.
 std::shared_ptr<SoundClip> Find(std::string_view name);
-std::shared_ptr<SoundClip> Shared(Sound sound);
 
 }  // namespace engine::sounds

@@ -1,7 +1,7 @@
 // A first run through the object model: lifecycle, routines, copies and a tapped button.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -47,7 +47,7 @@ class Recorder : public ComponentOf<Recorder> {
 TEST(EngineSmoke, LifecycleOrderOfABuiltScene) {
   std::vector<std::string> events;
   g_events = &events;
-  HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& a = root.AddChild("A");
     a.AddComponent<Recorder>().id = "a";
@@ -70,7 +70,7 @@ TEST(EngineSmoke, LifecycleOrderOfABuiltScene) {
 TEST(EngineSmoke, CopiedTemplateButtonCallsIntoItsOwnCopy) {
   std::vector<std::string> events;
   g_events = &events;
-  HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
@@ -101,7 +101,7 @@ TEST(EngineSmoke, CopiedTemplateButtonCallsIntoItsOwnCopy) {
 TEST(EngineSmoke, RoutineWaitsScaledSecondsAndStopsAtTimeScaleZero) {
   std::vector<std::string> events;
   g_events = &events;
-  HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) { root.AddChild("A").AddComponent<Recorder>().id = "r"; });
   app.runtime().LoadSceneNow("S");
   app.Frame();

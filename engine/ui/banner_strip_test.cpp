@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -27,7 +27,7 @@ class BannerStripTest : public ::testing::TestWithParam<bool> {
     });
     app.runtime().LoadSceneNow("S");
   }
-  HeadlessApp app;
+  engine::testing::TestApp app;
 };
 
 TEST_P(BannerStripTest, ChildrenMoveInOrderIntoTheContentAndTheStripTakesItsEdge) {

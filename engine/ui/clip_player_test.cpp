@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/group_fader.h"
@@ -33,7 +33,7 @@ TEST(ClipPlayer, SamplesKeyframesLinearlyAndHoldsTheEnds) {
 }
 
 TEST(ClipPlayer, PlaysAClipOverItsLengthInScaledTime) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject& o = app.runtime().CreateObject("Tile");
   auto& fader = o.AddComponent<GroupFader>();
   auto& player = o.AddComponent<ClipPlayer>();
@@ -62,7 +62,7 @@ TEST(ClipPlayer, PlaysAClipOverItsLengthInScaledTime) {
 }
 
 TEST(ClipPlayer, LoopsWrapAndUnknownClipsAreReported) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject& o = app.runtime().CreateObject("Icon");
   auto& player = o.AddComponent<ClipPlayer>();
   AnimationClip spin;
@@ -85,7 +85,7 @@ TEST(ClipPlayer, LoopsWrapAndUnknownClipsAreReported) {
 }
 
 TEST(ClipPlayer, DefaultClipStartsWhenShownAndCopiesKeepTheClips) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject& tmpl = app.runtime().CreateObject("Letter");
   tmpl.SetActive(false);
   auto& player = tmpl.AddComponent<ClipPlayer>();

@@ -117,14 +117,8 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   walk.canvasScale = runtime.screen().CanvasScale();
   walk.screen = {0, 0, static_cast<float>(runtime.screen().width), static_cast<float>(runtime.screen().height)};
   walk.tints = &tints;
-  // Canvases by sort order (stable: tree order among equals), scene before kept-alive objects.
-  std::vector<std::pair<int, const SceneObject*>> canvases;
-  for (const SceneObject* root : {&runtime.sceneRoot(), &runtime.persistentRoot()})
-    for (auto& ch : root->children())
-      if (auto* c = ch->GetComponent<Canvas>(); c && ch->activeSelf() && !ch->IsDestroying())
-        canvases.emplace_back(c->sortOrder, ch.get());
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, canvas] : canvases) VisitObject(*canvas, walk, out);
+  // The order hit tests walk backwards (canvas.h).
+  for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
 }
 

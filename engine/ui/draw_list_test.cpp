@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/platform/text_measurer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -93,7 +93,7 @@ class DrawListTest : public ::testing::Test {
     return list_.vertices[static_cast<size_t>(list_.indices[static_cast<size_t>(c.firstIndex)])].color;
   }
 
-  HeadlessApp app_;
+  engine::testing::TestApp app_;
   EstimateTextMeasurer measurer_;
   DrawListBuilder builder_;
   DrawList list_;

@@ -53,7 +53,7 @@ class LayoutPass {
   std::unordered_map<const Label*, MeasuredLabel> labels_;
 };
 
-// Installs the per-frame pass as the runtime's Layout phase hook (the Runtime does it once).
+// Installs the per-frame pass as the runtime's Layout phase hook (InstallUi does it once).
 void InstallLayoutPass(Runtime& runtime);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // content and FitToContent, run at once (LayoutPass::Rebuild) or by the frame.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/text_measurer.h"
 #include "engine/ui/image.h"
@@ -26,7 +26,7 @@ void ExpectRect(const SceneObject* o, float x, float y, float w, float h) {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject* screen = nullptr;  // the whole 1080 x 1920 canvas
   void SetUp() override {
     screen = &app.runtime().CreateObject("Screen");

@@ -2,7 +2,7 @@
 // any graphic.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/mesh_graphic.h"
@@ -30,7 +30,7 @@ class Band : public ComponentOf<Band, MeshGraphic> {
 };
 
 TEST(MeshGraphic, BuildsQuadsInLocalSpace) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject& o = app.runtime().CreateObject("Line");
   o.rect().Place({0.5f, 0.5f}, {0, 0}, {200, 100});
   auto& band = o.AddComponent<Band>();
@@ -50,7 +50,7 @@ TEST(MeshGraphic, BuildsQuadsInLocalSpace) {
 }
 
 TEST(MeshGraphic, IsCopiedAndTakesPressesLikeAnyGraphic) {
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject& canvas = app.runtime().CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   canvas.rect().Stretch();

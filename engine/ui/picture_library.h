@@ -1,8 +1,8 @@
 #pragma once
-// Pictures drawn by our own code: interface shapes (panel, circle, ring_half) in white so an
-// image's colour tints them, and icons (coin, gift, leaf, sun, boat, ...) in their own colours.
-// Content names pictures by recipe: up to three names joined by '+', drawn left to right
-// ("snowflake+fire"). Backend-neutral: it only fills engine::Picture.
+// Pictures drawn by our own code, by name: the interface shapes (panel, circle, ring_half) in
+// white so an image's colour tints them, and whatever the games register (their icons, see
+// games/common). Content names pictures by recipe: up to three names joined by '+', drawn left
+// to right ("snowflake+fire"). Backend-neutral: it only fills engine::Picture.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,13 +10,23 @@
 
 #include "engine/ui/picture.h"
 
+namespace engine::paint {
+class Painter;
+}
+
 namespace engine::pictures {
 
 inline constexpr int kDefaultSize = 128;
 inline constexpr int kMaxRecipeParts = 3;
 
-// Every name the library draws, in a fixed order.
-const std::vector<std::string>& Names();
+// Draws a picture into the painter's unit square (see picture_library_painter.h).
+using Drawer = void (*)(paint::Painter&);
+// Adds a named picture, `widthFactor` times as wide as high. A name already taken keeps its
+// first drawer. Main thread only.
+void Register(std::string name, Drawer draw, float widthFactor = 1);
+
+// Every name the library draws: the shapes, then the registered pictures in their order.
+std::vector<std::string> Names();
 bool Has(std::string_view name);
 
 // A new picture `size` pixels high, committed: square, except "ring_half" (the right half of a

@@ -2,7 +2,7 @@
 // let input pass, not to clipped-away parts of scroll views; drags go to the nearest handler.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -18,7 +18,7 @@ namespace {
 
 class PointerRoutingTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject* canvas = nullptr;
   void SetUp() override {
     canvas = &app.runtime().CreateObject("Canvas");

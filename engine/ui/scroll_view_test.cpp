@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -19,7 +19,7 @@ namespace {
 // view's top edge (content position y = how far it is scrolled down the list).
 class ScrollViewTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   ScrollView* view = nullptr;
   UiRect* content = nullptr;
   int events = 0;

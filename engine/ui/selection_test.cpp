@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -19,7 +19,7 @@ namespace {
 // Three buttons in a column (Top, Middle, Bottom) and one to the right of Middle (Side).
 class SelectionTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   std::string pressed;
   void SetUp() override {
     SceneObject& canvas = app.runtime().CreateObject("Canvas");

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
@@ -20,7 +20,7 @@ namespace {
 // area that both cover it.
 class SliderTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   Slider* slider = nullptr;
   std::vector<float> changes;
   void SetUp() override {

@@ -17,19 +17,13 @@
 namespace engine {
 
 std::vector<SceneObject*> UiEvents::DrawOrder() const {
-  std::vector<std::pair<int, SceneObject*>> canvases;
-  for (SceneObject* root : {&runtime_.sceneRoot(), &runtime_.persistentRoot()})
-    for (auto& ch : root->children())
-      if (auto* c = ch->GetComponent<Canvas>(); c && ch->activeSelf() && !ch->IsDestroying())
-        canvases.emplace_back(c->sortOrder, ch.get());
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<SceneObject*> out;
   std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
     if (!o.activeSelf() || o.IsDestroying()) return;
     out.push_back(&o);
     ForEachChildInDrawOrder(o, [&](SceneObject& ch) { walk(ch); });
   };
-  for (auto& [order, root] : canvases) walk(*root);
+  for (SceneObject* canvas : CanvasesInDrawOrder(runtime_)) walk(*canvas);
   return out;
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/text_measurer.h"
 #include "engine/ui/canvas.h"
@@ -43,7 +43,7 @@ class UiPropertyTest : public ::testing::Test {
     app.runtime().LoadSceneNow("P");
   }
   SceneObject& item() { return *app.Find("Canvas/Panel/Item"); }
-  HeadlessApp app;
+  engine::testing::TestApp app;
 };
 
 TEST_F(UiPropertyTest, EachPropertyReadsBackWhatWasWrittenAndLeavesItsNeighbour) {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/ads/ads_overlay.h"
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/banner_view.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/core/log.h"
@@ -58,7 +58,7 @@ class AdsControllerTest : public ::testing::Test {
 
   void CloseArrivesDuringABusyFrame(bool failToOpen);
 
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   ads::MobileAds* layer = nullptr;
 };
 
@@ -130,7 +130,7 @@ TEST_F(AdsControllerTest, DisabledInterstitialsNeverShowNorCallBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::HeadlessApp local;
+    engine::testing::TestApp local;
     auto& l = ads::MobileAds::Install(local.runtime(), ads::testing::InstantSettings());
     local.runtime().scenes().Register("Main", [&c](engine::Runtime&, engine::SceneObject& root) {
       auto& ctl = root.AddChild("AdsController").AddComponent<AdsController>();

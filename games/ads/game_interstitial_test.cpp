@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/interstitial_ad.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -46,7 +46,7 @@ class GameInterstitialTest : public ::testing::Test {
   }
   FakeGame& game() { return *app.runtime().FindComponent<FakeGame>(); }
 
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   ads::MobileAds* layer = nullptr;
 };
 
@@ -134,7 +134,7 @@ TEST_F(GameInterstitialTest, SceneStartedAgainRequestsAgain) {
 }
 
 TEST(GameInterstitialCopy, CopyStartsWithoutAnAd) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   ads::MobileAds::Install(app.runtime(), ads::testing::InstantSettings());
   auto& game = app.runtime().CreateObject("G").AddComponent<FakeGame>();
   ads::testing::Settle(app);

@@ -14,12 +14,12 @@ void VeloBanner::OnStart() {
   float width = screen.safeArea.width > 0 ? screen.safeArea.width : static_cast<float>(screen.width);
   ads::MobileAds& layer = ads::MobileAds::For(runtime());
   int widthDp = static_cast<int>(width / layer.GetDeviceScale());
-  runtime().RunState<RunState>().adaptiveSize = layer.AnchoredAdaptiveSizeForCurrentOrientation(widthDp);
+  runtime().State<RunState>().adaptiveSize = layer.AnchoredAdaptiveSizeForCurrentOrientation(widthDp);
   CallLater("RequestBanner", 1);
 }
 
 void VeloBanner::RequestBanner() {
-  RunState& run = runtime().RunState<RunState>();
+  RunState& run = runtime().State<RunState>();
   if (run.bannerView) return;
   ads::MobileAds& layer = ads::MobileAds::For(runtime());
   std::string unit = engine::AppSettings::Load(runtime().resources()).GetString("adaptive_banner_unit");
@@ -28,6 +28,6 @@ void VeloBanner::RequestBanner() {
 }
 
 std::shared_ptr<ads::BannerView> VeloBanner::BannerView(engine::Runtime& runtime) {
-  return runtime.RunState<RunState>().bannerView;
+  return runtime.State<RunState>().bannerView;
 }
-ads::AdSize VeloBanner::AdaptiveSize(engine::Runtime& runtime) { return runtime.RunState<RunState>().adaptiveSize; }
+ads::AdSize VeloBanner::AdaptiveSize(engine::Runtime& runtime) { return runtime.State<RunState>().adaptiveSize; }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/banner_view.h"
 #include "engine/core/scene_object.h"
 
@@ -17,7 +17,7 @@ void RegisterScenes(engine::Runtime& rt) {
 }
 
 TEST(VeloBannerTest, RequestsOneAdaptiveBottomBannerOneSecondAfterStart) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& layer = ads::MobileAds::Install(app.runtime(), ads::testing::InstantSettings());
   layer.SetDeviceScale(2.5f);
   app.runtime().screen().safeArea = {0, 60, 1000, 1800};
@@ -39,7 +39,7 @@ TEST(VeloBannerTest, RequestsOneAdaptiveBottomBannerOneSecondAfterStart) {
 }
 
 TEST(VeloBannerTest, ScreenWidthIsUsedWhenThereIsNoSafeArea) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& layer = ads::MobileAds::Install(app.runtime(), ads::testing::InstantSettings());
   layer.SetDeviceScale(3);
   app.runtime().screen().safeArea = {0, 0, 0, 0};
@@ -50,7 +50,7 @@ TEST(VeloBannerTest, ScreenWidthIsUsedWhenThereIsNoSafeArea) {
 }
 
 TEST(VeloBannerTest, TwoScenesOneAfterTheOtherRequestOneBannerOnly) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& layer = ads::MobileAds::Install(app.runtime(), ads::testing::InstantSettings());
   RegisterScenes(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow("Tebo_StartMenu"));
@@ -68,7 +68,7 @@ TEST(VeloBannerTest, TwoScenesOneAfterTheOtherRequestOneBannerOnly) {
 
 TEST(VeloBannerTest, BannerOfAnEndedRunDoesNotCount) {
   {
-    engine::HeadlessApp earlier;
+    engine::testing::TestApp earlier;
     ads::MobileAds::Install(earlier.runtime(), ads::testing::InstantSettings());
     RegisterScenes(earlier.runtime());
     ASSERT_TRUE(earlier.runtime().LoadSceneNow("Tebo_StartMenu"));
@@ -76,7 +76,7 @@ TEST(VeloBannerTest, BannerOfAnEndedRunDoesNotCount) {
     ads::testing::Settle(earlier);
     ASSERT_TRUE(VeloBanner::BannerView(earlier.runtime()));
   }
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& layer = ads::MobileAds::Install(app.runtime(), ads::testing::InstantSettings());
   RegisterScenes(app.runtime());
   ASSERT_TRUE(app.runtime().LoadSceneNow("Tebo_GameCY"));
@@ -87,7 +87,7 @@ TEST(VeloBannerTest, BannerOfAnEndedRunDoesNotCount) {
 }
 
 TEST(VeloBannerTest, TwoRuntimesAtOnceEachRequestTheirOwnBanner) {
-  engine::HeadlessApp first, second;
+  engine::testing::TestApp first, second;
   auto& firstLayer = ads::MobileAds::Install(first.runtime(), ads::testing::InstantSettings());
   auto& secondLayer = ads::MobileAds::Install(second.runtime(), ads::testing::InstantSettings());
   RegisterScenes(first.runtime());

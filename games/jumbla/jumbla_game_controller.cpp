@@ -34,7 +34,7 @@ void JumblaGameController::RemapRefs(const engine::RefMap& m) {
 
 float JumblaGameController::Random01() {
   if (random01Override) return random01Override();
-  return std::uniform_real_distribution<float>(0.f, 1.f)(rng_);
+  return rng_.Value01f();
 }
 
 int JumblaGameController::RandomIndex(int from, int toExclusive) {
@@ -43,7 +43,7 @@ int JumblaGameController::RandomIndex(int from, int toExclusive) {
     int r = from + static_cast<int>(random01Override() * static_cast<float>(toExclusive - from));
     return std::clamp(r, from, toExclusive - 1);
   }
-  return std::uniform_int_distribution<int>(from, toExclusive - 1)(rng_);
+  return rng_.Range(from, toExclusive);
 }
 
 float JumblaGameController::TemplateClipLength(const char* clip) const {
@@ -61,7 +61,7 @@ void JumblaGameController::SetTileText(engine::SceneObject& tile, engine::TextVi
 // --- Creation and start-up -------------------------------------------------------------
 
 void JumblaGameController::OnCreated() {
-  rng_.seed(runtime().NextRandomSeed());
+  rng_.Seed(runtime().NextRandomSeed());
   if (startCanvas) {
     startCanvas->SetActive(true);
     Pause(false);

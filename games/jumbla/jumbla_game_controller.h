@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
+#include "engine/core/random.h"
 #include <string>
 
 #include "engine/core/text.h"
@@ -71,7 +71,7 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   engine::Text ReadGrid() const;
 
   // Random numbers: a seedable generator; tests may replace the [0, 1] draws.
-  void SeedRandom(uint32_t seed) { rng_.seed(seed); }
+  void SeedRandom(uint32_t seed) { rng_.Seed(seed); }
   std::function<float()> random01Override;
 
   void OnCreated() override;
@@ -90,7 +90,7 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   float TemplateClipLength(const char* clip) const;
   void SetTileText(engine::SceneObject& tile, engine::TextView text) const;
   void ShowHintsOf(const Types::WordWithHints& entry);
-  std::mt19937 rng_{std::random_device{}()};
+  engine::Random rng_;
 };
 
 }  // namespace Jumbla

@@ -3,7 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
-#include "engine/platform/sound_library.h"
+#include "games/common/game_sounds.h"
 #include "engine/ui/button.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/group_fader.h"
@@ -101,7 +101,7 @@ void BuildPlayArea(SceneObject& canvas, JumblaGameController& controller, engine
   SceneObject& back = AddBackButton(canvas).object();
   auto& loader = back.AddComponent<JumblaLoadLevel>();
   loader.levelName = controller.mainMenuLevelName;
-  loader.soundLoad = engine::sounds::Shared(engine::sounds::Sound::ButtonClick);
+  loader.soundLoad = GameAssets::Shared(GameAssets::Sound::ButtonClick);
   back.GetComponent<engine::Button>()->onClick.AddPersistentListener<Menus::SceneLoader>(loader, &Menus::SceneLoader::LoadLevel);
 
   AddPauseButton(canvas, controller);
@@ -128,13 +128,13 @@ JumblaGameController& BuildJumblaScene(engine::Runtime& runtime, SceneObject& ro
   SceneObject& game = root.AddChild("GameController");
   game.SetTag("GameController");
   auto& controller = game.AddComponent<JumblaGameController>();
-  using engine::sounds::Sound;
-  controller.soundSelect = engine::sounds::Shared(Sound::Select);
-  controller.soundSwap = engine::sounds::Shared(Sound::Swap);
-  controller.soundCorrect = engine::sounds::Shared(Sound::Correct);
-  controller.soundTimeUp = engine::sounds::Shared(Sound::TimeUp);
-  controller.soundGameOver = engine::sounds::Shared(Sound::GameOver);
-  controller.soundVictory = engine::sounds::Shared(Sound::Victory);
+  using GameAssets::Sound;
+  controller.soundSelect = GameAssets::Shared(Sound::Select);
+  controller.soundSwap = GameAssets::Shared(Sound::Swap);
+  controller.soundCorrect = GameAssets::Shared(Sound::Correct);
+  controller.soundTimeUp = GameAssets::Shared(Sound::TimeUp);
+  controller.soundGameOver = GameAssets::Shared(Sound::GameOver);
+  controller.soundVictory = GameAssets::Shared(Sound::Victory);
   if (setup.configure) setup.configure(controller);
   if (setup.makeInterstitial) controller._interstitialAd = TimedGame::InterstitialHolder(setup.makeInterstitial(runtime));
 

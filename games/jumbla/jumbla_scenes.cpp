@@ -12,12 +12,14 @@
 #include "games/jumbla/jumbla_stage_file.h"
 #include "games/timed/ads_interstitial.h"
 #include "games/timed/stage_list.h"
+#include "games/common/game_assets.h"
 
 namespace Jumbla {
 namespace {
 constexpr int kHintPictureSize = 192;
 
 JumblaSceneSetup SetupFor(const engine::Resources& resources, const std::string& scene) {
+  GameAssets::Register();
   JumblaSceneSetup setup;
   const std::string file = "jumbla/" + scene + ".txt";
   auto text = resources.LoadText(file);

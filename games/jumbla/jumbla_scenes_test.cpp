@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ads/ads_test_support.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/ads_test_support.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "games/jumbla/jumbla_game_controller.h"
@@ -13,7 +13,7 @@ namespace Jumbla {
 namespace {
 
 TEST(JumblaScenes, RegistersTheTwentySevenStages) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterJumblaScenes(app.runtime());
   int stages = 0;
   for (const std::string& name : app.runtime().scenes().Names())
@@ -35,7 +35,7 @@ class JumblaStageScene : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(JumblaStageScene, OpensWithItsListAndSettings) {
   const StageCase& sc = GetParam();
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterJumblaScenes(app.runtime());
   engine::LogCapture log;
   ASSERT_TRUE(app.runtime().LoadSceneNow(sc.scene));
@@ -71,7 +71,7 @@ class JumblaStageInterstitial : public ::testing::TestWithParam<bool> {};
 // as the game-over panel opens only when one has loaded.
 TEST_P(JumblaStageInterstitial, ShownAtTheEndOnlyWhenLoaded) {
   const bool fill = GetParam();
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& layer = engine::ads::MobileAds::Install(app.runtime(), engine::ads::testing::InstantSettings());
   const std::string unit = "idiom-arcade/android/jumbla-interstitial";
   if (!fill) layer.ForceNextLoad(unit, engine::ads::LoadOutcome::NoFill);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/label.h"
@@ -126,7 +126,7 @@ class ScrambleGame {
   std::string Label(const std::string& path) { return app.LabelText(path).value_or("<missing>"); }
   bool Active(const std::string& path) { return app.ActiveInHierarchy(path).value_or(false); }
 
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
 };
 
 }  // namespace Jumbla::testing

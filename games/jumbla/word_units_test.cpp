@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "games/jumbla/jumbla_game_controller.h"
 #include "games/jumbla/jumbla_words.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 
 namespace Jumbla {
 namespace {
@@ -55,7 +55,7 @@ TEST(JumblaUnits, ScanFindsTheSmallestUnitCountAndTheLongestEntry) {
 
 // The list components hand their lists over at creation.
 TEST(JumblaLists, ListComponentsHandOverAtCreation) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& rt = app.runtime();
   rt.scenes().Register("Lists", [](engine::Runtime&, engine::SceneObject& root) {
     auto& a = root.AddChild("A");
@@ -95,7 +95,7 @@ std::vector<Text> Words(const Types::WordList& list) {
 // A forward Fisher-Yates pass in place: slot i is exchanged with a slot drawn from i .. the end;
 // the last slot has one choice and draws nothing.
 TEST(JumblaLists, ShuffleIsAForwardFisherYatesPassInPlace) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   auto& c = app.runtime().CreateObject("C").AddComponent<JumblaGameController>();
   // r = i + floor(draw * (length - i)): 0.6 picks slot 2 of 0..3, 0.7 slot 3 of 1..3, 0.1 slot 2 of 2..3.
   std::vector<float> draws{0.6f, 0.7f, 0.1f};
@@ -114,7 +114,7 @@ TEST(JumblaLists, ShuffleKeepsEveryEntryAndMovesThem) {
   const std::vector<Text> original{u"一", u"二", u"三", u"四", u"五", u"六"};
   int moved = 0;
   for (uint32_t seed = 1; seed <= 5; ++seed) {
-    engine::HeadlessApp app;
+    engine::testing::TestApp app;
     auto& c = app.runtime().CreateObject("C").AddComponent<JumblaGameController>();
     c.SeedRandom(seed);
     auto list = Types::MakeWordList(List({u"一", u"二", u"三", u"四", u"五", u"六"}));

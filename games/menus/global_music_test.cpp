@@ -55,7 +55,7 @@ using HolderTypes = ::testing::Types<Jumbla::JumblaGlobalMusic, Pairo::PairoGlob
 TYPED_TEST_SUITE(MusicHolders, HolderTypes);
 
 TYPED_TEST(MusicHolders, AReloadedCopyRemovesItself) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterMusicScene<TypeParam>(app.runtime(), "Music");
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(app.runtime().LoadSceneNow("Music"));
@@ -65,7 +65,7 @@ TYPED_TEST(MusicHolders, AReloadedCopyRemovesItself) {
 }
 
 TEST(GlobalMusic, HoldersOfBothGamesCountAsOne) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterMusicScene<Jumbla::JumblaGlobalMusic>(app.runtime(), "Scramble");
   RegisterMusicScene<Pairo::PairoGlobalMusic>(app.runtime(), "Matching");
   for (const char* scene : {"Scramble", "Matching", "Scramble"}) {
@@ -76,7 +76,7 @@ TEST(GlobalMusic, HoldersOfBothGamesCountAsOne) {
 }
 
 TEST(GlobalMusic, HoldersWithAPositiveInstanceTimeDoNotRemoveEachOther) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterMusicScene<Jumbla::JumblaGlobalMusic>(app.runtime(), "Timed", 5);
   ASSERT_TRUE(app.runtime().LoadSceneNow("Timed"));
   app.Frame();

@@ -101,7 +101,7 @@ TEST(StageMenu, TheLastKeyedStageOpensTheButtonAfterIt) {
     bool yy;
   };
   for (Case c : {Case{"Tebo_GameYY9HighScore", 10, true}, Case{"Tebo_GameTextTextD4HighScore", 5, false}}) {
-    engine::HeadlessApp app;
+    engine::testing::TestApp app;
     app.runtime().scenes().Register("Menu", [c](engine::Runtime&, engine::SceneObject& root) {
       engine::SceneObject& menu = root.AddChild("Menu");
       if (c.yy)
@@ -121,7 +121,7 @@ TEST(StageMenu, TheLastKeyedStageOpensTheButtonAfterIt) {
 
 // A scene of our own: a changed threshold and a missing button.
 TEST(StageMenu, SceneThresholdAndMissingButtons) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Menu", [](engine::Runtime&, engine::SceneObject& root) {
     auto& menu = root.AddChild("Menu").AddComponent<LevelScriptSame>();
     menu.levelScore = 500;

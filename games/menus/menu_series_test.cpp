@@ -2,7 +2,7 @@
 // lists exactly the stages its menu component keys.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 #include "games/menus/level_scripts.h"

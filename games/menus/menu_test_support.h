@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/settings_store.h"
@@ -17,7 +17,7 @@ namespace Menus::testing {
 // A headless app with the menu scenes and, for the scenes the menus lead to, empty stand-ins
 // that count how often they were built.
 struct MenuApp {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   std::map<std::string, int> builds;
 
   explicit MenuApp(engine::HeadlessOptions options = {}) : app(options) { RegisterMenuScenes(app.runtime()); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/audio.h"
-#include "engine/platform/sound_library.h"
+#include "games/common/game_sounds.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -79,13 +79,13 @@ engine::SceneObject& AddMusicObject(engine::SceneObject& root, float volume) {
   engine::SceneObject& o = root.AddChild("Music");
   o.SetTag("Music");
   auto& source = o.AddComponent<engine::SoundSource>();
-  source.clip = engine::sounds::Shared(engine::sounds::Sound::BackgroundLoop);
+  source.clip = GameAssets::Shared(GameAssets::Sound::BackgroundLoop);
   source.loop = true;
   source.playOnStart = true;
   source.volume = volume;
   return o;
 }
 
-std::shared_ptr<engine::SoundClip> ClickSound() { return engine::sounds::Shared(engine::sounds::Sound::ButtonClick); }
+std::shared_ptr<engine::SoundClip> ClickSound() { return GameAssets::Shared(GameAssets::Sound::ButtonClick); }
 
 }  // namespace Menus

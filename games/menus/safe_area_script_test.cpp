@@ -28,7 +28,7 @@ TEST(SafeAreaScript, TopOffsetIsTheTopInsetOverTheCanvasScale) {
     engine::HeadlessOptions options;
     options.screenWidth = c.width;
     options.screenHeight = c.height;
-    engine::HeadlessApp app(options);
+    engine::testing::TestApp app(options);
     app.runtime().screen().safeArea = c.safeArea;
     app.runtime().scenes().Register("Safe", [](engine::Runtime&, engine::SceneObject& root) {
       engine::SceneObject& canvas = root.AddChild("Canvas");
@@ -48,7 +48,7 @@ TEST(SafeAreaScript, TopOffsetIsTheTopInsetOverTheCanvasScale) {
 }
 
 TEST(SafeAreaScript, GetCanvasSafeFindsTheNearestCanvasUpward) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::SceneObject& outer = app.runtime().CreateObject("Outer");
   auto& outerCanvas = outer.AddComponent<engine::Canvas>();
   engine::SceneObject& inner = outer.AddChild("Inner");
@@ -60,7 +60,7 @@ TEST(SafeAreaScript, GetCanvasSafeFindsTheNearestCanvasUpward) {
 }
 
 TEST(SafeAreaScript, OutsideACanvasLogsAndLeavesTheLayout) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().screen().safeArea = {0, 0, 1080, 1800};
   engine::SceneObject& loose = app.runtime().CreateObject("Loose");
   auto& script = loose.AddComponent<SafeAreaScript>();

@@ -87,7 +87,7 @@ TEST(SceneLoader, LoadUrlOpensTheAddressAfterTheDelay) {
 }
 
 TEST(SceneLoader, EmptyNamesAndUnknownScenesAreLoggedAndLeaveThePlayerThere) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::LogCapture log;
   app.runtime().scenes().Register("Here", [](engine::Runtime&, engine::SceneObject& root) {
     root.AddChild("Unknown").AddComponent<Jumbla::JumblaLoadLevel>().levelName = "NoSuchScene";
@@ -108,7 +108,7 @@ TEST(SceneLoader, EmptyNamesAndUnknownScenesAreLoggedAndLeaveThePlayerThere) {
 }
 
 TEST(SceneLoader, FindsItsSoundSourceByTagUnlessSet) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Here", [](engine::Runtime&, engine::SceneObject& root) {
     AddSoundObject(root);
     root.AddChild("ByTag").AddComponent<Jumbla::JumblaLoadLevel>();

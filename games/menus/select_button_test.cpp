@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/ui/ui_events.h"
 #include "games/menus/menu_widgets.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 // Two buttons on the canvas and a panel whose selection component selects "Second".
 struct SelectionScene {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::Button* first = nullptr;
   engine::Button* second = nullptr;
   engine::SceneObject* panel = nullptr;
@@ -62,7 +62,7 @@ TEST(SelectButton, ForceSelectKeepsSomethingSelected) {
 }
 
 TEST(SelectButton, JumblaTwinBehavesTheSame) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::Button* target = nullptr;
   app.runtime().scenes().Register("Select", [&](engine::Runtime&, engine::SceneObject& root) {
     engine::SceneObject& canvas = AddCanvas(root);

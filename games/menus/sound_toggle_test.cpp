@@ -14,7 +14,7 @@ namespace {
 // A toggle button controlling a "Sound" source that starts at `volume`.
 template <typename T>
 struct ToggleScene {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   explicit ToggleScene(float volume) {
     app.runtime().scenes().Register("Toggle", [volume](engine::Runtime&, engine::SceneObject& root) {
       AddSoundObject(root).GetComponent<engine::SoundSource>()->volume = volume;
@@ -65,7 +65,7 @@ TEST(SoundToggle, TwoPressesReturnOnlyFromOnOrOff) {
 }
 
 TEST(SoundToggle, WithoutASourceKeepsItsOwnStateAndStillStores) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Toggle", [](engine::Runtime&, engine::SceneObject& root) {
     root.AddChild("Toggle").AddComponent<ToggleMusic>().playerPref = "Other";
   });
@@ -81,7 +81,7 @@ TEST(SoundToggle, WithoutASourceKeepsItsOwnStateAndStillStores) {
 // A ToggleMusic left at its defaults switches the source of the object tagged "GameController"
 // and keeps its state under the shared "SoundVolume" key.
 TEST(SoundToggle, TheMusicToggleDefaultsToTheGameControllerSource) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Toggle", [](engine::Runtime&, engine::SceneObject& root) {
     engine::SceneObject& game = root.AddChild("Game");
     game.SetTag("GameController");
@@ -136,7 +136,7 @@ TEST(SoundToggle, StartMenuTogglesRememberTheirStateAcrossLoads) {
 }
 
 TEST(PlaySound, ButtonPressPlaysTheClipOnTheTaggedSource) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("Click", [](engine::Runtime&, engine::SceneObject& root) {
     AddSoundObject(root);
     engine::SceneObject& canvas = AddCanvas(root);

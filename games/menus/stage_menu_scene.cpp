@@ -19,6 +19,7 @@
 #include "games/menus/play_sound.h"
 #include "games/menus/select_button.h"
 #include "games/menus/sound_toggle.h"
+#include "games/common/game_assets.h"
 
 namespace Menus {
 namespace {
@@ -56,6 +57,7 @@ void AddLock(engine::Button& button) {
   engine::SceneObject& lock = button.object().AddChild("Lock");
   lock.rect().Place({1, 1}, {1, 1}, {-18, -18}, {72, 72});
   auto& image = lock.AddComponent<engine::Image>();
+  GameAssets::Register();
   image.picture = engine::pictures::Shared("lock", 96);
   image.raycastTarget = false;
   auto& badge = button.object().AddComponent<LockBadge>();

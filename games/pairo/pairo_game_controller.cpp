@@ -64,12 +64,12 @@ void PairoGameController::RemapRefs(const engine::RefMap& m) {
 int PairoGameController::RandomIndex(int from, int toExclusive) {
   if (toExclusive - from <= 1) return from;
   if (randomIndexOverride) return std::clamp(randomIndexOverride(from, toExclusive), from, toExclusive - 1);
-  return std::uniform_int_distribution<int>(from, toExclusive - 1)(rng_);
+  return rng_.Range(from, toExclusive);
 }
 
 // --- Start-up --------------------------------------------------------------------------
 
-void PairoGameController::OnCreated() { rng_.seed(runtime().NextRandomSeed()); }
+void PairoGameController::OnCreated() { rng_.Seed(runtime().NextRandomSeed()); }
 
 void PairoGameController::OnStart() {
   RequestInterstitial();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
+#include "engine/core/random.h"
 #include <string>
 #include <vector>
 
@@ -60,7 +60,7 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Time
 
   // Random numbers: a seedable generator; tests may replace the draws of an index in
   // [from, toExclusive).
-  void SeedRandom(uint32_t seed) { rng_.seed(seed); }
+  void SeedRandom(uint32_t seed) { rng_.Seed(seed); }
   std::function<int(int from, int toExclusive)> randomIndexOverride;
 
   void OnCreated() override;
@@ -77,7 +77,7 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Time
   // Mixes the display order of the level's cards inside their columns.
   void MixDisplayOrder();
   bool IsMatch(engine::SceneObject& first, engine::SceneObject& pressed) const;
-  std::mt19937 rng_{std::random_device{}()};
+  engine::Random rng_;
 };
 
 }  // namespace Pairo

@@ -29,7 +29,7 @@ using testing::NumberedPairs;
 TEST(PairoDefaults, AfterTheGameSubmitRestartsAndCancelGoesToTheStartMenu) {
   for (const char* button : {"Submit", "Cancel"}) {
     SCOPED_TRACE(button);
-    MatchingGame g(4, {}, [](engine::HeadlessApp& app) {
+    MatchingGame g(4, {}, [](engine::testing::TestApp& app) {
       app.runtime().scenes().Register("Tebo_StartMenu", [](engine::Runtime&, engine::SceneObject& root) {
         root.AddChild("StartMenuStandIn");
       });
@@ -354,7 +354,7 @@ TEST(PairoClock, TheBestScoreIsStoredOnlyWhenBeaten) {
   for (float stored : {0.f, 140.f, 200.f}) {
     SCOPED_TRACE(stored);
     MatchingGame g(2, [](PairoGameController& c) { c.time = 100; },
-                   [&](engine::HeadlessApp& app) {
+                   [&](engine::testing::TestApp& app) {
                      if (stored > 0) app.runtime().settings().SetFloat("Tebo_GameTestHighScore", stored);
                    });
     EXPECT_EQ(g.c().highScore, stored);
@@ -385,7 +385,7 @@ TEST(PairoClock, PauseFreezesTheClockAndTheCards) {
 // --- Cursor --------------------------------------------------------------------------------
 
 TEST(PairoCursor, HiddenForGoodOnAHandheldDevice) {
-  MatchingGame g(4, {}, [](engine::HeadlessApp& app) { app.input().deviceType = engine::DeviceType::Handheld; });
+  MatchingGame g(4, {}, [](engine::testing::TestApp& app) { app.input().deviceType = engine::DeviceType::Handheld; });
   EXPECT_FALSE(g.c().cursor);
   EXPECT_FALSE(g.Active("Canvas/Cursor"));
   g.app.input().SetAxis("Horizontal", 1);
@@ -414,7 +414,7 @@ TEST(PairoCursor, OnADesktopItShowsWithNavigationAndFollowsTheSelection) {
 // --- Lists and shuffles --------------------------------------------------------------------
 
 TEST(PairoLists, TheListComponentsHandOverTheirOwnArrays) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::SceneObject& o = app.runtime().CreateObject("GameController");
   auto& controller = o.AddComponent<PairoGameController>();
   auto& texts = o.AddComponent<PairoPairsTextText>();

@@ -2,7 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/sound_library.h"
+#include "games/common/game_sounds.h"
 #include "engine/ui/button.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/group_fader.h"
@@ -108,7 +108,7 @@ void BuildPlayArea(SceneObject& canvas, PairoGameController& controller) {
   engine::Button& back = AddBackButton(canvas);
   auto& loader = back.object().AddComponent<PairoLoadLevel>();
   loader.levelName = controller.mainMenuLevelName;
-  loader.soundLoad = engine::sounds::Shared(engine::sounds::Sound::ButtonClick);
+  loader.soundLoad = GameAssets::Shared(GameAssets::Sound::ButtonClick);
   back.onClick.AddPersistentListener<Menus::SceneLoader>(loader, &Menus::SceneLoader::LoadLevel);
 
   AddPauseButton(canvas, controller);
@@ -120,14 +120,14 @@ PairoGameController& BuildPairoScene(engine::Runtime& runtime, SceneObject& root
   SceneObject& game = root.AddChild("GameController");
   game.SetTag("GameController");
   auto& controller = game.AddComponent<PairoGameController>();
-  using engine::sounds::Sound;
-  controller.soundSelect = engine::sounds::Shared(Sound::Select);
-  controller.soundCorrect = engine::sounds::Shared(Sound::Correct);
-  controller.soundWrong = engine::sounds::Shared(Sound::Wrong);
-  controller.soundTimeUp = engine::sounds::Shared(Sound::TimeUp);
-  controller.soundLevelUp = engine::sounds::Shared(Sound::LevelUp);
-  controller.soundGameOver = engine::sounds::Shared(Sound::GameOver);
-  controller.soundVictory = engine::sounds::Shared(Sound::Victory);
+  using GameAssets::Sound;
+  controller.soundSelect = GameAssets::Shared(Sound::Select);
+  controller.soundCorrect = GameAssets::Shared(Sound::Correct);
+  controller.soundWrong = GameAssets::Shared(Sound::Wrong);
+  controller.soundTimeUp = GameAssets::Shared(Sound::TimeUp);
+  controller.soundLevelUp = GameAssets::Shared(Sound::LevelUp);
+  controller.soundGameOver = GameAssets::Shared(Sound::GameOver);
+  controller.soundVictory = GameAssets::Shared(Sound::Victory);
   if (setup.configure) setup.configure(controller);
   if (setup.makeInterstitial) controller._interstitialAd = TimedGame::InterstitialHolder(setup.makeInterstitial(runtime));
 

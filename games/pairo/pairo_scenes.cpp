@@ -13,6 +13,7 @@
 #include "games/pairo/pairo_stage_file.h"
 #include "games/timed/ads_interstitial.h"
 #include "games/timed/stage_list.h"
+#include "games/common/game_assets.h"
 
 namespace Pairo {
 namespace {
@@ -24,6 +25,7 @@ class PictureCache {
   std::shared_ptr<engine::Picture> Named(const std::string& recipe, const std::string& idiom) {
     auto key = std::make_pair(recipe, idiom);
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    GameAssets::Register();
     std::shared_ptr<engine::Picture> picture = engine::pictures::FromRecipe(recipe);
     if (!picture) return nullptr;
     picture->SetName(idiom);

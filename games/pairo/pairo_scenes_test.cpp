@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/ads/ads_test_support.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/ads_test_support.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/image.h"
@@ -19,7 +19,7 @@ namespace {
 using testing::MatchingGame;
 
 TEST(PairoScenes, RegistersTheNineStages) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   RegisterPairoScenes(app.runtime());
   std::vector<std::string> stages;
   for (const std::string& name : app.runtime().scenes().Names())
@@ -184,7 +184,7 @@ TEST_P(PairoStageInterstitial, ShownAtTheEndOnlyWhenLoaded) {
   const bool fill = GetParam();
   const std::string unit = "idiom-arcade/android/pairo-interstitial";
   engine::ads::MobileAds* layer = nullptr;
-  MatchingGame g("Tebo_GameTextText4", [&](engine::HeadlessApp& app) {
+  MatchingGame g("Tebo_GameTextText4", [&](engine::testing::TestApp& app) {
     layer = &engine::ads::MobileAds::Install(app.runtime(), engine::ads::testing::InstantSettings());
     if (!fill) layer->ForceNextLoad(unit, engine::ads::LoadOutcome::NoFill);
   });
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Fill, PairoStageInterstitial, ::testing::Bool());
 TEST(PairoStageInterstitialCopy, ACopiedControllerLoadsItsOwnAd) {
   const std::string unit = "idiom-arcade/android/pairo-interstitial";
   engine::ads::MobileAds* layer = nullptr;
-  MatchingGame g("Tebo_GameTextText", [&](engine::HeadlessApp& app) {
+  MatchingGame g("Tebo_GameTextText", [&](engine::testing::TestApp& app) {
     layer = &engine::ads::MobileAds::Install(app.runtime(), engine::ads::testing::InstantSettings());
   });
   engine::ads::testing::Settle(g.app);

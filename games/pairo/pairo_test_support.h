@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/image.h"
@@ -43,7 +43,7 @@ struct Lists {
 class MatchingGame {
  public:
   explicit MatchingGame(Lists lists, std::function<void(PairoGameController&)> configure = {},
-                        std::function<void(engine::HeadlessApp&)> beforeLoad = {}) {
+                        std::function<void(engine::testing::TestApp&)> beforeLoad = {}) {
     PairoSceneSetup setup;
     setup.title = "測試";
     setup.textPairs = std::move(lists.textPairs);
@@ -64,7 +64,7 @@ class MatchingGame {
     app.Frame();  // start-up lays out the first level; the layout places it
   }
   // A registered stage scene ("Tebo_GameTextText"), as the menus open it.
-  explicit MatchingGame(const std::string& stageScene, std::function<void(engine::HeadlessApp&)> beforeLoad = {}) {
+  explicit MatchingGame(const std::string& stageScene, std::function<void(engine::testing::TestApp&)> beforeLoad = {}) {
     RegisterPairoScenes(app.runtime());
     app.runtime().SetRandomSeed(kTestSeed);
     if (beforeLoad) beforeLoad(app);
@@ -72,7 +72,7 @@ class MatchingGame {
     app.Frame();
   }
   explicit MatchingGame(int textPairs, std::function<void(PairoGameController&)> configure = {},
-                        std::function<void(engine::HeadlessApp&)> beforeLoad = {})
+                        std::function<void(engine::testing::TestApp&)> beforeLoad = {})
       : MatchingGame(Lists{NumberedPairs(textPairs), {}}, std::move(configure), std::move(beforeLoad)) {}
 
   PairoGameController& c() { return *app.runtime().FindComponent<PairoGameController>(true); }
@@ -133,7 +133,7 @@ class MatchingGame {
   std::string Label(const std::string& path) { return app.LabelText(path).value_or("<missing>"); }
   bool Active(const std::string& path) { return app.ActiveInHierarchy(path).value_or(false); }
 
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   bool loaded = true;
 };
 

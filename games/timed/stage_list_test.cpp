@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 
@@ -95,7 +95,7 @@ TEST(StageList, AMissingListIsAnErrorAndGivesNoStage) {
 
 // Every listed stage becomes a scene; its builder is told which stage it builds.
 TEST(StageList, RegistersEveryListedStage) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   const std::vector<std::string> before = app.runtime().scenes().Names();
   RegisterStageScenes(app.runtime(), ParseStageList(u"Tebo_GameA\tA\t甲\t1\nTebo_GameA2\tA\t甲\t2\n", "t.txt"),
                       [](engine::Runtime&, engine::SceneObject& root, const std::string& scene) { root.AddChild(scene); });

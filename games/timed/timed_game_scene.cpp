@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/sound_library.h"
+#include "games/common/game_sounds.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -155,7 +156,7 @@ SceneObject& AddPanel(SceneObject& root, const char* name, std::string_view titl
 engine::Button& AddSoundButton(SceneObject& pausePanel) {
   engine::Button& button = AddButton(pausePanel, "ButtonSound", "音效", kCentre, {0, -400}, {520, 150}, kGold);
   button.object().AddComponent<Jumbla::JumblaPlaySound>().sound =
-      engine::sounds::Shared(engine::sounds::Sound::ButtonClick);
+      GameAssets::Shared(GameAssets::Sound::ButtonClick);
   return button;
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/driver.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "games/crossword/game/crossword_controller.h"
@@ -14,7 +14,7 @@ namespace {
 // One headless app per section, reused for all of its puzzles.
 struct Session {
   std::string key;
-  std::unique_ptr<engine::HeadlessApp> app;
+  std::unique_ptr<engine::testing::Driver> app;
 };
 }  // namespace
 
@@ -28,7 +28,7 @@ CrosswordPlayCheck MakeCrosswordPlayCheck() {
       engine::Log::SetEchoLevel(engine::LogLevel::Error);
       engine::HeadlessOptions options;
       options.contentDir = contentDir;
-      session->app = std::make_unique<engine::HeadlessApp>(options);
+      session->app = std::make_unique<engine::testing::Driver>(options);
       CrosswordGame::MainSceneOptions scene;
       scene.sections = {section};
       scene.numCrosswordsTillAdShown = 1000000;  // no interstitial gets in the way
@@ -40,7 +40,7 @@ CrosswordPlayCheck MakeCrosswordPlayCheck() {
       session->app->Frames(2);
       session->key = key;
     }
-    engine::HeadlessApp& app = *session->app;
+    engine::testing::Driver& app = *session->app;
     auto* controller = app.runtime().FindComponent<CrosswordGame::CrosswordController>();
     if (!controller) {
       report.Error(file, 0, "the crossword scene could not be built");

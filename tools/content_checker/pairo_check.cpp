@@ -12,6 +12,7 @@
 #include "tools/content_checker/partner_check.h"
 #include "tools/content_checker/stage_content.h"
 #include "tools/content_checker/text_file.h"
+#include "games/common/game_assets.h"
 
 namespace ContentChecker {
 namespace {
@@ -26,6 +27,7 @@ bool HasEdgeSpace(const Text& t) {
 
 void CheckRecipe(const Pairo::StagePair& pair, const std::string& file, std::map<std::set<std::string>, int>& sets,
                  Report& report) {
+  GameAssets::Register();  // the pictures content may name
   const std::string recipe = ToUtf8(pair.first);
   const std::vector<std::string> parts = engine::pictures::RecipeParts(recipe);
   if (parts.empty() || static_cast<int>(parts.size()) > engine::pictures::kMaxRecipeParts)

@@ -12,6 +12,7 @@
 namespace engine {
 class Runtime;
 struct RuntimeServices;
+class TextMeasurer;
 }
 
 namespace engine::sdl {
@@ -31,6 +32,8 @@ bool DisplayAvailable(std::string* why = nullptr);
 // Services backed by SDL: a real text measurer (the TTF font) and sound through SDL2_mixer
 // (falls back to silence when there is no audio device). Call before building the Runtime.
 void InstallServices(RuntimeServices& services, bool withAudio);
+// The real text measurer (the TTF font), or the estimate when no font is found.
+std::shared_ptr<TextMeasurer> MakeTextMeasurer();
 
 // Opens the window and runs frames until the window closes or the runtime asks to quit.
 // `beforeFrame` runs before each frame (the script player uses it). Returns the exit code.

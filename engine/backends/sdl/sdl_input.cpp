@@ -125,8 +125,7 @@ void SdlInputMapper::Handle(const SDL_Event& e) {
       const SDL_Keycode sym = e.key.keysym.sym;
       if (Key k = KeyOf(sym); k != Key::None) input_.AddKeyEvent({down, k, 0});
       if (e.key.repeat) return;  // logical buttons and axes follow the first press only
-      if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_SPACE) input_.SetButton("Submit", down);
-      if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) input_.SetButton("Cancel", down);
+      if (const char* button = ButtonForKey(KeyOf(sym))) input_.SetButton(button, down);
       SetKeyAxis(sym, down);
       return;
     }

@@ -32,13 +32,9 @@ SurfacePtr RenderOffscreen(const Runtime& runtime, Color background) {
     return nullptr;
   }
   auto fonts = FontSet::Shared();
-  std::unique_ptr<TextMeasurer> measurer;
-  if (fonts)
-    measurer = std::make_unique<TtfTextMeasurer>(fonts);
-  else
-    measurer = std::make_unique<EstimateTextMeasurer>();
   {
-    DrawListBuilder builder(*measurer);
+    // The runtime's own measurer: text is drawn where the layout pass measured it.
+    DrawListBuilder builder(runtime.textMeasurer());
     DrawList list;
     builder.Build(runtime, list);
     DrawListRenderer drawer(renderer, fonts);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_draw.h"
 #include "engine/backends/sdl/sdl_fonts.h"
@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/picture_library.h"
+#include "engine/ui/picture_library_painter.h"
 #include "engine/ui/ui_rect.h"
 
 using namespace engine;
@@ -72,7 +73,7 @@ class OffscreenTest : public ::testing::Test {
   }
   static int InkTotal(const SDL_Surface& s) { return InkIn(s, {0, 0, kW, kH}); }
 
-  HeadlessApp app_;
+  engine::testing::TestApp app_;
 };
 
 }  // namespace
@@ -169,8 +170,14 @@ TEST_F(OffscreenTest, ClippedViewDrawsNothingOutsideItsViewport) {
   EXPECT_TRUE(Near(At(*s, 150, 250), Color::Hex(0xF0A030)));
 }
 
+// A gold ring around an empty centre, registered with the library like the games' icons.
+void TestRing(paint::Painter& p) {
+  p.Fill([](Vec2 q) { return std::fabs(paint::Circle(q, {0.5f, 0.5f}, 0.32f)) - 0.15f; }, Color::Hex(0xE8B830));
+}
+
 TEST_F(OffscreenTest, LibraryPicturesDrawThroughImages) {
-  auto coin = pictures::Make("coin", 64);
+  pictures::Register("test_ring", TestRing);
+  auto coin = pictures::Make("test_ring", 64);
   Place(canvas(), "Coin", {0, 0, 256, 256}).AddComponent<Image>().picture = coin;  // px 0,0 128x128
   auto s = Render();
   EXPECT_TRUE(IsBackground(At(*s, 64, 64))) << "the square hole";
@@ -182,7 +189,7 @@ TEST(OffscreenRenderer, CachesTextAndUploadsPicturesOnlyWhenChanged) {
   HeadlessOptions o;
   o.screenWidth = 270;
   o.screenHeight = 480;
-  HeadlessApp app(o);
+  engine::testing::TestApp app(o);
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
@@ -228,7 +235,7 @@ TEST(Screenshot, WritesAPngOfTheScreenSize) {
   HeadlessOptions o;
   o.screenWidth = 216;
   o.screenHeight = 384;
-  HeadlessApp app(o);
+  engine::testing::TestApp app(o);
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
@@ -254,10 +261,46 @@ TEST(Screenshot, UnwritablePlaceFailsWithAMessage) {
   HeadlessOptions o;
   o.screenWidth = 108;
   o.screenHeight = 192;
-  HeadlessApp app(o);
+  engine::testing::TestApp app(o);
   const std::filesystem::path blocker = app.dataDir() / "file";
   { std::ofstream(blocker) << "x"; }
   LogCapture log;
   EXPECT_FALSE(sdl::SaveScreenshot(app.runtime(), blocker / "shot.png"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write"));
 }
+
+namespace {
+
+// Counts the lines it is asked to measure, measuring as the estimate does.
+class CountingMeasurer : public EstimateTextMeasurer {
+ public:
+  int lines = 0;
+  Vec2 MeasureLine(TextView text, float fontSize) override {
+    ++lines;
+    return EstimateTextMeasurer::MeasureLine(text, fontSize);
+  }
+};
+
+TEST(OffscreenMeasuring, AScreenshotMeasuresTextWithTheRuntimesOwnMeasurer) {
+  // Layout and drawing must agree on text sizes, or text is drawn where layout did not put it.
+  auto measurer = std::make_shared<CountingMeasurer>();
+  HeadlessOptions options;
+  options.screenWidth = 540;
+  options.screenHeight = 960;
+  options.textMeasurer = measurer;
+  engine::testing::TestApp app(options);
+  EXPECT_EQ(&app.runtime().textMeasurer(), measurer.get());
+  SceneObject& canvas = app.runtime().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.rect().Stretch();
+  SceneObject& title = canvas.AddChild("Title");
+  title.rect().Stretch();
+  title.AddComponent<Label>().SetText("恭喜過關");
+  app.Frame();
+  const int before = measurer->lines;
+  auto surface = sdl::RenderOffscreen(app.runtime());
+  ASSERT_TRUE(surface);
+  EXPECT_GT(measurer->lines, before);
+}
+
+}  // namespace

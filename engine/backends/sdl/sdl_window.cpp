@@ -76,16 +76,18 @@ bool DisplayAvailable(std::string* why) {
 }
 
 void InstallServices(RuntimeServices& services, bool withAudio) {
-  if (auto fonts = FontSet::Shared())
-    services.textMeasurer = std::make_shared<TtfTextMeasurer>(fonts);
-  else if (!services.textMeasurer)
-    services.textMeasurer = std::make_shared<EstimateTextMeasurer>();
+  if (FontSet::Shared() || !services.textMeasurer) services.textMeasurer = MakeTextMeasurer();
   std::shared_ptr<AudioDevice> audio;
   if (withAudio) audio = MixerAudioDevice::Open();
   if (audio)
     services.audio = std::move(audio);
   else if (!services.audio)
     services.audio = std::make_shared<NullAudioDevice>();
+}
+
+std::shared_ptr<TextMeasurer> MakeTextMeasurer() {
+  if (auto fonts = FontSet::Shared()) return std::make_shared<TtfTextMeasurer>(fonts);
+  return std::make_shared<EstimateTextMeasurer>();
 }
 
 int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool()> beforeFrame) {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_test_support.h"
 #include "engine/core/runtime.h"
@@ -26,7 +26,7 @@ TEST(Window, RunsFramesOffscreenWithTheAskedSizeAndSafeArea) {
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   std::string why;
   if (!sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no off-screen video driver: " << why;
-  HeadlessApp app;
+  engine::testing::TestApp app;
   app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) {
     auto& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
@@ -52,7 +52,7 @@ TEST(Window, RunsFramesOffscreenWithTheAskedSizeAndSafeArea) {
 TEST(Window, StopsWhenTheRuntimeAsksToQuit) {
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   if (!sdl::DisplayAvailable()) GTEST_SKIP() << "no off-screen video driver";
-  HeadlessApp app;
+  engine::testing::TestApp app;
   sdl::WindowOptions options;
   options.width = 90;
   options.height = 160;

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/backends/headless/headless_app.h"
 #include "engine/core/scene_object.h"
+#include "engine/testing/driver.h"
 #include "engine/ui/ui_rect.h"
 #include "games/crossword/game/crossword_controller.h"
 #include "games/crossword/game/grid_cell.h"
@@ -22,7 +22,7 @@ KeyboardButton* FindKey(engine::SceneObject& root, const std::function<bool(cons
   return nullptr;
 }
 
-bool TapFirstKey(engine::HeadlessApp& app, CrosswordController& c,
+bool TapFirstKey(engine::testing::Driver& app, CrosswordController& c,
                  const std::function<bool(const KeyboardButton&)>& match) {
   Keyboard* kb = c.keyboard.get();
   if (!kb || !kb->keyboardContainer) return false;
@@ -31,24 +31,24 @@ bool TapFirstKey(engine::HeadlessApp& app, CrosswordController& c,
 }
 }  // namespace
 
-bool TapGridCell(engine::HeadlessApp& app, CrosswordController& c, Pos cell) {
+bool TapGridCell(engine::testing::Driver& app, CrosswordController& c, Pos cell) {
   if (cell.rowIndex < 0 || cell.rowIndex >= static_cast<int>(c.gridCells.size())) return false;
   auto& row = c.gridCells[cell.rowIndex];
   if (cell.colIndex < 0 || cell.colIndex >= static_cast<int>(row.size()) || !row[cell.colIndex]) return false;
   return app.TapAt(row[cell.colIndex]->object().rect().ScreenRect().center());
 }
 
-bool TapKeyboardKey(engine::HeadlessApp& app, CrosswordController& c, char16_t character) {
+bool TapKeyboardKey(engine::testing::Driver& app, CrosswordController& c, char16_t character) {
   return TapFirstKey(app, c, [character](const KeyboardButton& k) {
     return k.keyId == Keyboard::KeyId::Character && engine::ToLowerUnit(k.character) == engine::ToLowerUnit(character);
   });
 }
 
-bool TapSpecialKeyboardKey(engine::HeadlessApp& app, CrosswordController& c, Keyboard::KeyId id) {
+bool TapSpecialKeyboardKey(engine::testing::Driver& app, CrosswordController& c, Keyboard::KeyId id) {
   return TapFirstKey(app, c, [id](const KeyboardButton& k) { return k.keyId == id; });
 }
 
-bool PlayActivePuzzle(engine::HeadlessApp& app, CrosswordController& c, std::string* problem) {
+bool PlayActivePuzzle(engine::testing::Driver& app, CrosswordController& c, std::string* problem) {
   auto fail = [&](const std::string& why) {
     if (problem) *problem = why;
     return false;

@@ -7,8 +7,8 @@
 #include "games/crossword/game/keyboard.h"
 #include "games/crossword/model/crossword_model.h"
 
-namespace engine {
-class HeadlessApp;
+namespace engine::testing {
+class Driver;
 }
 
 namespace CrosswordGame {
@@ -16,13 +16,13 @@ namespace CrosswordGame {
 class CrosswordController;
 
 // Taps the grid cell at (row, col) of the active puzzle.
-bool TapGridCell(engine::HeadlessApp& app, CrosswordController& controller, Pos cell);
+bool TapGridCell(engine::testing::Driver& app, CrosswordController& controller, Pos cell);
 // Taps the on-screen key of a character (Latin letters match either case).
-bool TapKeyboardKey(engine::HeadlessApp& app, CrosswordController& controller, char16_t character);
+bool TapKeyboardKey(engine::testing::Driver& app, CrosswordController& controller, char16_t character);
 // Taps the close or backspace key.
-bool TapSpecialKeyboardKey(engine::HeadlessApp& app, CrosswordController& controller, Keyboard::KeyId id);
+bool TapSpecialKeyboardKey(engine::testing::Driver& app, CrosswordController& controller, Keyboard::KeyId id);
 // Enters every answer. False, with the reason in `problem`, when a key is missing or the
 // puzzle does not end completed.
-bool PlayActivePuzzle(engine::HeadlessApp& app, CrosswordController& controller, std::string* problem = nullptr);
+bool PlayActivePuzzle(engine::testing::Driver& app, CrosswordController& controller, std::string* problem = nullptr);
 
 }  // namespace CrosswordGame

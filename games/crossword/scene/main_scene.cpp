@@ -27,6 +27,7 @@
 #include "games/crossword/ui/clue_list_item_ui.h"
 #include "games/crossword/ui/crossword_button_ui.h"
 #include "games/crossword/ui/section_ui.h"
+#include "games/common/game_assets.h"
 
 namespace CrosswordGame {
 using engine::Button;
@@ -467,6 +468,7 @@ std::vector<SectionInfo> LoadShippedSections(engine::Runtime& runtime) {
 }
 
 void BuildMainScene(engine::Runtime& runtime, SceneObject& root, const MainSceneOptions& options) {
+  GameAssets::Register();
   engine::AppSettings settings = engine::AppSettings::Load(runtime.resources());
 
   SceneObject& controllerObj = root.AddChild("CrosswordController");

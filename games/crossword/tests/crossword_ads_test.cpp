@@ -1,5 +1,5 @@
 // Show-incorrect with the rewarded advertisement, and the interstitial that holds the timer.
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -61,7 +61,7 @@ void CrosswordSceneTest::Start(MainSceneOptions options) {
   engine::HeadlessOptions ho;
   ho.dataDir = dataDir_;
   ho.contentDir = contentDir_;
-  app_ = std::make_unique<engine::HeadlessApp>(ho);
+  app_ = std::make_unique<engine::testing::TestApp>(ho);
   engine::Runtime& rt = app_->runtime();
   if (adsSettings_) engine::ads::MobileAds::Install(rt, *adsSettings_);
   rt.scenes().Register(kMainSceneName, [options](engine::Runtime& r, engine::SceneObject& root) {

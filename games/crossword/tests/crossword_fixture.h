@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/ads/ads_settings.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "games/crossword/game/crossword_controller.h"
 #include "games/crossword/scene/main_scene.h"
 
@@ -43,7 +43,7 @@ class CrosswordSceneTest : public ::testing::Test {
   // Lets the ads layer answer and the main thread take the answers.
   void SettleAds();
 
-  engine::HeadlessApp& app() { return *app_; }
+  engine::testing::TestApp& app() { return *app_; }
   CrosswordController& controller();
   std::filesystem::path dataDir() const { return dataDir_; }
   std::string ReadSaveFile() const;
@@ -68,7 +68,7 @@ class CrosswordSceneTest : public ::testing::Test {
 
  private:
   void Start(MainSceneOptions options);
-  std::unique_ptr<engine::HeadlessApp> app_;
+  std::unique_ptr<engine::testing::TestApp> app_;
   std::filesystem::path dataDir_;
   std::filesystem::path contentDir_;
   MainSceneOptions options_;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -83,7 +83,7 @@ class KitTest : public ::testing::Test {
     app_.Frame();
   }
   SceneObject& Find(const std::string& p) { return *app_.Find(p); }
-  engine::HeadlessApp app_;
+  engine::testing::TestApp app_;
 };
 
 TEST_F(KitTest, PoolGrowsOnDemandAndParksEverythingItMade) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/ads_test_support.h"
+#include "engine/testing/ads_test_support.h"
 #include "engine/ads/banner_view.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/log.h"

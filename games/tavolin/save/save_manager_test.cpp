@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -55,7 +55,7 @@ class SaveManagerTest : public ::testing::Test {
     app_.reset();
     engine::HeadlessOptions o;
     o.dataDir = dir_;
-    app_ = std::make_unique<engine::HeadlessApp>(o);
+    app_ = std::make_unique<engine::testing::TestApp>(o);
     manager_ = &app_->runtime().CreateObject("save_manager").AddComponent<SaveManager>();
   }
   TestOwner& AddOwner(const std::string& id, Value section = Value::Object()) {
@@ -68,7 +68,7 @@ class SaveManagerTest : public ::testing::Test {
   fs::path SavePath() const { return dir_ / "save.json"; }
 
   fs::path dir_;
-  std::unique_ptr<engine::HeadlessApp> app_;
+  std::unique_ptr<engine::testing::TestApp> app_;
   SaveManager* manager_ = nullptr;
 };
 

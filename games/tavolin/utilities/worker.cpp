@@ -6,66 +6,43 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace Tavolin {
-namespace {
 
-// Worker threads still to be joined. Joined when the program ends, so that no search outlives
-// the log it writes to; finished ones are joined whenever a new one starts.
-class WorkerThreads {
- public:
-  static WorkerThreads& Get() {
-    static WorkerThreads threads;
-    return threads;
-  }
-  void Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock) {
-    std::lock_guard lock(mutex_);
-    for (auto it = threads_.begin(); it != threads_.end();) {
-      bool finished;
-      {
-        std::lock_guard l(*it->doneLock);
-        finished = *it->done;
-      }
-      if (finished) {
-        it->thread.join();
-        it = threads_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    threads_.push_back({std::move(t), std::move(done), std::move(doneLock)});
-  }
-  void JoinAll() {
-    std::vector<Entry> all;
+WorkerThreads& WorkerThreads::Of(engine::Runtime& runtime) { return runtime.State<WorkerThreads>(); }
+
+void WorkerThreads::Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock) {
+  std::lock_guard lock(mutex_);
+  for (auto it = threads_.begin(); it != threads_.end();) {
+    bool finished;
     {
-      std::lock_guard lock(mutex_);
-      all.swap(threads_);
+      std::lock_guard l(*it->doneLock);
+      finished = *it->done;
     }
-    for (Entry& e : all) e.thread.join();
+    if (finished) {
+      it->thread.join();
+      it = threads_.erase(it);
+    } else {
+      ++it;
+    }
   }
-  ~WorkerThreads() { JoinAll(); }
+  threads_.push_back({std::move(t), std::move(done), std::move(doneLock)});
+}
 
- private:
-  WorkerThreads() {
-    // Make sure the log's own state is set up first, so that it is torn down after us.
-    engine::LogCapture touch;
+void WorkerThreads::JoinAll() {
+  std::vector<Entry> all;
+  {
+    std::lock_guard lock(mutex_);
+    all.swap(threads_);
   }
-  struct Entry {
-    std::thread thread;
-    std::shared_ptr<bool> done;
-    std::shared_ptr<std::mutex> doneLock;
-  };
-  std::mutex mutex_;
-  std::vector<Entry> threads_;
-};
+  for (Entry& e : all) e.thread.join();
+}
 
-}  // namespace
-
-void Worker::StartWorker() {
+void Worker::StartWorker(WorkerThreads& threads) {
   std::shared_ptr<Worker> self = shared_from_this();
   auto done = std::make_shared<bool>(false);
   auto doneLock = std::make_shared<std::mutex>();
-  WorkerThreads& threads = WorkerThreads::Get();
   std::thread t([self, done, doneLock]() mutable {
     self->Run();
     self.reset();
@@ -120,6 +97,6 @@ void Worker::SetProgress(float value) {
   progress = value;
 }
 
-void Worker::WaitForAll() { WorkerThreads::Get().JoinAll(); }
+void Worker::WaitForAll(engine::Runtime& runtime) { WorkerThreads::Of(runtime).JoinAll(); }
 
 }  // namespace Tavolin

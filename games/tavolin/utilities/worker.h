@@ -5,8 +5,41 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+class Runtime;
+}
 
 namespace Tavolin {
+
+// Worker threads still to be joined: finished ones are joined whenever a new one starts, the
+// rest by JoinAll or when the registry goes. Each runtime has its own (Of), so that no search
+// outlives the runtime whose log it writes to and two runtimes never wait on each other's.
+class WorkerThreads {
+ public:
+  WorkerThreads() = default;
+  WorkerThreads(const WorkerThreads&) = delete;
+  WorkerThreads& operator=(const WorkerThreads&) = delete;
+  ~WorkerThreads() { JoinAll(); }
+
+  // The runtime's registry.
+  static WorkerThreads& Of(engine::Runtime& runtime);
+
+  void Add(std::thread thread, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock);
+  // Blocks until every thread added so far has ended.
+  void JoinAll();
+
+ private:
+  struct Entry {
+    std::thread thread;
+    std::shared_ptr<bool> done;
+    std::shared_ptr<std::mutex> doneLock;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> threads_;
+};
 
 class Worker : public std::enable_shared_from_this<Worker> {
  public:
@@ -17,9 +50,9 @@ class Worker : public std::enable_shared_from_this<Worker> {
 
   virtual void DoWork() = 0;
   virtual void Begin() = 0;
-  // Starts a new thread running Run. The worker must be owned by a std::shared_ptr; the thread
-  // keeps it alive until Run returns.
-  virtual void StartWorker();
+  // Starts a new thread running Run, joined through `threads`. The worker must be owned by a
+  // std::shared_ptr; the thread keeps it alive until Run returns.
+  virtual void StartWorker(WorkerThreads& threads);
   virtual void SetStopped();
 
   void Stop();
@@ -33,8 +66,8 @@ class Worker : public std::enable_shared_from_this<Worker> {
   // Called on the worker thread once the worker has stopped.
   std::function<void()> OnStopped;
 
-  // Blocks until every worker thread started so far has ended (tests, benchmarks, shutdown).
-  static void WaitForAll();
+  // Blocks until every worker thread the runtime started so far has ended (tests, benchmarks).
+  static void WaitForAll(engine::Runtime& runtime);
 
  protected:
   std::mutex stopLock;

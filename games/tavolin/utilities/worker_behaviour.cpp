@@ -17,7 +17,7 @@ void WorkerBehaviour::Run(std::shared_ptr<Worker> w, FinishedCallback callback) 
   worker = std::move(w);
   finishedCallback = std::move(callback);
   startFrame_ = runtime().time().frameCount;
-  if (worker) worker->StartWorker();
+  if (worker) worker->StartWorker(WorkerThreads::Of(runtime()));
 }
 
 void WorkerBehaviour::OnFrame() {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "games/tavolin/utilities/worker.h"
 #include "games/tilefind/game/board_creator.h"
@@ -19,7 +19,7 @@ struct Arrival {
 };
 
 // Steps frames until the callback ran (bounded by wall time, so a broken hand-over fails).
-void StepUntil(engine::HeadlessApp& app, const Arrival& a) {
+void StepUntil(engine::testing::TestApp& app, const Arrival& a) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!a.called && std::chrono::steady_clock::now() < until) {
     app.Frame();
@@ -27,7 +27,7 @@ void StepUntil(engine::HeadlessApp& app, const Arrival& a) {
   }
 }
 
-BoardCreator::FinishedCallback Record(engine::HeadlessApp& app, Arrival& a) {
+BoardCreator::FinishedCallback Record(engine::testing::TestApp& app, Arrival& a) {
   return [&app, &a](std::optional<BoardData> board) {
     a.called = true;
     a.board = std::move(board);
@@ -37,7 +37,7 @@ BoardCreator::FinishedCallback Record(engine::HeadlessApp& app, Arrival& a) {
 }
 
 TEST(BoardCreatorAsync, BoardArrivesOnTheMainThreadInALaterFrame) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.Frame();
   const std::vector<engine::Text> words = {u"一心", u"畫蛇添足", u"守株待兔"};
   Arrival a;
@@ -53,16 +53,16 @@ TEST(BoardCreatorAsync, BoardArrivesOnTheMainThreadInALaterFrame) {
   EXPECT_EQ(*a.board, *BoardCreator::Create(words, 5, 4, 99));
   app.Frame();
   EXPECT_EQ(app.runtime().Find("worker"), nullptr);  // the worker object is gone
-  Worker::WaitForAll();
+  Worker::WaitForAll(app.runtime());
 }
 
 TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   app.Frame();
   Arrival a;
   const uint64_t startFrame = app.runtime().time().frameCount;
   BoardCreator::CreateBoardAsync(app.runtime(), {}, 2, 2, 1, Record(app, a));
-  Worker::WaitForAll();  // the search is over before any frame runs
+  Worker::WaitForAll(app.runtime());  // the search is over before any frame runs
   EXPECT_FALSE(a.called);
   app.Frame();
   ASSERT_TRUE(a.called);
@@ -72,7 +72,7 @@ TEST(BoardCreatorAsync, InstantResultStillWaitsForTheNextFrame) {
 }
 
 TEST(BoardCreatorAsync, FailedSearchArrivesAsNone) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   engine::LogCapture log;
   Arrival a;
   BoardCreator::CreateBoardAsync(app.runtime(), {u"AB"}, -2000, 2, 3, Record(app, a));
@@ -80,11 +80,11 @@ TEST(BoardCreatorAsync, FailedSearchArrivesAsNone) {
   ASSERT_TRUE(a.called);
   EXPECT_FALSE(a.board);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[BoardCreator] Failed creating a board with teh given input"));
-  Worker::WaitForAll();
+  Worker::WaitForAll(app.runtime());
 }
 
 TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
-  engine::HeadlessApp app;
+  engine::testing::TestApp app;
   std::vector<Arrival> arrivals(6);
   std::vector<std::vector<engine::Text>> lists;
   for (int i = 0; i < 6; ++i) {
@@ -105,18 +105,17 @@ TEST(BoardCreatorAsync, SeveralCreationsRunSideBySide) {
     for (auto& w : lists[i]) expected += w.size();
     EXPECT_EQ(letters, expected);
   }
-  Worker::WaitForAll();
+  Worker::WaitForAll(app.runtime());
 }
 
 TEST(BoardCreatorAsync, SceneTornDownWhileTheSearchRunsIsSafe) {
   Arrival a;
   {
-    engine::HeadlessApp app;
+    engine::testing::TestApp app;
     std::vector<engine::Text> words;
     for (int i = 0; i < 12; ++i) words.push_back(u"一二三四");
     BoardCreator::CreateBoardAsync(app.runtime(), words, 12, 4, 5, Record(app, a));
-  }
-  Worker::WaitForAll();
+  }  // the runtime joins its search as it goes
   EXPECT_FALSE(a.called);
 }
 

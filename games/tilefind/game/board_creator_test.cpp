@@ -193,9 +193,9 @@ TEST(BoardCreator, SameSeedSameBoard) {
 }
 
 TEST(BoardCreator, SeededBoardIsTheSameOnEveryMachine) {
-  // The generator is ours, so this board is fixed for this input and seed. It also shows that a
-  // later word may cut through an earlier one (CDE went up under the B of AB): words become
-  // straight again as the later ones are taken off.
+  // The draws are ours, so this board is fixed for this input and seed. It also shows that a
+  // later word may cut through an earlier one (CDE went up between the A and the B of AB): words
+  // become straight again as the later ones are taken off.
   auto d = BoardCreator::Create({u"AB", u"CDE", u"FGHI"}, 6, 4, 77);
   ASSERT_TRUE(d);
   std::string text;
@@ -203,7 +203,7 @@ TEST(BoardCreator, SeededBoardIsTheSameOnEveryMachine) {
     for (char16_t c : d->board[static_cast<size_t>(r)]) text += c ? static_cast<char>(c) : '_';
     text += '/';
   }
-  EXPECT_EQ(text, "B___/E___/D___/CA__/IHGF/");
+  EXPECT_EQ(text, "_A__/_C__/_D__/BE__/IHGF/");
 }
 
 TEST(BoardCreator, FailedAttemptWarnsWithBothSizes) {
@@ -231,7 +231,7 @@ TEST(BoardCreator, AttemptThatBacktracksTooLongGivesUpAndGrows) {
     }
   engine::LogCapture log;
   int32_t attempts = 0;
-  auto d = BoardCreator::Create(words, 17, 6, 36, &attempts);
+  auto d = BoardCreator::Create(words, 17, 6, 5, &attempts);
   ASSERT_TRUE(d);
   EXPECT_EQ(attempts, 2);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[BoardCreator] Gave up on rows:17 cols:6 after 50000 placements"));

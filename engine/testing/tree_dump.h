@@ -1,5 +1,6 @@
 #pragma once
-// Text views of the live scene tree for --dump-tree and the script's `dump` and failure notes.
+// Text views of the live scene tree (--dump-tree, the script's `dump`, failure notes, tests)
+// and the path lookup a player-side driver uses.
 #include <string>
 #include <string_view>
 
@@ -8,10 +9,10 @@ class Runtime;
 class SceneObject;
 }
 
-namespace arcade {
+namespace engine::testing {
 
 // One line per object, indented by depth: name, "[off]" when switched off, "#tag", the screen
-// rectangle in pixels and a label's text in quotes. The same form as the headless runtime's.
+// rectangle in pixels and a label's text in quotes.
 std::string DumpSceneTree(const engine::Runtime& runtime);
 
 // The object at `path` from the scene root, else from the objects kept across loads.
@@ -21,4 +22,4 @@ engine::SceneObject* FindByPath(const engine::Runtime& runtime, std::string_view
 // there ("'Canvas' holds: Title, Counter, TapButton").
 std::string DescribeMissingPath(const engine::Runtime& runtime, std::string_view path);
 
-}  // namespace arcade
+}  // namespace engine::testing

@@ -1,4 +1,4 @@
-#include "engine/platform/sound_library.h"
+#include "games/common/game_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,16 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/platform/sound_library.h"
+#include "engine/platform/sound_synth.h"
+#include "games/common/game_assets.h"
 
 using namespace engine;
-using sounds::Sound;
+using GameAssets::Sound;
 
 namespace {
+[[maybe_unused]] const bool kAssets = (GameAssets::Register(), true);
+
 int Peak(const SoundClip& c) {
   int peak = 0;
   for (int16_t s : c.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
@@ -31,15 +36,15 @@ TEST(SoundLibrary, EveryClipIsAudibleAndAsLongAsItsKind) {
       {Sound::TileSelected, 0.05f, 0.15f}, {Sound::TileDeselected, 0.05f, 0.15f}, {Sound::WordExtra, 0.3f, 1.f},
       {Sound::WordAlreadyFound, 0.2f, 0.5f}, {Sound::BackgroundLoop, 8.f, 40.f},
   };
-  ASSERT_EQ(std::size(cases), sounds::All().size());
+  ASSERT_EQ(std::size(cases), GameAssets::All().size());
   std::set<std::string> names;
   for (const Case& c : cases) {
-    auto clip = sounds::Make(c.sound);
+    auto clip = GameAssets::Make(c.sound);
     ASSERT_TRUE(clip);
     SCOPED_TRACE(clip->name);
-    EXPECT_EQ(clip->name, sounds::NameOf(c.sound));
+    EXPECT_EQ(clip->name, GameAssets::NameOf(c.sound));
     EXPECT_TRUE(names.insert(clip->name).second);
-    EXPECT_EQ(clip->sampleRate, sounds::kSampleRate);
+    EXPECT_EQ(clip->sampleRate, synth::kSampleRate);
     EXPECT_GE(clip->length(), c.minSeconds);
     EXPECT_LE(clip->length(), c.maxSeconds);
     EXPECT_GT(Peak(*clip), 8000) << "audible";
@@ -52,11 +57,11 @@ TEST(SoundLibrary, EveryClipIsAudibleAndAsLongAsItsKind) {
 
 TEST(SoundLibrary, ClipsAreTheSameEveryTime) {
   for (Sound s : {Sound::ButtonClick, Sound::Victory})
-    EXPECT_EQ(sounds::Make(s)->samples, sounds::Make(s)->samples) << sounds::NameOf(s);
+    EXPECT_EQ(GameAssets::Make(s)->samples, GameAssets::Make(s)->samples) << GameAssets::NameOf(s);
 }
 
 TEST(SoundLibrary, BackgroundLoopJoinsSeamlessly) {
-  auto loop = sounds::Make(Sound::BackgroundLoop);
+  auto loop = GameAssets::Make(Sound::BackgroundLoop);
   const auto& s = loop->samples;
   ASSERT_GT(s.size(), 2u);
   // The step from the last sample to the first is no bigger than steps inside the clip.
@@ -81,7 +86,7 @@ TEST(SoundLibrary, FindsClipsByNameAndByTheGamesIds) {
                         Case{"background_loop", Sound::BackgroundLoop}}) {
     auto clip = sounds::Find(c.name);
     ASSERT_TRUE(clip) << c.name;
-    EXPECT_EQ(clip, sounds::Shared(c.sound)) << c.name;
+    EXPECT_EQ(clip, GameAssets::Shared(c.sound)) << c.name;
   }
   LogCapture log;
   EXPECT_FALSE(sounds::Find("trumpet"));

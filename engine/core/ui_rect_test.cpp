@@ -1,9 +1,9 @@
 // Rectangle maths: anchors, pivot, offsets, stretch, scale and rotation, canvas scaling.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/core/ui_rect.h"
 
 using namespace engine;
 
@@ -18,7 +18,7 @@ void ExpectRect(const RectF& r, float x, float y, float w, float h) {
 
 class UiRectTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   SceneObject* panel = nullptr;  // 1000 x 800 at the canvas centre
   SceneObject* child = nullptr;
   void SetUp() override {

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_rect.h"
+#include "engine/core/ui_rect.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // way to let the ads thread and the main thread finish what is under way.
 #include "engine/ads/ads_settings.h"
 #include "engine/ads/mobile_ads.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
 
 namespace engine::ads::testing {
 
@@ -18,10 +18,11 @@ inline AdsSettings InstantSettings() {
 }
 
 // Lets the ads thread deliver everything that is due, then runs frames so the main thread
-// runs what was handed to it (answers may lead to new requests, hence a few rounds).
+// runs what was handed to it (answers may lead to new requests, hence a few rounds). A
+// runtime without an ads layer just runs the frames: settling never creates one.
 inline void Settle(HeadlessApp& app, int rounds = 3) {
   for (int i = 0; i < rounds; ++i) {
-    MobileAds::For(app.runtime()).WaitIdle();
+    if (MobileAds* ads = MobileAds::Find(app.runtime())) ads->WaitIdle();
     app.Frame();
   }
 }

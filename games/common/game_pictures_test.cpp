@@ -5,10 +5,13 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "games/common/game_assets.h"
 
 using namespace engine;
 
 namespace {
+[[maybe_unused]] const bool kAssets = (GameAssets::Register(), true);
+
 int OpaquePixels(const Picture& p) {
   int n = 0;
   for (uint32_t px : p.pixels())

@@ -1,4 +1,4 @@
-#include "app/tree_dump.h"
+#include "engine/testing/tree_dump.h"
 
 #include <sstream>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 
-namespace arcade {
+namespace engine::testing {
 namespace {
 
 void Walk(const engine::SceneObject& o, int depth, std::ostringstream& out) {
@@ -68,4 +68,4 @@ std::string DescribeMissingPath(const engine::Runtime& runtime, std::string_view
   return out;
 }
 
-}  // namespace arcade
+}  // namespace engine::testing

@@ -1,16 +1,18 @@
-#include "engine/ads/main_thread.h"
+#include "engine/core/main_thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "engine/ads/ads_thread.h"
-#include "engine/backends/headless/headless_app.h"
+#include "engine/testing/test_app.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
-namespace engine::ads {
+namespace engine {
 namespace {
 
 // Records, on the main thread only, what was handed to it.
@@ -39,7 +41,7 @@ class Busy : public ComponentOf<Busy> {
 
 class HandOverTest : public ::testing::Test {
  protected:
-  HeadlessApp app;
+  engine::testing::TestApp app;
   Receiver& receiver = app.runtime().CreateObject("Receiver").AddComponent<Receiver>();
 };
 
@@ -67,7 +69,7 @@ TEST_F(HandOverTest, CallsFromOtherThreadsRunOnTheMainThreadInArrivalOrder) {
 }
 
 TEST_F(HandOverTest, CallArrivingWhileAFrameIsBusyRunsAtTheNextFrame) {
-  AdsThread adsThread;
+  ads::AdsThread adsThread;
   auto handler = OnMainThread<int>(receiver, [this](int n) { receiver.Take(n); });
   std::atomic<bool> delivered{false};
   auto& busy = app.runtime().CreateObject("Busy").AddComponent<Busy>();
@@ -112,5 +114,32 @@ TEST_F(HandOverTest, ArgumentsAreCopiedForTheMainThread) {
   EXPECT_EQ(seen, (std::vector<std::string>{"from the ads thread"}));
 }
 
+TEST_F(HandOverTest, AnActionMayQueueAnotherWhichRunsAtTheNextFrame) {
+  std::vector<uint64_t> frames;
+  Runtime& rt = app.runtime();
+  rt.PostToMainThread([&] {
+    frames.push_back(rt.time().frameCount);
+    rt.PostToMainThread([&] { frames.push_back(rt.time().frameCount); });  // the queue is not locked here
+  });
+  app.Frame();
+  ASSERT_EQ(frames.size(), 1u);
+  app.Frame();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1], frames[0] + 1);
+}
+
+TEST_F(HandOverTest, EveryExceptionOfAnActionIsCaughtAndTheQueueGoesOn) {
+  LogCapture log;
+  std::vector<int> ran;
+  Runtime& rt = app.runtime();
+  rt.PostToMainThread([] { throw std::runtime_error("broken answer"); });
+  rt.PostToMainThread([] { throw 42; });  // not a std::exception
+  rt.PostToMainThread([&] { ran.push_back(3); });
+  app.Frame();
+  EXPECT_EQ(ran, (std::vector<int>{3}));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[Runtime] Main-thread call threw: broken answer"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[Runtime] Main-thread call threw an unknown exception"));
+}
+
 }  // namespace
-}  // namespace engine::ads
+}  // namespace engine
