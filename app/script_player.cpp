@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/testing/driver.h"
 #include "engine/testing/tree_dump.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -103,8 +104,7 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
         engine::SceneObject* o = Resolve(c, runtime, true);
         if (!o) return Step::Fail;
         pointer_ = o->rect().ScreenRect().center();
-        input.SetMousePosition(pointer_);
-        input.SetMouseButton(0, true);
+        engine::testing::PointerAt(input, pointer_, true);
         phase_ = 1;
         return Step::Frame;
       }
@@ -116,8 +116,7 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
       engine::SceneObject* o = Resolve(c, runtime, true);
       if (!o) return Step::Fail;
       pointer_ = o->rect().ScreenRect().center();
-      input.SetMousePosition(pointer_);
-      input.SetMouseButton(0, true);
+      engine::testing::PointerAt(input, pointer_, true);
       pointerDown_ = true;
       return Step::FrameThenNext;
     }
@@ -130,8 +129,7 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
       }
       ++phase_;
       pointer_ = dragFrom_ + (dragTo_ - dragFrom_) * (static_cast<float>(phase_) / kDragFrames);
-      input.SetMousePosition(pointer_);
-      input.SetMouseButton(0, pointerDown_);
+      engine::testing::PointerAt(input, pointer_, pointerDown_);
       return phase_ >= kDragFrames ? Step::FrameThenNext : Step::Frame;
     }
     case ScriptOp::Release: {
@@ -146,20 +144,12 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
       return Step::FrameThenNext;
     }
     case ScriptOp::Key: {
-      input.AddKeyEvent({true, c.key, 0});
-      input.AddKeyEvent({false, c.key, 0});
-      // The logical button the key feeds, as in the window.
-      if (const char* button = engine::ButtonForKey(c.key)) {
-        input.SetButton(button, true);
-        momentaryButtons_.push_back(button);
-      }
+      // With the logical button the key feeds, as in the window; let go after the frame.
+      if (const char* button = engine::testing::PressKey(input, c.key)) momentaryButtons_.push_back(button);
       return Step::FrameThenNext;
     }
     case ScriptOp::Type: {
-      for (char16_t unit : engine::ToUtf16(c.text)) {
-        input.AddKeyEvent({true, engine::Key::Character, unit});
-        input.AddKeyEvent({false, engine::Key::Character, 0});
-      }
+      engine::testing::TypeText(input, c.text);
       return Step::FrameThenNext;
     }
     case ScriptOp::Wait: {

@@ -17,6 +17,26 @@ HeadlessOptions detail::DataDirHolder::WithDataDir(HeadlessOptions options) {
   return options;
 }
 
+void PointerAt(Input& input, Vec2 screen, bool down) {
+  input.SetMousePosition(screen);
+  input.SetMouseButton(0, down);
+}
+
+const char* PressKey(Input& input, engine::Key key, char16_t character) {
+  input.AddKeyEvent({true, key, character});
+  input.AddKeyEvent({false, key, 0});
+  const char* button = ButtonForKey(key);
+  if (button) input.SetButton(button, true);
+  return button;
+}
+
+void TypeText(Input& input, const std::string& utf8) {
+  for (char16_t c : ToUtf16(utf8)) {
+    input.AddKeyEvent({true, engine::Key::Character, c});
+    input.AddKeyEvent({false, engine::Key::Character, 0});
+  }
+}
+
 Driver::Driver(HeadlessOptions options) : HeadlessApp(WithDataDir(std::move(options))) {}
 
 SceneObject* Driver::Find(const std::string& path) const { return FindByPath(runtime(), path); }
@@ -40,8 +60,7 @@ bool Driver::CenterOrReport(const std::string& path, Vec2& centre) {
 
 bool Driver::TapAt(Vec2 screen) {
   pointer_ = screen;
-  input().SetMousePosition(screen);
-  input().SetMouseButton(0, true);
+  PointerAt(input(), screen, true);
   Frame();
   input().SetMouseButton(0, false);
   Frame();
@@ -56,8 +75,7 @@ bool Driver::Tap(const std::string& path) {
 
 bool Driver::Press(const std::string& path) {
   if (!CenterOrReport(path, pointer_)) return false;
-  input().SetMousePosition(pointer_);
-  input().SetMouseButton(0, true);
+  PointerAt(input(), pointer_, true);
   pointerDown_ = true;
   Frame();
   return true;
@@ -68,8 +86,7 @@ bool Driver::DragBy(Vec2 delta, int frames) {
   Vec2 start = pointer_;
   for (int i = 1; i <= frames; ++i) {
     pointer_ = start + delta * (static_cast<float>(i) / frames);
-    input().SetMousePosition(pointer_);
-    input().SetMouseButton(0, pointerDown_);
+    PointerAt(input(), pointer_, pointerDown_);
     Frame();
   }
   return true;
@@ -92,19 +109,13 @@ bool Driver::Release(const std::string& path) {
 }
 
 void Driver::Key(engine::Key key, char16_t character) {
-  input().AddKeyEvent({true, key, character});
-  input().AddKeyEvent({false, key, 0});
-  const char* button = ButtonForKey(key);
-  if (button) input().SetButton(button, true);
+  const char* button = PressKey(input(), key, character);
   Frame();
   if (button) input().SetButton(button, false);
 }
 
 void Driver::Type(const std::string& utf8) {
-  for (char16_t c : ToUtf16(utf8)) {
-    input().AddKeyEvent({true, engine::Key::Character, c});
-    input().AddKeyEvent({false, engine::Key::Character, 0});
-  }
+  TypeText(input(), utf8);
   Frame();
 }
 

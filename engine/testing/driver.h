@@ -17,6 +17,15 @@ class SceneObject;
 
 namespace engine::testing {
 
+// One frame's worth of player input, shared by the driver and the script player.
+// The pointer at `screen`, held down or not.
+void PointerAt(Input& input, Vec2 screen, bool down);
+// The key's down and up events and the logical button the input map gives it, held down; returns
+// that button (null when none) for the caller to let go after the frame.
+const char* PressKey(Input& input, engine::Key key, char16_t character = 0);
+// Each UTF-8 character as a typed key's down and up events.
+void TypeText(Input& input, const std::string& utf8);
+
 namespace detail {
 // Made before the app, so that the app can be given the folder (removed after the app).
 struct DataDirHolder {
