@@ -115,6 +115,11 @@ class Runtime {
   const std::string& activeSceneName() const { return sceneName_; }
   SceneObject& sceneRoot() const { return *sceneRoot_; }
   SceneObject& persistentRoot() const { return *persistentRoot_; }
+  // Told once before a scene's objects start to go (a scene load replacing it, or the runtime's
+  // end), while every object is still there: services collect state before any owner is gone.
+  // Returns an id for RemoveTeardownListener.
+  int AddTeardownListener(std::function<void()> listener);
+  void RemoveTeardownListener(int id);
   // Moves a root object of the scene to the persistent root, so it survives scene loads.
   void KeepAcrossLoads(SceneObject& object);
 
@@ -237,6 +242,9 @@ class Runtime {
   std::vector<std::pair<Phase, std::function<void()>>> phaseHooks_;
   void RunPhase(Phase phase);
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  void RunTeardownListeners();
+  std::vector<std::pair<int, std::function<void()>>> teardownListeners_;
+  int nextTeardownListener_ = 0;
 };
 
 }  // namespace engine
