@@ -149,7 +149,6 @@ void Build(engine::Runtime& runtime, SceneObject& root) {
   engine::Label& logLabel = b::Text(logPanel, "", 30, kInk, engine::TextAnchor::LowerLeft);
   auto& logger = logPanel.AddComponent<Logger>();
   logger.logText = &logLabel;
-  logger.enableTextColor = false;  // the label shows plain lines
 }
 }  // namespace
 

@@ -66,6 +66,7 @@ void Logger::Append(int level, const std::string& line) {
   engine::Label* label = logText.get();
   if (!label) return;
   std::string shown = line;
+  if (enableTextColor) label->richText = true;  // the tags are drawn as colours, not as text
   if (enableTextColor && level != static_cast<int>(engine::LogLevel::Info)) {
     const engine::Color c = level == static_cast<int>(engine::LogLevel::Warning) ? warningColor : errorColor;
     shown = "<color=#" + HexOf(c) + ">" + line + "</color>";

@@ -47,6 +47,7 @@ TEST_F(LoggerTest, LinesGoToTheLogAndTheLabelWithColouredWarningsAndErrors) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[Save] cannot write"));
   engine::Log::Info("an engine line");  // not the logger's: not shown
   app.Frame();
+  EXPECT_TRUE(label->richText);  // the tags are drawn as colours
   EXPECT_EQ(Shown(),
             "[Game] level 3\n<color=#FFFF00FF>[Ads] no fill</color>\n<color=#FF0000FF>[Save] cannot write</color>\n");
   logger->enableTextColor = false;
