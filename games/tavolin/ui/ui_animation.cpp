@@ -224,22 +224,38 @@ UIAnimation& UIAnimation::PrepareColour(engine::Graphic& drawable, bool hasFrom,
   return a;
 }
 
-#define TAVOLIN_HELPERS(NAME)                                                                  \
-  UIAnimation& UIAnimation::NAME(SceneObject& e, float to, float d) {                         \
-    return Prepare(e, Type::NAME, false, 0, to, d);                                            \
-  }                                                                                            \
-  UIAnimation& UIAnimation::NAME(SceneObject& e, float from, float to, float d) {             \
-    return Prepare(e, Type::NAME, true, from, to, d);                                          \
-  }
-TAVOLIN_HELPERS(PositionX)
-TAVOLIN_HELPERS(PositionY)
-TAVOLIN_HELPERS(ScaleX)
-TAVOLIN_HELPERS(ScaleY)
-TAVOLIN_HELPERS(RotationZ)
-TAVOLIN_HELPERS(Width)
-TAVOLIN_HELPERS(Height)
-TAVOLIN_HELPERS(Alpha)
-#undef TAVOLIN_HELPERS
+UIAnimation& UIAnimation::PositionX(SceneObject& e, float to, float d) { return Prepare(e, Type::PositionX, false, 0, to, d); }
+UIAnimation& UIAnimation::PositionX(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::PositionX, true, from, to, d);
+}
+UIAnimation& UIAnimation::PositionY(SceneObject& e, float to, float d) { return Prepare(e, Type::PositionY, false, 0, to, d); }
+UIAnimation& UIAnimation::PositionY(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::PositionY, true, from, to, d);
+}
+UIAnimation& UIAnimation::ScaleX(SceneObject& e, float to, float d) { return Prepare(e, Type::ScaleX, false, 0, to, d); }
+UIAnimation& UIAnimation::ScaleX(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::ScaleX, true, from, to, d);
+}
+UIAnimation& UIAnimation::ScaleY(SceneObject& e, float to, float d) { return Prepare(e, Type::ScaleY, false, 0, to, d); }
+UIAnimation& UIAnimation::ScaleY(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::ScaleY, true, from, to, d);
+}
+UIAnimation& UIAnimation::RotationZ(SceneObject& e, float to, float d) { return Prepare(e, Type::RotationZ, false, 0, to, d); }
+UIAnimation& UIAnimation::RotationZ(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::RotationZ, true, from, to, d);
+}
+UIAnimation& UIAnimation::Width(SceneObject& e, float to, float d) { return Prepare(e, Type::Width, false, 0, to, d); }
+UIAnimation& UIAnimation::Width(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::Width, true, from, to, d);
+}
+UIAnimation& UIAnimation::Height(SceneObject& e, float to, float d) { return Prepare(e, Type::Height, false, 0, to, d); }
+UIAnimation& UIAnimation::Height(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::Height, true, from, to, d);
+}
+UIAnimation& UIAnimation::Alpha(SceneObject& e, float to, float d) { return Prepare(e, Type::Alpha, false, 0, to, d); }
+UIAnimation& UIAnimation::Alpha(SceneObject& e, float from, float to, float d) {
+  return Prepare(e, Type::Alpha, true, from, to, d);
+}
 
 UIAnimation& UIAnimation::Color(engine::Graphic& drawable, engine::Color to, float duration) {
   return PrepareColour(drawable, false, {}, to, duration);
