@@ -55,6 +55,12 @@ void Screen::OnDestroyed() {
 
 void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool show) {
   const int serial = ++transition_;
+  // A screen swiped away earlier is off to the side: a show that does not swipe brings it back
+  // into place first, or it would turn visible where nobody sees it.
+  if (show && (!info.animate || info.animationType != TransitionInfo::Type::Swipe)) {
+    if (auto* swipe = UIAnimation::GetAnimation(object(), UIAnimation::Type::PositionX)) swipe->Stop();
+    RectT().anchoredPosition.x = 0;
+  }
   if (!info.animate) {
     SetVisible(show);
   } else {

@@ -15,6 +15,7 @@
 #include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
 #include "games/tavolin/popup/popup_manager.h"
+#include "games/tavolin/ui/banner_facts.h"
 
 namespace Tavolin {
 namespace {
@@ -255,6 +256,39 @@ TEST_F(ScreensTest, TheBackButtonAppearsAwayFromHome) {
   Settle();
   EXPECT_EQ(manager->CurrentScreenId(), "A");
   EXPECT_FLOAT_EQ(back.CG().alpha, 0);
+}
+
+TEST_F(ScreensTest, FadesAndPlainSwitchesAndTheOnTransitionEvent) {
+  Screen& b = S("B");
+  b.showTransition.animationType = TransitionInfo::Type::Fade;
+  int transitions = 0;
+  b.showTransition.onTransition.AddListener([&] { ++transitions; });
+  S("A").hideTransition.animate = false;
+  manager->Show("B");
+  EXPECT_EQ(transitions, 1);
+  EXPECT_FLOAT_EQ(Alpha("A"), 0);  // no animation: at once
+  EXPECT_FALSE(S("A").object().GetComponent<engine::GroupFader>()->interactable);
+  EXPECT_FLOAT_EQ(Alpha("B"), 0);  // the fade starts from nothing
+  app.Step(0.25f);
+  EXPECT_NEAR(Alpha("B"), 0.5f, 1e-3f);
+  EXPECT_FLOAT_EQ(X("B"), 0);
+  Settle();
+  EXPECT_FLOAT_EQ(Alpha("B"), 1);
+}
+
+TEST_F(ScreensTest, TheBannerFollowsTheShownScreenOnceTheAdsAreReady) {
+  BannerFacts& facts = BannerFacts::Of(app.runtime());
+  facts.bannerAdsEnabled = true;
+  S("B").adjustForBannerAd = true;
+  manager->Show("B");
+  EXPECT_FALSE(facts.bannerShown);  // not initialised yet: waits
+  manager->Show("C");               // B hidden: its wait is cancelled
+  facts.MarkInitialised();
+  EXPECT_FALSE(facts.bannerShown);  // C does not want the banner
+  manager->Show("B");
+  EXPECT_TRUE(facts.bannerShown);
+  manager->Back();
+  EXPECT_FALSE(facts.bannerShown);
 }
 
 }  // namespace
