@@ -5,6 +5,7 @@
 #include "games/jumbla/jumbla_scenes.h"
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
+#include "games/tavolin/demo/framework_demo_scene.h"
 
 namespace arcade {
 
@@ -15,6 +16,7 @@ void RegisterAllScenes(engine::Runtime& runtime) {
   Menus::RegisterMenuScenes(runtime);
   Jumbla::RegisterJumblaScenes(runtime);
   Pairo::RegisterPairoScenes(runtime);
+  Tavolin::Demo::RegisterFrameworkDemoScene(runtime);
 }
 
 }  // namespace arcade

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace engine {
@@ -14,6 +15,16 @@ std::vector<LogCapture*>& Captures() {
   static std::vector<LogCapture*> c;
   return c;
 }
+struct ListenerEntry {
+  int id;
+  std::shared_ptr<Log::Listener> fn;
+};
+std::vector<ListenerEntry>& Listeners() {
+  static std::vector<ListenerEntry> l;
+  return l;
+}
+int g_nextListener = 0;
+thread_local bool t_telling = false;
 LogLevel g_echoLevel = LogLevel::Info;
 bool g_echo = true;
 
@@ -32,11 +43,30 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  std::lock_guard lock(LogMutex());
-  for (LogCapture* c : Captures()) c->Add(level, text);
-  if (g_echo && level >= g_echoLevel) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  std::vector<std::shared_ptr<Listener>> listeners;
+  {
+    std::lock_guard lock(LogMutex());
+    for (LogCapture* c : Captures()) c->Add(level, text);
+    if (g_echo && level >= g_echoLevel) {
+      std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    }
+    if (t_telling) return;
+    for (const ListenerEntry& e : Listeners()) listeners.push_back(e.fn);
   }
+  t_telling = true;
+  for (const auto& fn : listeners) (*fn)(level, text);
+  t_telling = false;
+}
+
+int Log::AddListener(Listener listener) {
+  std::lock_guard lock(LogMutex());
+  Listeners().push_back({++g_nextListener, std::make_shared<Listener>(std::move(listener))});
+  return g_nextListener;
+}
+
+void Log::RemoveListener(int id) {
+  std::lock_guard lock(LogMutex());
+  std::erase_if(Listeners(), [id](const ListenerEntry& e) { return e.id == id; });
 }
 
 void Log::SetEchoLevel(LogLevel level) {

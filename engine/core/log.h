@@ -30,6 +30,13 @@ class Log {
   // Lowest level printed to standard error (captures see every line). Default Info.
   static void SetEchoLevel(LogLevel level);
   static void SetEcho(bool on);
+
+  // A listener hears every line after it is written, on the thread that wrote it, outside the
+  // log's lock. Lines written by a listener while it is being told are not told again to the
+  // listeners (no feedback loops). Returns an id for RemoveListener.
+  using Listener = std::function<void(LogLevel, std::string_view)>;
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
 };
 
 // Records every log line while alive (nested captures all see the lines).

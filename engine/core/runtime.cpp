@@ -22,6 +22,7 @@ Runtime::Runtime(RuntimeServices services)
 }
 
 Runtime::~Runtime() {
+  RunTeardownListeners();
   routines_.StopAll();
   // Tear down with destroy callbacks, as a scene unload would.
   for (SceneObject* root : {sceneRoot_.get(), persistentRoot_.get()}) {
@@ -396,6 +397,7 @@ bool Runtime::LoadSceneNow(const std::string& name) {
     Log::Error("[Runtime] No scene named '" + name + "' is registered; staying in '" + sceneName_ + "'");
     return false;
   }
+  if (!sceneRoot_->children_.empty()) RunTeardownListeners();
   while (!sceneRoot_->children_.empty()) DestroyNow(*sceneRoot_->children_.back());
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.ownerToken->alive; }), calls_.end());
   sceneName_ = name;
@@ -408,6 +410,27 @@ bool Runtime::LoadSceneNow(const std::string& name) {
   building_ = false;
   Awaken(*sceneRoot_);
   return true;
+}
+
+int Runtime::AddTeardownListener(std::function<void()> listener) {
+  teardownListeners_.emplace_back(++nextTeardownListener_, std::move(listener));
+  return nextTeardownListener_;
+}
+
+void Runtime::RemoveTeardownListener(int id) {
+  std::erase_if(teardownListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Runtime::RunTeardownListeners() {
+  // A copy: a listener may remove itself or others.
+  auto listeners = teardownListeners_;
+  for (auto& [id, fn] : listeners) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("[Runtime] A teardown listener threw: ") + e.what());
+    }
+  }
 }
 
 void Runtime::KeepAcrossLoads(SceneObject& object) {

@@ -30,6 +30,12 @@ class SystemServices;
 class UiEvents;
 class TextMeasurer;
 
+#ifdef IDIOM_DEVELOPMENT_BUILD
+inline constexpr bool kDevelopmentBuild = true;
+#else
+inline constexpr bool kDevelopmentBuild = false;
+#endif
+
 // Screen facts the UI needs. Sizes in pixels; the safe area in pixels from the bottom-left.
 struct ScreenInfo {
   int width = 1080;
@@ -83,6 +89,14 @@ class Runtime {
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
   int64_t NowMs() const { return wallClock_(); }
+  // Today's UTC date, read through the (replaceable) wall clock.
+  CalendarDate UtcToday() const { return UtcDateOf(NowMs()); }
+
+  // --- Build ----------------------------------------------------------------------------
+  // True in development builds (IDIOM_DEVELOPMENT_BUILD): debug settings and tools are offered.
+  // Tests switch it per runtime.
+  bool developmentBuild() const { return developmentBuild_; }
+  void SetDevelopmentBuild(bool on) { developmentBuild_ = on; }
 
   // --- Random ---------------------------------------------------------------------------
   // Seeds for the games' own generators. Drawn from the system's entropy unless a seed was
@@ -101,6 +115,11 @@ class Runtime {
   const std::string& activeSceneName() const { return sceneName_; }
   SceneObject& sceneRoot() const { return *sceneRoot_; }
   SceneObject& persistentRoot() const { return *persistentRoot_; }
+  // Told once before a scene's objects start to go (a scene load replacing it, or the runtime's
+  // end), while every object is still there: services collect state before any owner is gone.
+  // Returns an id for RemoveTeardownListener.
+  int AddTeardownListener(std::function<void()> listener);
+  void RemoveTeardownListener(int id);
   // Moves a root object of the scene to the persistent root, so it survives scene loads.
   void KeepAcrossLoads(SceneObject& object);
 
@@ -203,6 +222,7 @@ class Runtime {
   std::vector<std::function<void()>> mainQueue_;
   size_t objectsCreated_ = 0;
   Random random_;
+  bool developmentBuild_ = kDevelopmentBuild;
 
  public:
   // Phases of a frame other modules hook into (the UI's event and layout passes among them).
@@ -222,6 +242,9 @@ class Runtime {
   std::vector<std::pair<Phase, std::function<void()>>> phaseHooks_;
   void RunPhase(Phase phase);
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  void RunTeardownListeners();
+  std::vector<std::pair<int, std::function<void()>>> teardownListeners_;
+  int nextTeardownListener_ = 0;
 };
 
 }  // namespace engine

@@ -22,4 +22,15 @@ struct TimeState {
 using WallClock = std::function<int64_t()>;
 int64_t SystemWallClockMs();
 
+// A day of the proleptic Gregorian calendar.
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  bool operator==(const CalendarDate&) const = default;
+};
+// The UTC calendar date of a wall-clock reading (milliseconds since 1970-01-01 UTC; earlier
+// readings count backwards).
+CalendarDate UtcDateOf(int64_t wallClockMs);
+
 }  // namespace engine

@@ -128,4 +128,15 @@ bool UiRect::ScreenToLocalPoint(Vec2 screen, Vec2& local) const {
   return true;
 }
 
+void SetParentKeepingPlace(SceneObject& object, SceneObject& newParent) {
+  UiRect& r = object.rect();
+  const Vec2 world = r.LocalToWorldPoint({0, 0});
+  object.SetParent(newParent);
+  // Where the pivot is now, in the new parent's local space, against where it should be.
+  const Affine2D parentToWorld = newParent.rect().LocalToWorld();
+  const Vec2 wanted = parentToWorld.Inverse().Apply(world);
+  const Vec2 now = r.localPosition();
+  r.anchoredPosition = r.anchoredPosition + (wanted - now);
+}
+
 }  // namespace engine

@@ -75,4 +75,10 @@ class UiRect : public ComponentOf<UiRect> {
   bool drivenByLayout = false;
 };
 
+class SceneObject;
+// Moves `object` under `newParent` (as its last child) so that its pivot stays where it is on
+// screen: the anchored position is recomputed in the new parent's space. Size, anchors, scale
+// and rotation are kept as they are.
+void SetParentKeepingPlace(SceneObject& object, SceneObject& newParent);
+
 }  // namespace engine

@@ -130,3 +130,25 @@ TEST_F(UiRectTest, ADegenerateScaleHasNoLocalPoint) {
 }
 
 }  // namespace
+
+namespace {
+// Moving an object to a parent elsewhere keeps it where the player sees it.
+TEST_F(UiRectTest, ReparentingKeepsThePivotWhereItIsOnScreen) {
+  SceneObject& other = panel->parent()->AddChild("Other");
+  other.rect().Place({0, 0}, {0, 0}, {200, 200});
+  other.rect().localScale = {2, 2, 1};
+  other.rect().rotation = 90;
+  child->rect().Place({1, 1}, {-10, -20}, {100, 50});
+  const Vec2 before = child->rect().LocalToWorldPoint({0, 0});
+  SetParentKeepingPlace(*child, other);
+  EXPECT_EQ(child->parent(), &other);
+  const Vec2 after = child->rect().LocalToWorldPoint({0, 0});
+  EXPECT_NEAR(after.x, before.x, 1e-2f);
+  EXPECT_NEAR(after.y, before.y, 1e-2f);
+  // A plain move keeps the local layout instead, and so lands elsewhere.
+  SceneObject& third = panel->parent()->AddChild("Third");
+  third.rect().Place({0, 0}, {0, 0}, {10, 10});
+  child->SetParent(third);
+  EXPECT_GT(std::abs(child->rect().LocalToWorldPoint({0, 0}).x - before.x), 1.f);
+}
+}  // namespace

@@ -63,6 +63,8 @@ class SoundSource : public ComponentOf<SoundSource> {
   void PlayOneShot(const std::shared_ptr<SoundClip>& c, float volumeScale = 1);
   void Stop();
   bool IsPlaying() const;
+  // True while a PlayDelayed start is waiting for its time (IsPlaying is still false).
+  bool IsScheduled() const { return pendingStart_ >= 0; }
   // Re-applies volume/mute to what is playing (call after changing them).
   void ApplyVolume();
 

@@ -10,6 +10,7 @@
 #include "engine/platform/text_measurer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/colour_spans.h"
 #include "engine/ui/depth_order.h"
 #include "engine/ui/draw_list_text.h"
 #include "engine/ui/group_fader.h"
@@ -254,7 +255,7 @@ void DrawListBuilder::AddImage(const Image& image, const Affine2D& toScreen, Col
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, float pixelScale) {
   RectF r = label.rect().rectLocal();
   LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, r.size(),
-                label.wrap, label.bestFit, label.alignment};
+                label.wrap, label.bestFit, label.richText, label.alignment};
   Layout& layout = layouts_[&label];
   layout.lastUsed = frame_;
   if (layout.key == key && layout.fontPixels > 0) return layout;
@@ -263,12 +264,16 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, fl
   layout.lines.clear();
   TextMeasurer& m = measurer_;
   const Vec2 boxPx = r.size() * pixelScale;
+  ColourSpans spans;
+  if (label.richText) spans = ParseColourSpans(label.text);
+  const TextView shown = label.richText ? TextView(spans.plain) : TextView(label.text);
   float px = label.fontSize * pixelScale;
   if (label.bestFit)
-    px = BestFitFontSize(m, label.text, px, label.minFontSize * pixelScale, label.lineSpacing, boxPx, label.wrap);
+    px = BestFitFontSize(m, shown, px, label.minFontSize * pixelScale, label.lineSpacing, boxPx, label.wrap);
   layout.fontPixels = std::max(1, static_cast<int>(std::lround(px)));
   const float fontPx = static_cast<float>(layout.fontPixels);
-  std::vector<Text> lines = BreakLines(m, label.text, fontPx, boxPx.x, label.wrap);
+  std::vector<Text> lines = BreakLines(m, shown, fontPx, boxPx.x, label.wrap);
+  size_t cursor = 0;  // where the next line starts in the shown text
   const float lineH = m.LineHeight(fontPx) * label.lineSpacing;
   const float blockH = lineH * static_cast<float>(lines.size());
   const int a = static_cast<int>(label.alignment);
@@ -283,7 +288,23 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, fl
                                  : r.xMax() * pixelScale - size.x;
       float boxTop = top - (lineH - size.y) / 2;
       RectF box{left / pixelScale, (boxTop - size.y) / pixelScale, size.x / pixelScale, size.y / pixelScale};
-      layout.lines.push_back({std::move(line), box});
+      const size_t at = label.richText ? shown.find(line, cursor) : TextView::npos;
+      if (at == TextView::npos) {
+        layout.lines.push_back({std::move(line), box, std::nullopt});
+      } else {
+        // One piece per run of one colour, placed after what comes before it on the line.
+        cursor = at + line.size();
+        for (size_t start = 0; start < line.size();) {
+          size_t end = start + 1;
+          while (end < line.size() && spans.colours[at + end] == spans.colours[at + start]) ++end;
+          Text run = line.substr(start, end - start);
+          const float before = start == 0 ? 0 : m.MeasureLine(TextView(line).substr(0, start), fontPx).x;
+          const float width = m.MeasureLine(run, fontPx).x;
+          RectF piece{(left + before) / pixelScale, box.y, width / pixelScale, box.height};
+          layout.lines.push_back({std::move(run), piece, spans.colours[at + start]});
+          start = end;
+        }
+      }
     }
     top -= lineH;
   }
@@ -298,7 +319,8 @@ void DrawListBuilder::AddLabel(const Label& label, const Affine2D& toScreen, Col
   for (const LineBox& line : layout.lines) {
     const RectF& b = line.box;
     const Vec2 corners[] = {{b.x, b.yMax()}, {b.xMax(), b.yMax()}, {b.xMax(), b.y}, {b.x, b.y}};
-    DrawCommand& cmd = Emit(out, label.object(), corners, kQuad, toScreen, color, {b.x, b.y, b.width, b.height});
+    const Color shown = line.colour ? Color{line.colour->r, line.colour->g, line.colour->b, line.colour->a * color.a} : color;
+    DrawCommand& cmd = Emit(out, label.object(), corners, kQuad, toScreen, shown, {b.x, b.y, b.width, b.height});
     cmd.kind = DrawCommand::Kind::TextLine;
     cmd.text = line.text;
     cmd.fontPixels = layout.fontPixels;

@@ -10,6 +10,7 @@
 // Backend-neutral: a backend draws the triangles (textured by a picture or plain) and the text
 // lines (rendering each line with its font at the given pixel size).
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -77,13 +78,14 @@ class DrawListBuilder {
     Text text;
     float fontSize, minFontSize, lineSpacing, pixelScale;
     Vec2 box;
-    bool wrap, bestFit;
+    bool wrap, bestFit, richText;
     TextAnchor alignment;
     bool operator==(const LayoutKey&) const = default;
   };
   struct LineBox {
     Text text;
     RectF box;  // in the label's local space
+    std::optional<Color> colour;  // a coloured span's own colour; none: the label's
   };
   struct Layout {
     LayoutKey key;

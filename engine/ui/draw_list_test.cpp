@@ -274,6 +274,36 @@ TEST_F(DrawListTest, RoundedCornersKeepTheRectangleButCutItsCorners) {
   EXPECT_NEAR(Area(*c), 100 * 100 - (4 - 3.14159f) * 20 * 20, 15.f);
 }
 
+// Coloured spans: each run of one colour is its own piece, placed after what precedes it on
+// the line; without rich text the tags are drawn as they are.
+TEST_F(DrawListTest, ColouredSpansDrawInTheirOwnColoursAfterWhatPrecedesThem) {
+  SceneObject& o = canvas().AddChild("Log");
+  o.rect().Place({0, 0}, {0, 0}, {0, 0}, {800, 400});
+  Label& label = o.AddComponent<Label>();
+  label.SetText("一<color=#00FF0080>二三</color>四");
+  label.fontSize = 100;
+  label.alignment = TextAnchor::UpperLeft;
+  label.color = Color::Hex(0xFF0000);
+  label.wrap = false;
+  Build();
+  ASSERT_EQ(CommandsOf(o).size(), 1u);  // plain: one line, tags and all
+  EXPECT_EQ(CommandsOf(o)[0]->text, u"一<color=#00FF0080>二三</color>四");
+  label.richText = true;
+  Build();
+  auto cmds = CommandsOf(o);
+  ASSERT_EQ(cmds.size(), 3u);
+  EXPECT_EQ(cmds[0]->text, u"一");
+  EXPECT_EQ(cmds[1]->text, u"二三");
+  EXPECT_EQ(cmds[2]->text, u"四");
+  EXPECT_EQ(ColorOf(*cmds[0]), Color::Hex(0xFF0000));
+  EXPECT_NEAR(ColorOf(*cmds[1]).g, 1, 1e-3f);
+  EXPECT_NEAR(ColorOf(*cmds[1]).r, 0, 1e-3f);
+  EXPECT_NEAR(ColorOf(*cmds[1]).a, 128 / 255.f, 1e-3f);
+  EXPECT_NEAR(Bounds(*cmds[1]).x, Bounds(*cmds[0]).x + Bounds(*cmds[0]).width, 0.05f);
+  EXPECT_NEAR(Bounds(*cmds[2]).x, Bounds(*cmds[1]).x + Bounds(*cmds[1]).width, 0.05f);
+  EXPECT_NEAR(label.PreferredSize().x, 400, 0.5f);  // four characters wide: the tags take no room
+}
+
 TEST_F(DrawListTest, LabelLinesAreAlignedInsideTheirRectangle) {
   SceneObject& o = canvas().AddChild("Title");
   o.rect().Place({0, 0}, {0, 0}, {0, 0}, {800, 400});

@@ -1,5 +1,7 @@
 #include "engine/ui/label.h"
 
+#include "engine/ui/colour_spans.h"
+
 #include <algorithm>
 
 #include "engine/core/runtime.h"
@@ -17,9 +19,11 @@ Vec2 Measure(TextMeasurer& m, TextView text, float fontSize, float lineSpacing, 
 }
 }  // namespace
 
+Text Label::ShownText() const { return richText ? ParseColourSpans(text).plain : text; }
+
 Vec2 Label::PreferredSize(float maxWidth) const {
   if (!objectPtr()) return {};
-  return Measure(runtime().textMeasurer(), text, fontSize, lineSpacing, wrap ? maxWidth : 0);
+  return Measure(runtime().textMeasurer(), ShownText(), fontSize, lineSpacing, wrap ? maxWidth : 0);
 }
 
 float Label::EffectiveFontSize() const {
@@ -27,8 +31,9 @@ float Label::EffectiveFontSize() const {
   Vec2 box = rect().size();
   TextMeasurer& m = runtime().textMeasurer();
   float size = fontSize;
+  const Text shown = ShownText();
   while (size > minFontSize) {
-    Vec2 s = Measure(m, text, size, lineSpacing, wrap ? box.x : 0);
+    Vec2 s = Measure(m, shown, size, lineSpacing, wrap ? box.x : 0);
     if (s.x <= box.x + 0.5f && s.y <= box.y + 0.5f) break;
     size -= 1;
   }

@@ -152,6 +152,7 @@ constexpr Alias kAliases[] = {
     {"btn-click", Sound::ButtonClick},         {"tile-selected", Sound::TileSelected},
     {"tile-deselected", Sound::TileDeselected}, {"coins-awarded", Sound::CoinsAwarded},
     {"word_correct", Sound::Correct},           {"word_invalid", Sound::Wrong},
+    {"hint_used", Sound::Hint},
 };
 
 }  // namespace

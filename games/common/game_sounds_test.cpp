@@ -83,6 +83,8 @@ TEST(SoundLibrary, FindsClipsByNameAndByTheGamesIds) {
                         Case{"tile-selected", Sound::TileSelected}, Case{"tile-deselected", Sound::TileDeselected},
                         Case{"coins-awarded", Sound::CoinsAwarded}, Case{"word_correct", Sound::Correct},
                         Case{"word_invalid", Sound::Wrong}, Case{"word_extra", Sound::WordExtra},
+                        Case{"hint_used", Sound::Hint}, Case{"coin", Sound::Coin},
+                        Case{"word_already_found", Sound::WordAlreadyFound},
                         Case{"background_loop", Sound::BackgroundLoop}}) {
     auto clip = sounds::Find(c.name);
     ASSERT_TRUE(clip) << c.name;

@@ -91,6 +91,17 @@ void SaveManager::OnPauseChanged(bool paused) {
   if (paused) Save();
 }
 
-void SaveManager::OnDestroyed() { Save(); }
+void SaveManager::OnSingletonCreated() {
+  engine::Ref<SaveManager> self(this);
+  teardownListener_ = runtime().AddTeardownListener([self] {
+    if (SaveManager* m = self.get()) m->Save();
+  });
+}
+
+void SaveManager::OnDestroyed() {
+  if (teardownListener_) runtime().RemoveTeardownListener(teardownListener_);
+  teardownListener_ = 0;
+  Save();
+}
 
 }  // namespace Tavolin

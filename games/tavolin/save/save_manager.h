@@ -7,7 +7,9 @@
 //
 // The file is replaced atomically. A file that cannot be read is kept aside as a copy and every
 // owner starts from its defaults. An owner destroyed before the service keeps the section it
-// last handed over (or the one read from the file), so its stored progress is not dropped.
+// last handed over (or the one read from the file), so its stored progress is not dropped. When
+// the scene unloads or the program ends, every owner's current section is collected before any
+// owner is destroyed, whatever the order in which they were made.
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +48,12 @@ class SaveManager : public engine::ComponentOf<SaveManager, engine::SingletonCom
   void OnPauseChanged(bool paused) override;
   void OnDestroyed() override;
 
+ protected:
+  // Writes the file when the scene is torn down, before any owner has gone.
+  void OnSingletonCreated() override;
+
  private:
+  int teardownListener_ = 0;
   struct Entry {
     ISaveable* owner = nullptr;
     std::shared_ptr<engine::LifeToken> life;  // set when the owner is a scene object or component

@@ -215,5 +215,26 @@ TEST_F(SaveManagerTest, OwnerGoneBeforeTheServiceKeepsItsSection) {
   EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":7},"daily_gift_manager":{}})");
 }
 
+// The service made first, an owner after it (so the owner goes first when the scene is torn
+// down): what the owner holds when the scene unloads or the program ends is what is kept.
+TEST_F(SaveManagerTest, TeardownCollectsEveryOwnersCurrentSectionBeforeAnyOwnerGoes) {
+  app_->runtime().scenes().Register("Other", [](engine::Runtime&, engine::SceneObject&) {});
+  TestOwner& game = AddOwner("game_manager", Value::Object({{"num_coins", 100}}));
+  app_->Frame();
+  app_->runtime().SetApplicationPaused(true);  // saved here with 100
+  app_->runtime().SetApplicationPaused(false);
+  game.section = Value::Object({{"num_coins", 250}});
+  app_->runtime().LoadSceneNow("Other");
+  EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":250}})");
+}
+
+TEST_F(SaveManagerTest, QuittingKeepsTheWholeSession) {
+  TestOwner& game = AddOwner("game_manager", Value::Object({{"num_coins", 5}}));
+  app_->Frame();
+  game.section = Value::Object({{"num_coins", 42}});
+  app_.reset();  // the program ends without a pause
+  EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":42}})");
+}
+
 }  // namespace
 }  // namespace Tavolin
