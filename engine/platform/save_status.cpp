@@ -10,6 +10,13 @@ void SaveStatus::CannotSave(const std::string& why) {
   if (notice_.empty()) notice_ = kCannotSaveNotice;
 }
 
+void SaveStatus::StopAllSaves(const std::string& why) {
+  Log::Error(why);
+  savingStopped_ = true;
+  cannotSave_ = true;
+  if (notice_.empty()) notice_ = kFolderInUseNotice;
+}
+
 void SaveStatus::SaveFailed(const std::string& why) {
   Log::Error(why);
   ++failedSaves_;

@@ -62,6 +62,7 @@ std::string SetCharactersText(const Crossword& c) {
 void CrosswordController::Save() {
   using engine::json::Value;
   Log::Info("Saving");
+  if (runtime().State<engine::SaveStatus>().savingStopped()) return;
   if (saveBlocked_) {
     Log::Warning("[CrosswordController] Not saving: the progress file " + SaveFilePath() + " could not be read");
     return;

@@ -87,6 +87,7 @@ void SaveManager::Save() {
     }
   }
   const std::string path = SaveFilePath();
+  if (runtime().State<engine::SaveStatus>().savingStopped()) return;
   if (saveBlocked_) {
     Log::Warning("[SaveManager] Not saving: the save file " + path + " could not be read");
     return;
