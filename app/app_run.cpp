@@ -183,7 +183,15 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::HeadlessApp app(ho);
   engine::Runtime& runtime = app.runtime();
   ApplyDataFolder(runtime, folder, err);
-  if (options.safeArea) runtime.screen().safeArea = *options.safeArea;
+  if (options.safeArea) {
+    const engine::RectF& a = *options.safeArea;
+    const engine::ScreenInfo& screen = runtime.screen();
+    if (a.x + a.width > static_cast<float>(screen.width) || a.y + a.height > static_cast<float>(screen.height)) {
+      err << "--safe-area must lie inside the " << screen.width << "x" << screen.height << " screen\n";
+      return kExitCannotRun;
+    }
+    runtime.screen().safeArea = a;
+  }
   RegisterAllScenes(runtime);
   if (!LoadStartScene(runtime, options, err)) return kExitCannotRun;
 

@@ -118,6 +118,15 @@ TEST(AppRun, TemporaryFilesOfAKilledRunAreGoneAfterTheNextStart) {
   EXPECT_FALSE(std::filesystem::exists(run.dir / "settings.txt.tmp-123456"));
 }
 
+TEST(AppRun, ASafeAreaOutsideTheScreenStopsTheRun) {
+  HeadlessRun run;
+  run.options.width = 720;
+  run.options.height = 1280;
+  run.options.safeArea = engine::RectF(0, 80, 1080, 1000);
+  EXPECT_EQ(run.Run(), kExitCannotRun);
+  EXPECT_NE(run.err.str().find("--safe-area must lie inside the 720x1280 screen"), std::string::npos) << run.err.str();
+}
+
 TEST(DataFolder, WithoutXdgOrHomeItIsAPrivateFolderOfTheUser) {
   std::map<std::string, std::optional<std::string>> saved;
   for (const char* name : {"IDIOM_ARCADE_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
