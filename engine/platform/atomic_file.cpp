@@ -90,7 +90,12 @@ SaveFileRead ReadSaveFile(const fs::path& path, std::size_t maxBytes) {
     r.reason = Reason(EISDIR);
     return r;
   }
-  if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > maxBytes) {
+  if (!S_ISREG(st.st_mode)) {  // a device or a pipe: nothing a save could be
+    r.status = SaveFileRead::Status::Unreadable;
+    r.reason = "not a regular file";
+    return r;
+  }
+  if (static_cast<std::size_t>(st.st_size) > maxBytes) {
     r.status = SaveFileRead::Status::TooLarge;
     r.reason = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " a save may hold";
     return r;

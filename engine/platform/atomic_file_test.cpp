@@ -55,6 +55,8 @@ TEST(SaveFileRead, TellsMissingReadableUnreadableAndTooLargeApart) {
   // A folder in the file's place is a real read error, also for root.
   fs::create_directory(dir.path() / "folder.json");
   EXPECT_EQ(ReadSaveFile(dir.path() / "folder.json").status, SaveFileRead::Status::Unreadable);
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.json").c_str(), 0600), 0);
+  EXPECT_EQ(ReadSaveFile(dir.path() / "pipe.json").status, SaveFileRead::Status::Unreadable);
 
   Put(file, std::string(2000, 'x'));
   SaveFileRead big = ReadSaveFile(file, 1000);
