@@ -121,6 +121,13 @@ void ApplyDataFolder(engine::Runtime& runtime, const DataFolderAtStart& folder, 
   }
 }
 
+// A simulated safe area must lie inside the screen; false with a message when it does not.
+bool SafeAreaFits(const engine::RectF& area, int width, int height, std::ostream& err) {
+  if (area.xMax() <= static_cast<float>(width) && area.yMax() <= static_cast<float>(height)) return true;
+  err << "--safe-area must lie inside the " << width << "x" << height << " screen\n";
+  return false;
+}
+
 // Leaves the scene as quitting does: every destroy hook runs, so the games write their files.
 void LeaveScene(engine::Runtime& runtime) {
   for (engine::SceneObject* root : {&runtime.sceneRoot(), &runtime.persistentRoot()})
@@ -184,13 +191,8 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::Runtime& runtime = app.runtime();
   ApplyDataFolder(runtime, folder, err);
   if (options.safeArea) {
-    const engine::RectF& a = *options.safeArea;
-    const engine::ScreenInfo& screen = runtime.screen();
-    if (a.x + a.width > static_cast<float>(screen.width) || a.y + a.height > static_cast<float>(screen.height)) {
-      err << "--safe-area must lie inside the " << screen.width << "x" << screen.height << " screen\n";
-      return kExitCannotRun;
-    }
-    runtime.screen().safeArea = a;
+    if (!SafeAreaFits(*options.safeArea, runtime.screen().width, runtime.screen().height, err)) return kExitCannotRun;
+    runtime.screen().safeArea = *options.safeArea;
   }
   RegisterAllScenes(runtime);
   if (!LoadStartScene(runtime, options, err)) return kExitCannotRun;
@@ -245,6 +247,9 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::sdl::WindowOptions wo;
   if (options.width) wo.width = *options.width;
   if (options.height) wo.height = *options.height;
+  // The window's own size is known only once it opens; a given one is checked here.
+  if (options.safeArea && wo.width > 0 && wo.height > 0 && !SafeAreaFits(*options.safeArea, wo.width, wo.height, err))
+    return kExitCannotRun;
   wo.safeArea = options.safeArea;
 
   std::unique_ptr<ScriptPlayer> player;
