@@ -14,9 +14,13 @@
 #include "engine/ui/ui_install.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/audio.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/input.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/save_status.h"
 #include "engine/platform/settings_store.h"
 #include "engine/platform/system_services.h"
 #include "engine/platform/text_measurer.h"
@@ -85,11 +89,55 @@ std::optional<LoadedScript> LoadScript(const fs::path& file, std::ostream& err, 
 }
 
 fs::path ChooseDataDir(const AppOptions& options) {
-  fs::path dir = options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) engine::Log::Warning("[App] Cannot create the data folder " + dir.string() + ": " + ec.message());
-  return dir;
+  return options.dataDir ? *options.dataDir : engine::DefaultDataFolder();
+}
+
+// The data folder as the run finds it: whether it can hold saves and whether this run holds it.
+struct DataFolderAtStart {
+  fs::path dir;
+  std::string unusable;  // why no save can be made there, or ""
+  std::string inUse;     // why another program holds it, or ""
+  engine::DataFolderLock lock;
+};
+
+void PrepareDataFolder(const fs::path& dir, DataFolderAtStart& folder) {
+  folder.dir = dir;
+  folder.unusable = engine::CheckDataFolder(dir);
+  if (!folder.unusable.empty()) return;
+  if (!folder.lock.Acquire(dir, folder.inUse)) return;
+  // Ours alone now: what a killed run left half-written can go.
+  engine::RemoveStaleTempFiles(dir);
+}
+
+// Tells the runtime what it may not save (the player sees the notice once).
+void ApplyDataFolder(engine::Runtime& runtime, const DataFolderAtStart& folder, std::ostream& err) {
+  if (!folder.inUse.empty()) {
+    const std::string why = "[App] " + folder.inUse + "; this run saves nothing";
+    err << why << "\n";
+    runtime.settings().StopSaving(why);
+    runtime.State<engine::SaveStatus>().StopAllSaves(why);
+  } else if (!folder.unusable.empty()) {
+    runtime.State<engine::SaveStatus>().CannotSave("[App] The data folder cannot hold saves: " + folder.unusable);
+  }
+}
+
+// A simulated safe area must lie inside the screen; false with a message when it does not.
+bool SafeAreaFits(const engine::RectF& area, int width, int height, std::ostream& err) {
+  if (area.xMax() <= static_cast<float>(width) && area.yMax() <= static_cast<float>(height)) return true;
+  err << "--safe-area must lie inside the " << width << "x" << height << " screen\n";
+  return false;
+}
+
+// Leaves the scene as quitting does: every destroy hook runs, so the games write their files.
+void LeaveScene(engine::Runtime& runtime) {
+  for (engine::SceneObject* root : {&runtime.sceneRoot(), &runtime.persistentRoot()})
+    for (const auto& child : root->children()) runtime.Destroy(*child);
+  runtime.Step(0);
+}
+
+// Saves of the run that did not reach the disk.
+int FailedSaves(engine::Runtime& runtime) {
+  return runtime.State<engine::SaveStatus>().failedSaves() + runtime.settings().failedSaves();
 }
 
 // Loads the asked scene (or the default one); false with a message naming the known scenes.
@@ -127,6 +175,12 @@ int Finish(engine::Runtime& runtime, const AppOptions& options, ScriptPlayer* pl
 int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, std::ostream& out, std::ostream& err) {
   engine::HeadlessOptions ho;
   ho.dataDir = ChooseDataDir(options);
+  DataFolderAtStart folder;
+  PrepareDataFolder(ho.dataDir, folder);
+  if (!folder.unusable.empty()) {
+    err << "The data folder cannot hold saves: " << folder.unusable << "\n";
+    return kExitCannotRun;
+  }
   if (options.width) ho.screenWidth = *options.width;
   if (options.height) ho.screenHeight = *options.height;
 #ifdef IDIOM_HAVE_SDL
@@ -135,7 +189,11 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
 #endif
   engine::HeadlessApp app(ho);
   engine::Runtime& runtime = app.runtime();
-  if (options.safeArea) runtime.screen().safeArea = *options.safeArea;
+  ApplyDataFolder(runtime, folder, err);
+  if (options.safeArea) {
+    if (!SafeAreaFits(*options.safeArea, runtime.screen().width, runtime.screen().height, err)) return kExitCannotRun;
+    runtime.screen().safeArea = *options.safeArea;
+  }
   RegisterAllScenes(runtime);
   if (!LoadStartScene(runtime, options, err)) return kExitCannotRun;
 
@@ -151,7 +209,13 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
   const int frames = options.frames.value_or(script ? 0 : 1);
   if (!player || !player->failed())
     for (int i = 0; i < frames && !quitting(); ++i) app.Frame();
-  return Finish(runtime, options, player.get(), kExitOk, out, err);
+  int code = Finish(runtime, options, player.get(), kExitOk, out, err);
+  LeaveScene(runtime);
+  if (int failed = FailedSaves(runtime); failed > 0) {
+    err << failed << (failed == 1 ? " save" : " saves") << " could not be written (the log says why)\n";
+    if (code == kExitOk) code = kExitScriptFailed;
+  }
+  return code;
 }
 
 int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, std::ostream& out, std::ostream& err) {
@@ -163,6 +227,9 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
     return kExitCannotRun;
   }
   const fs::path dataDir = ChooseDataDir(options);
+  DataFolderAtStart folder;
+  PrepareDataFolder(dataDir, folder);
+  if (!folder.unusable.empty()) err << "Warning: the data folder cannot hold saves: " << folder.unusable << "\n";
   engine::RuntimeServices services;
   services.input = std::make_shared<engine::Input>();
   services.settings = std::make_shared<engine::SettingsStore>(dataDir / "settings.txt");
@@ -173,12 +240,16 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::sdl::InstallServices(services, true);
   engine::Runtime runtime(std::move(services));
   engine::InstallUi(runtime);
+  ApplyDataFolder(runtime, folder, err);
   RegisterAllScenes(runtime);
   if (!LoadStartScene(runtime, options, err)) return kExitCannotRun;
 
   engine::sdl::WindowOptions wo;
   if (options.width) wo.width = *options.width;
   if (options.height) wo.height = *options.height;
+  // The window's own size is known only once it opens; a given one is checked here.
+  if (options.safeArea && wo.width > 0 && wo.height > 0 && !SafeAreaFits(*options.safeArea, wo.width, wo.height, err))
+    return kExitCannotRun;
   wo.safeArea = options.safeArea;
 
   std::unique_ptr<ScriptPlayer> player;

@@ -28,6 +28,7 @@ bool ParseRect(const std::string& value, engine::RectF& rect) {
   for (int i = 0; i < 4; ++i)
     if (!engine::ParseFloat(parts[static_cast<size_t>(i)], v[i]) || !std::isfinite(v[i])) return false;
   if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) return false;
+  if (v[0] + v[2] > kMaxScreenSide || v[1] + v[3] > kMaxScreenSide) return false;
   rect = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
   return true;
 }
@@ -75,6 +76,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (auto v = value()) {
         int32_t n = 0;
         if (!engine::ParseInt32(*v, n) || n < 0) out.error = "--frames needs a whole number, 0 or more; found '" + *v + "'";
+        else if (n > kMaxFrames)
+          out.error = "--frames: at most " + std::to_string(kMaxFrames) + " (a day of frames); found '" + *v + "'";
         o.frames = n;
       }
     } else if (name == "--seed") {

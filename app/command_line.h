@@ -9,6 +9,10 @@
 
 namespace arcade {
 
+// Bounds on how long a run may be asked to go: a day of frames at 60 a second, a day of waiting.
+inline constexpr int kMaxFrames = 60 * 60 * 60 * 24;
+inline constexpr double kMaxWaitSeconds = 60.0 * 60 * 24;
+
 struct AppOptions {
   std::string scene;                                 // empty: "Main" when registered, else "Sample"
   std::optional<std::filesystem::path> dataDir;      // empty: the app's XDG data folder

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/command_line.h"
 #include "engine/core/text.h"
 
 namespace arcade {
@@ -126,6 +127,7 @@ std::string ParseCommand(std::string_view word, std::string_view rest, ScriptCom
       double seconds = 0;
       if (!engine::ParseFloat(number, seconds) || !std::isfinite(seconds) || seconds < 0)
         return "wait needs a number of seconds, 0 or more; found '" + std::string(number) + "'";
+      if (seconds > kMaxWaitSeconds) return "wait: at most 86400 seconds (a day); found '" + std::string(number) + "'";
       cmd.seconds = seconds;
       return noMore();
     }
@@ -134,6 +136,8 @@ std::string ParseCommand(std::string_view word, std::string_view rest, ScriptCom
       int32_t n = 0;
       if (!engine::ParseInt32(number, n) || n < 0)
         return "frames needs a whole number, 0 or more; found '" + std::string(number) + "'";
+      if (n > kMaxFrames)
+        return "frames: at most " + std::to_string(kMaxFrames) + " (a day of frames); found '" + std::string(number) + "'";
       cmd.count = n;
       return noMore();
     }

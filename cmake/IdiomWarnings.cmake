@@ -11,8 +11,11 @@ if(IDIOM_WERROR)
   target_compile_options(idiom_options INTERFACE -Werror)
 endif()
 if(IDIOM_SANITIZE)
-  target_compile_options(idiom_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(idiom_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": a number from a file that does not fit the
+  # integer or float it is cast to must stop the tests.
+  target_compile_options(idiom_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(idiom_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(IDIOM_TSAN)
   target_compile_options(idiom_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

@@ -52,6 +52,8 @@ class Value {
   static Value Character(char16_t c);
   static Value Array(std::initializer_list<Value> items = {});
   static Value Object(std::initializer_list<Member> members = {});
+  // An object of members whose keys are distinct (the reader's way to build large objects in one go).
+  static Value FromMembers(std::vector<Member> members);
   // A number read from text: kept with its text so that it can be read back as written.
   static Value NumberToken(std::string text, bool isInt, int64_t i, double d);
 

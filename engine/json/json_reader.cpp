@@ -1,6 +1,9 @@
 // The lenient reader: standard JSON plus bare tokens (see json.h). It never throws; malformed
 // text ends the parse with a message naming the line and column.
 #include <charconv>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -259,6 +262,10 @@ class Reader {
       ++pos_;
       return true;
     }
+    // Members gathered with an index of their keys, so that a large object reads in linear
+    // time; a repeated key replaces the earlier value in its place, as Value::Set does.
+    std::vector<Member> members;
+    std::unordered_map<std::string, size_t> index;
     while (true) {
       SkipSpace();
       std::string key;
@@ -269,7 +276,10 @@ class Reader {
       SkipSpace();
       Value v;
       if (!ParseValue(v, depth)) return false;
-      out.Set(std::move(key), std::move(v));
+      if (auto [at, fresh] = index.try_emplace(key, members.size()); fresh)
+        members.push_back(Member{std::move(key), std::move(v)});
+      else
+        members[at->second].value = std::move(v);
       SkipSpace();
       if (pos_ >= t_.size()) return Fail("unterminated object");
       if (t_[pos_] == ',') {
@@ -278,6 +288,7 @@ class Reader {
       }
       if (t_[pos_] == '}') {
         ++pos_;
+        out = Value::FromMembers(std::move(members));
         return true;
       }
       return Fail("expected ',' or '}' in an object");

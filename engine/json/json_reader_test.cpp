@@ -185,3 +185,22 @@ TEST(JsonReader, TruncationsOfAValidFileNeverParseAsTheWhole) {
 
 }  // namespace
 }  // namespace engine::json
+
+namespace engine::json {
+namespace {
+
+TEST(JsonReader, AnObjectOfAHundredThousandMembersReadsWholeAndInOrder) {
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += ",\"k7\":-7}";  // a repeated key late in a large object keeps its first place
+  std::optional<Value> v = Parse(text);
+  ASSERT_TRUE(v && v->IsObject());
+  ASSERT_EQ(v->Size(), 100000u);
+  EXPECT_EQ(v->Members()[7].key, "k7");
+  EXPECT_EQ((*v)["k7"].AsInt(), -7);
+  EXPECT_EQ(v->Members()[99999].key, "k99999");
+  EXPECT_EQ((*v)["k99999"].AsInt(), 99999);
+}
+
+}  // namespace
+}  // namespace engine::json

@@ -33,6 +33,13 @@ Value Value::Character(char16_t c) {
   return v;
 }
 
+Value Value::FromMembers(std::vector<Member> members) {
+  Value v;
+  v.kind_ = Kind::Object;
+  v.members_ = std::move(members);
+  return v;
+}
+
 Value Value::Array(std::initializer_list<Value> items) {
   Value v;
   v.kind_ = Kind::Array;

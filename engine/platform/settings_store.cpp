@@ -1,7 +1,7 @@
 #include "engine/platform/settings_store.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -30,12 +30,15 @@ void SettingsStore::Load() {
   values_.clear();
   dirty_ = false;
   if (file_.empty()) return;
-  std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string all = ss.str();
+  SaveFileRead read_file = ReadSaveFile(file_);
+  if (read_file.status == SaveFileRead::Status::Missing) return;
+  if (read_file.blocked()) {
+    cannotSaveReason_ = "[Settings] Cannot read the settings file " + file_.string() + " (" + read_file.reason +
+                        "); settings are kept for this run only and the file is left as it is";
+    Log::Error(cannotSaveReason_);
+    return;
+  }
+  const std::string& all = read_file.text;
   auto lines = Split(std::string_view(all), '\n');
   bool ok = !lines.empty() && lines[0] == "idiom-settings 1";
   std::map<std::string, std::variant<int, float>> read;
@@ -53,6 +56,8 @@ void SettingsStore::Load() {
     } else if (f[0] == "f") {
       double v;
       if (!ParseFloat(std::string_view(f[2]), v)) ok = false;
+      else if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        Log::Warning("[Settings] Ignoring " + f[1] + ": " + f[2] + " is not a usable number");
       else read[f[1]] = static_cast<float>(v);
     } else {
       ok = false;
@@ -70,12 +75,16 @@ void SettingsStore::Load() {
 bool SettingsStore::Save() {
   dirty_ = false;
   if (file_.empty()) return true;
+  if (!cannotSaveReason_.empty()) return false;
   std::string out = "idiom-settings 1\n";
   for (auto& [k, v] : values_) {
     if (std::holds_alternative<int>(v)) out += "i\t" + k + "\t" + std::to_string(std::get<int>(v)) + "\n";
     else out += "f\t" + k + "\t" + FormatFloat(std::get<float>(v)) + "\n";
   }
-  return WriteFileAtomically(file_, out);
+  if (WriteFileAtomically(file_, out)) return true;
+  ++failedSaves_;
+  Log::Error("[Settings] Could not save the settings to " + file_.string());
+  return false;
 }
 
 float SettingsStore::GetFloat(const std::string& key, float fallback) const {

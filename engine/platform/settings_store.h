@@ -23,13 +23,22 @@ class SettingsStore {
   // Writes the file now. Changes are also written when the store is destroyed.
   bool Save();
   // Reads the file again (start-up). A damaged file is logged, kept aside and replaced by defaults.
+  // A file that exists but cannot be read (or is larger than a save may be) is never replaced:
+  // the store keeps its values in memory only and `cannotSaveReason` says why.
   void Load();
   const std::filesystem::path& file() const { return file_; }
+  const std::string& cannotSaveReason() const { return cannotSaveReason_; }
+  // Stops writing the file (another program holds the data folder).
+  void StopSaving(std::string why) { cannotSaveReason_ = std::move(why); }
+  // Writes that did not reach the disk this run.
+  int failedSaves() const { return failedSaves_; }
 
  private:
   std::filesystem::path file_;
   std::map<std::string, std::variant<int, float>> values_;
   bool dirty_ = false;
+  std::string cannotSaveReason_;
+  int failedSaves_ = 0;
 
  public:
   ~SettingsStore();

@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/layout_pass.h"
+#include "engine/ui/save_notice.h"
 #include "engine/ui/ui_events.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ void InstallUi(Runtime& runtime) {
   UiEvents* e = events.get();
   runtime.AddPhaseHook(Runtime::Phase::UiEvents, [e] { e->ProcessFrame(); });
   InstallLayoutPass(runtime);
+  Runtime* r = &runtime;
+  runtime.AddPhaseHook(Runtime::Phase::AfterUpdate, [r] { ShowPendingSaveNotice(*r); });
 }
 
 }  // namespace engine

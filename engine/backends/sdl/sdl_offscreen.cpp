@@ -1,5 +1,12 @@
 #include "engine/backends/sdl/sdl_offscreen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL_image.h>
 
 #include <cmath>
@@ -63,9 +70,17 @@ bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file) {
   if (!surface) return false;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  // Written next to the target and renamed, so a reader never sees half a file.
-  std::filesystem::path partial = file;
-  partial += ".partial";
+  // Written next to the target under a name of its own (two runs writing one file never share
+  // it) and renamed, so a reader never sees half a file.
+  std::string partialName = file.string() + ".partial-XXXXXX";
+  int fd = ::mkstemp(partialName.data());
+  if (fd < 0) {
+    Log::Error("[Screenshot] Cannot write " + file.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  ::fchmod(fd, 0644);  // a picture to look at, not a secret
+  ::close(fd);
+  const std::filesystem::path partial = partialName;
   if (IMG_SavePNG(surface.get(), partial.string().c_str()) != 0) {
     Log::Error("[Screenshot] Cannot write " + file.string() + ": " + IMG_GetError());
     std::filesystem::remove(partial, ec);

@@ -257,6 +257,22 @@ TEST(Screenshot, WritesAPngOfTheScreenSize) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".partial"));
 }
 
+TEST(Screenshot, AnotherRunsHalfWrittenFileAtTheSameNameIsNotShared) {
+  HeadlessOptions o;
+  o.screenWidth = 108;
+  o.screenHeight = 192;
+  engine::testing::TestApp app(o);
+  const std::filesystem::path file = app.dataDir() / "frame.png";
+  // What another run writing the same screenshot would have in the way.
+  std::filesystem::create_directory(file.string() + ".partial");
+  { std::ofstream(file.string() + ".partial-abc123") << "another run's half"; }
+  EXPECT_TRUE(sdl::SaveScreenshot(app.runtime(), file));
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  std::ifstream other(file.string() + ".partial-abc123");
+  std::string text((std::istreambuf_iterator<char>(other)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "another run's half");
+}
+
 TEST(Screenshot, UnwritablePlaceFailsWithAMessage) {
   HeadlessOptions o;
   o.screenWidth = 108;

@@ -182,6 +182,8 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   // earlier text is kept aside before the first save replaces it.
   void NoteDroppedOnLoad(const std::string& what);
   bool keepFileAsideBeforeSave_ = false;
+  // The progress file exists but could not be read: it is never written this run.
+  bool saveBlocked_ = false;
   bool saveLoaded_ = false;
 };
 

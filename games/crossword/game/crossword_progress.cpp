@@ -2,14 +2,13 @@
 // puzzle to resume and the interstitial pacing count.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/json/json.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_status.h"
 #include "engine/platform/system_services.h"
 #include "games/crossword/framework/json_text.h"
 #include "games/crossword/game/crossword_controller.h"
@@ -42,6 +41,8 @@ namespace {
 // A stored time the game can use: a finite, non-negative number of seconds within the range
 // the time text can count (whole seconds as a 64-bit integer).
 bool IsUsableTime(double t) { return std::isfinite(t) && t >= 0 && t < 9.2e18; }
+// Counts (puzzles started, puzzles solved) far above anything a player reaches, and within 32 bits.
+constexpr int64_t kMaxCount = 1'000'000'000;
 }  // namespace
 
 namespace {
@@ -61,6 +62,11 @@ std::string SetCharactersText(const Crossword& c) {
 void CrosswordController::Save() {
   using engine::json::Value;
   Log::Info("Saving");
+  if (runtime().State<engine::SaveStatus>().savingStopped()) return;
+  if (saveBlocked_) {
+    Log::Warning("[CrosswordController] Not saving: the progress file " + SaveFilePath() + " could not be read");
+    return;
+  }
   Value puzzles = Value::Array();
   for (auto& [key, c] : savedCrosswords) {
     if (!c) continue;
@@ -90,18 +96,26 @@ void CrosswordController::Save() {
     }
   }
   // Written to a temporary file and renamed over the old one: a crash mid-save loses nothing.
-  engine::WriteFileAtomically(SaveFilePath(), ConvertToJsonString(root, false));
+  if (!engine::WriteFileAtomically(SaveFilePath(), ConvertToJsonString(root, false)))
+    runtime().State<engine::SaveStatus>().SaveFailed("[CrosswordController] Could not save the progress file " +
+                                                     SaveFilePath());
 }
 
 bool CrosswordController::LoadSave() {
   fs::path path = SaveFilePath();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return false;
+  engine::SaveFileRead file = engine::ReadSaveFile(path);
+  if (file.status == engine::SaveFileRead::Status::Missing) return false;
   Log::Info("Loading save");
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::optional<engine::json::Value> parsed = engine::json::Parse(ss.str());
+  if (file.blocked()) {
+    // Not damaged, only out of reach: keep it exactly as it is and play on without saving.
+    saveBlocked_ = true;
+    runtime().State<engine::SaveStatus>().CannotSave("[CrosswordController] Cannot read the progress file " +
+                                                     path.string() + " (" + file.reason +
+                                                     "); progress is not saved this run and the file is left as it is");
+    SetSavedActiveCrosswordKey(u"");
+    return true;
+  }
+  std::optional<engine::json::Value> parsed = engine::json::Parse(file.text);
   if (!parsed || !parsed->IsObject()) {
     // Keep the unreadable file aside and start afresh rather than lose or crash.
     fs::path aside = engine::KeepDamagedCopy(path);
@@ -111,18 +125,26 @@ bool CrosswordController::LoadSave() {
     return true;
   }
   const engine::json::Value& root = *parsed;
-  numCrosswordsStarted = static_cast<int32_t>(root["numCrosswordsStarted"].AsInt());
+  if (int64_t started = root["numCrosswordsStarted"].AsInt(); started >= 0 && started <= kMaxCount) {
+    numCrosswordsStarted = static_cast<int32_t>(started);
+  } else {
+    NoteDroppedOnLoad("Ignoring the unusable count of puzzles started " + root["numCrosswordsStarted"].AsString());
+    numCrosswordsStarted = 0;
+  }
   SetSavedActiveCrosswordKey(engine::ToUtf16(root["savedActiveCrosswordKey"].AsString()));
 
   for (const engine::json::Value& entry : root["savedCrosswords"].Items()) {
     engine::Text sectionId = engine::ToUtf16(entry["sectionUniqueId"].AsString());
-    int32_t level = static_cast<int32_t>(entry["levelIndex"].AsInt());
+    // Range-checked as read (64 bits), before it is narrowed to a level number.
+    const int64_t wideLevel = entry["levelIndex"].AsInt();
     const SectionInfo* section = GetSectionInfo(sectionInfos, sectionId);
-    if (!section || level < 0 || level >= static_cast<int32_t>(section->crosswordFiles.size())) {
+    if (!section || !entry["levelIndex"].IsNumber() || wideLevel < 0 ||
+        wideLevel >= static_cast<int64_t>(section->crosswordFiles.size())) {
       NoteDroppedOnLoad("Skipping saved progress " + entry["key"].AsString() + " for an unknown puzzle: " +
-                        engine::ToUtf8(sectionId) + " level " + std::to_string(level));
+                        engine::ToUtf8(sectionId) + " level " + entry["levelIndex"].AsString());
       continue;
     }
+    const int32_t level = static_cast<int32_t>(wideLevel);
     CrosswordPtr c = ParseCrosswordFile(*section, level);
     if (!c) {
       NoteDroppedOnLoad("Skipping saved progress " + entry["key"].AsString() + ": its puzzle file cannot be read");
@@ -155,8 +177,22 @@ bool CrosswordController::LoadSave() {
     }
     savedCrosswords[engine::ToUtf16(entry["key"].AsString())] = c;
   }
-  for (const engine::json::Value& e : root["savedCompletedCount"].Items())
-    savedCompletedCount[engine::ToUtf16(e["key"].AsString())] = static_cast<int32_t>(e["count"].AsInt());
+  for (const engine::json::Value& e : root["savedCompletedCount"].Items()) {
+    const engine::Text key = engine::ToUtf16(e["key"].AsString());
+    int64_t count = e["count"].AsInt();
+    if (count < 0 || count > kMaxCount) {
+      NoteDroppedOnLoad("Ignoring the unusable solved count " + e["count"].AsString() + " of " + e["key"].AsString());
+      continue;
+    }
+    // A section never has more solved puzzles than puzzles.
+    if (const SectionInfo* section = GetSectionInfo(sectionInfos, key);
+        section && count > static_cast<int64_t>(section->crosswordFiles.size())) {
+      NoteDroppedOnLoad("Lowering the solved count " + e["count"].AsString() + " of " + e["key"].AsString() +
+                        " to its number of puzzles");
+      count = static_cast<int64_t>(section->crosswordFiles.size());
+    }
+    savedCompletedCount[key] = static_cast<int32_t>(count);
+  }
   for (const engine::json::Value& e : root["savedCompletedTimes"].Items()) {
     double time = e["time"].AsFloat();
     if (!IsUsableTime(time)) {

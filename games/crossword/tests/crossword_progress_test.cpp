@@ -1,6 +1,7 @@
 // Progress that must survive: the next-puzzle button and the section buttons share one puzzle,
 // the continue button only for a puzzle that opens, odd numbers in the progress file, the
 // number and text forms the file is written in.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -9,6 +10,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/json/json.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/save_status.h"
+#include "engine/ui/label.h"
+#include "engine/ui/save_notice.h"
 #include "games/crossword/framework/json_text.h"
 #include "games/crossword/game/crossword_utilities.h"
 #include "games/crossword/tests/crossword_fixture.h"
@@ -211,6 +216,70 @@ TEST_F(ProgressTest, RingPercentFollowsTheRuleForEveryCountOfOneHundredAndFifty)
     c.UpdateMainScreen();
     EXPECT_EQ(app().LabelText(ring), std::to_string(RulePercent(solved, 150)) + "%") << solved << " of 150";
   }
+}
+
+}  // namespace
+}  // namespace CrosswordGame::testing
+
+namespace CrosswordGame::testing {
+namespace {
+
+// The save notice's text, or "" when none is on screen.
+std::string NoticeOnScreen(engine::Runtime& runtime) {
+  engine::SceneObject* notice = runtime.persistentRoot().FindChild(engine::SaveNotice::kObjectName);
+  if (!notice || notice->IsDestroying()) return "";
+  engine::SceneObject* text = notice->FindChild("Strip") ? notice->FindChild("Strip")->FindChild("Text") : nullptr;
+  auto* label = text ? text->GetComponent<engine::Label>() : nullptr;
+  return label ? engine::ToUtf8(label->text) : "";
+}
+
+TEST_F(ProgressTest, AProgressFileThatCannotBeReadIsNeverOverwrittenAndThePlayerIsToldOnce) {
+  StartWithSection({LatinPuzzleText()});
+  const std::string file =
+      "{\"numCrosswordsStarted\":2,\"savedCrosswords\":[],\"savedCompletedCount\":[{\"key\":\"latin\",\"count\":1}],"
+      "\"savedCompletedTimes\":[{\"key\":\"latin_0\",\"time\":42}],\"savedActiveCrosswordKey\":\"\"}";
+  const std::filesystem::path path = dataDir() / "save_data.json";
+  engine::SetReadFaultForTesting([&](const std::filesystem::path& p) { return p == path ? EACCES : 0; });
+  engine::LogCapture log;
+  Restart([&] { std::ofstream(path) << file; });
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Permission denied"));
+  app().Frames(2);
+  EXPECT_EQ(NoticeOnScreen(app().runtime()), engine::ToUtf8(engine::SaveStatus::kCannotSaveNotice));
+  // Play on: open a puzzle, type, pause, leave. The file stays as it was, with no copy beside it.
+  OpenPuzzle(0, 0);
+  TapCell(0, 0);
+  TapKey(u'c');
+  app().runtime().SetApplicationPaused(true);
+  app().runtime().SetApplicationPaused(false);
+  app().RunFor(10);
+  EXPECT_EQ(NoticeOnScreen(app().runtime()), "");  // gone after a while, and not shown again
+  app().runtime().SetApplicationPaused(true);
+  app().Frames(2);
+  EXPECT_EQ(NoticeOnScreen(app().runtime()), "");
+  Restart([&] { engine::SetReadFaultForTesting({}); });
+  EXPECT_EQ(ReadSaveFile(), file);
+  EXPECT_EQ(controller().savedCompletedTimes[u"latin_0"], 42);
+  for (auto& e : std::filesystem::directory_iterator(dataDir()))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+TEST_F(ProgressTest, NumbersBeyondTheirRangeAreRefusedNotWrappedAround) {
+  StartWithSection({LatinPuzzleText(), LatinPuzzleText()});
+  engine::LogCapture log;
+  Restart([&] {
+    std::ofstream(dataDir() / "save_data.json")
+        << "{\"numCrosswordsStarted\":-4294967295,\"savedCrosswords\":[{\"key\":\"latin_1\",\"timer\":3,"
+           "\"completed\":false,\"sectionUniqueId\":\"latin\",\"levelIndex\":4294967297,\"setCharacters\":\"0,0,c\"}],"
+           "\"savedCompletedCount\":[{\"key\":\"latin\",\"count\":99999999999},{\"key\":\"other\",\"count\":-1}],"
+           "\"savedCompletedTimes\":[],\"savedActiveCrosswordKey\":\"latin_1\"}";
+  });
+  auto& c = controller();
+  EXPECT_FALSE(c.savedCrosswords.count(u"latin_1"));  // not level 1
+  EXPECT_EQ(c.numCrosswordsStarted, 0);
+  EXPECT_FALSE(c.savedCompletedCount.count(u"latin") && c.savedCompletedCount[u"latin"] > 2)
+      << c.savedCompletedCount[u"latin"];
+  EXPECT_FALSE(c.savedCompletedCount.count(u"other"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "4294967297"));
 }
 
 }  // namespace

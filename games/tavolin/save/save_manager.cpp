@@ -1,12 +1,11 @@
 #include "games/tavolin/save/save_manager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_status.h"
 #include "engine/platform/system_services.h"
 
 namespace Tavolin {
@@ -32,18 +31,26 @@ std::vector<ISaveable*> SaveManager::Saveables() const {
 std::optional<Value> SaveManager::LoadSave(const ISaveable& owner) { return LoadSave(owner.SaveId()); }
 
 std::optional<Value> SaveManager::LoadSave(const std::string& sectionName) {
+  if (!ReadFileOnce()) return std::nullopt;
+  const Value* section = loadedSave_.Find(sectionName);
+  if (!section) return std::nullopt;
+  return *section;
+}
+
+bool SaveManager::ReadFileOnce() {
   if (!loaded_) {
     const fs::path path = SaveFilePath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      Log::Error("[SaveManager] Cannot read the save file " + path.string());
-      return std::nullopt;
+    engine::SaveFileRead file = engine::ReadSaveFile(path);
+    if (file.status == engine::SaveFileRead::Status::Missing) return false;
+    if (file.blocked()) {
+      saveBlocked_ = true;
+      loaded_ = true;
+      runtime().State<engine::SaveStatus>().CannotSave("[SaveManager] Cannot read the save file " + path.string() +
+                                                       " (" + file.reason +
+                                                       "); progress is not saved this run and the file is left as it is");
+      return false;
     }
-    std::optional<Value> parsed = engine::json::Parse(text.str());
+    std::optional<Value> parsed = engine::json::Parse(file.text);
     if (parsed && parsed->IsObject()) {
       loadedSave_ = std::move(*parsed);
     } else {
@@ -57,14 +64,15 @@ std::optional<Value> SaveManager::LoadSave(const std::string& sectionName) {
     }
     loaded_ = true;
   }
-  const Value* section = loadedSave_.Find(sectionName);
-  if (!section) return std::nullopt;
-  return *section;
+  return true;
 }
 
 std::string SaveManager::ToSaveText(const Value& root) { return engine::json::Write(root); }
 
 void SaveManager::Save() {
+  // A file nobody has looked at yet is looked at before it is replaced: one that cannot be read
+  // must not be written over, and sections of owners gone since are taken from it.
+  ReadFileOnce();
   Value root = Value::Object();
   for (Entry& e : saveables_) {
     if (e.Alive()) {
@@ -79,8 +87,13 @@ void SaveManager::Save() {
     }
   }
   const std::string path = SaveFilePath();
+  if (runtime().State<engine::SaveStatus>().savingStopped()) return;
+  if (saveBlocked_) {
+    Log::Warning("[SaveManager] Not saving: the save file " + path + " could not be read");
+    return;
+  }
   if (!engine::WriteFileAtomically(path, ToSaveText(root)))
-    Log::Error("[SaveManager] Could not write the save file " + path);
+    runtime().State<engine::SaveStatus>().SaveFailed("[SaveManager] Could not write the save file " + path);
 }
 
 std::string SaveManager::SaveFilePath() const { return (runtime().system().DataFolder() / "save.json").string(); }

@@ -5,8 +5,10 @@
 // and hand over their state whenever the file is written (when the application is paused and
 // when the service is destroyed).
 //
-// The file is replaced atomically. A file that cannot be read is kept aside as a copy and every
-// owner starts from its defaults. An owner destroyed before the service keeps the section it
+// The file is replaced atomically. A file that cannot be parsed is kept aside as a copy and every
+// owner starts from its defaults. A file that cannot be read at all (no permission, an I/O error,
+// larger than a save may be) is left as it is: owners start from their defaults and nothing is
+// written to it this run. An owner destroyed before the service keeps the section it
 // last handed over (or the one read from the file), so its stored progress is not dropped. When
 // the scene unloads or the program ends, every owner's current section is collected before any
 // owner is destroyed, whatever the order in which they were made.
@@ -54,6 +56,8 @@ class SaveManager : public engine::ComponentOf<SaveManager, engine::SingletonCom
 
  private:
   int teardownListener_ = 0;
+  // Reads and parses the file the first time it is there; false while there is nothing to read.
+  bool ReadFileOnce();
   struct Entry {
     ISaveable* owner = nullptr;
     std::shared_ptr<engine::LifeToken> life;  // set when the owner is a scene object or component
@@ -62,6 +66,7 @@ class SaveManager : public engine::ComponentOf<SaveManager, engine::SingletonCom
   };
   std::vector<Entry> saveables_;
   bool loaded_ = false;
+  bool saveBlocked_ = false;  // the file exists but could not be read: never written this run
   engine::json::Value loadedSave_;
   std::unordered_map<std::string, engine::json::Value> lastSections_;
 };

@@ -1,7 +1,10 @@
 #include "games/tavolin/save/save_manager.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +12,8 @@
 #include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/save_status.h"
 
 namespace Tavolin {
 namespace {
@@ -234,6 +239,62 @@ TEST_F(SaveManagerTest, QuittingKeepsTheWholeSession) {
   game.section = Value::Object({{"num_coins", 42}});
   app_.reset();  // the program ends without a pause
   EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":42}})");
+}
+
+TEST_F(SaveManagerTest, AFileThatCannotBeReadIsNeverOverwrittenNorCopied) {
+  const std::string stored = "{\"game_manager\":{\"coins\":300},\"theme_manager\":{\"t\":2},\"sound_manager\":{}}";
+  WriteFile(SavePath(), stored);
+  const fs::path path = SavePath();
+  struct Case {
+    const char* what;
+    int error;
+  } cases[] = {{"Permission denied", EACCES}, {"Input/output error", EIO}};
+  for (const Case& c : cases) {
+    engine::SetReadFaultForTesting([&](const fs::path& p) { return p == path ? c.error : 0; });
+    Open();
+    engine::LogCapture log;
+    TestOwner& owner = AddOwner("game_manager", Value::Object({{"coins", 0}}));
+    EXPECT_FALSE(manager_->LoadSave(owner).has_value()) << c.what;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.what)) << c.what;
+    EXPECT_TRUE(app_->runtime().State<engine::SaveStatus>().cannotSave());
+    app_->runtime().SetApplicationPaused(true);
+    app_.reset();  // the service goes, as when the scene is left
+    engine::SetReadFaultForTesting({});
+    EXPECT_EQ(ReadFile(path), stored) << c.what;
+    for (auto& e : fs::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(SaveManagerTest, ASaveLargerThanTheCapIsRefusedWithAClearMessageAndKept) {
+  std::string big = "{\"game_manager\":{\"words\":\"" + std::string(engine::kMaxSaveFileBytes, 'a') + "\"}}";
+  WriteFile(SavePath(), big);
+  Open();
+  engine::LogCapture log;
+  TestOwner& owner = AddOwner("game_manager");
+  EXPECT_FALSE(manager_->LoadSave(owner).has_value());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "more than the"));
+  app_.reset();
+  EXPECT_EQ(fs::file_size(SavePath()), big.size());
+}
+
+TEST_F(SaveManagerTest, AFailedWriteIsCountedForTheRun) {
+  AddOwner("game_manager", Value::Object({{"coins", 300}}));
+  // A file-size limit of a few bytes: the write fails with the system's reason.
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 4;
+  engine::LogCapture log;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  manager_->Save();
+  setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(app_->runtime().State<engine::SaveStatus>().failedSaves(), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "File too large"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Could not write the save file"));
+  EXPECT_FALSE(fs::exists(SavePath()));
 }
 
 }  // namespace
