@@ -11,6 +11,7 @@ BUILD_PACKAGES=(
   fonts-noto-cjk opencc
   libchewing3-data  # the phrase list the word-grid extra-word dictionary is made from (content tool)
   locales
+  clang  # the fuzz targets (libFuzzer), run by scripts/test.sh
 )
 
 SUDO=""

@@ -5,7 +5,7 @@
 # are kept in build-fuzz/corpus/<target>/, crashes in build-fuzz/crashes/.
 # A longer run:  IDIOM_FUZZ_SECONDS=300 scripts/fuzz.sh
 # One target:    scripts/fuzz.sh json_reader_fuzz
-# Needs clang and its libFuzzer runtime (Debian: clang); nothing is installed here.
+# Needs clang and its libFuzzer runtime (Debian: clang, installed by scripts/deps.sh).
 set -Eeuo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,18 +33,39 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 mkdir -p "$build/crashes"
-for t in "${targets[@]}"; do
+# The targets run side by side, so a CI run spends about `seconds` on all of them.
+run_target() {
+  local t="$1" exe corpus
   exe="$(find "$build" -type f -name "$t" -perm -u+x | head -n 1)"
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
-  seed_dirs=()
+  local seed_dirs=()
   for s in ${seeds[$t]}; do
     if [ -d "$s" ]; then seed_dirs+=("$s"); else mkdir -p "$build/seeds/$t" && cp "$s" "$build/seeds/$t/"; fi
   done
   [ -d "$build/seeds/$t" ] && seed_dirs+=("$build/seeds/$t")
-  echo "=== $t: ${seconds} s"
   "$exe" -max_total_time="$seconds" -artifact_prefix="$build/crashes/$t-" -print_final_stats=1 \
-    "$corpus" "${seed_dirs[@]}" 2>"$build/$t.log" || { tail -n 40 "$build/$t.log" >&2; exit 1; }
-  grep -E "^#[0-9]+.*DONE|stat::number_of_executed_units|cov: " "$build/$t.log" | tail -n 2
+    "$corpus" "${seed_dirs[@]}" >"$build/$t.log" 2>&1
+}
+echo "=== fuzzing ${targets[*]}: ${seconds} s each, side by side"
+pids=()
+for t in "${targets[@]}"; do
+  run_target "$t" &
+  pids+=($!)
 done
+failed=0
+for i in "${!targets[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    echo "--- $t: $(grep -E "stat::number_of_executed_units" "$build/$t.log" | tail -n 1) $(grep -E "cov: " "$build/$t.log" | tail -n 1 | grep -oE "cov: [0-9]+")"
+  else
+    echo "--- $t: FAILED" >&2
+    tail -n 40 "$build/$t.log" >&2
+    failed=1
+  fi
+done
+if (( failed )); then
+  echo "=== fuzzing found a crash (inputs in $build/crashes/)" >&2
+  exit 1
+fi
 echo "=== fuzzing done: no crash"

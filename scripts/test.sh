@@ -53,4 +53,9 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan_build/games/ads/games_ads_test" --gtest_brief=1
 "$tsan_build/engine/engine_test" --gtest_brief=1 --gtest_filter='*Ads*:*MainThread*:*HandOver*:*Mobile*:*Banner*:*Interstitial*:*Rewarded*:*Singleton*'
 
-echo "=== all tests passed (normal, sanitizer and thread-sanitizer builds)"
+# Every parser of outside data under libFuzzer for a short while (scripts/fuzz.sh; a longer run:
+# IDIOM_FUZZ_SECONDS=300 scripts/fuzz.sh).
+stage="fuzzing"
+IDIOM_FUZZ_SECONDS="${IDIOM_FUZZ_SECONDS:-30}" "$root/scripts/fuzz.sh"
+
+echo "=== all tests passed (normal, sanitizer and thread-sanitizer builds; fuzz targets ran clean)"
