@@ -1,6 +1,7 @@
 #include "games/tavolin/utilities/logger.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -25,6 +26,11 @@ struct Registered {
 };
 }  // namespace
 
+struct Logger::Link {
+  std::mutex mutex;
+  engine::Runtime* runtime = nullptr;
+};
+
 void Logger::Log(std::string_view tag, std::string_view message) { Write(engine::LogLevel::Info, tag, message); }
 void Logger::LogWarning(std::string_view tag, std::string_view message) { Write(engine::LogLevel::Warning, tag, message); }
 void Logger::LogError(std::string_view tag, std::string_view message) { Write(engine::LogLevel::Error, tag, message); }
@@ -44,19 +50,26 @@ void Logger::OnCreated() {
   }
   reg.logger = this;
   registered_ = true;
-  engine::Runtime* rt = &runtime();
+  link_ = std::make_shared<Link>();
+  link_->runtime = &runtime();
   engine::Ref<Logger> self(this);
-  listener_ = engine::Log::AddListener([rt, self](engine::LogLevel level, std::string_view text) {
+  listener_ = engine::Log::AddListener([link = link_, self](engine::LogLevel level, std::string_view text) {
     const bool exception = !t_fromLogger && level == engine::LogLevel::Error && text.find("threw") != std::string_view::npos;
     if (!t_fromLogger && !exception) return;
     // Lines may come from any thread; the label is the main thread's.
-    rt->PostToMainThread([self, level, line = std::string(text)] {
+    std::lock_guard lock(link->mutex);
+    if (!link->runtime) return;
+    link->runtime->PostToMainThread([self, level, line = std::string(text)] {
       if (Logger* l = self.get()) l->Append(static_cast<int>(level), line);
     });
   });
 }
 
 void Logger::OnDestroyed() {
+  if (link_) {
+    std::lock_guard lock(link_->mutex);
+    link_->runtime = nullptr;
+  }
   if (listener_) engine::Log::RemoveListener(listener_);
   listener_ = 0;
   if (registered_) runtime().State<Registered>().logger.Reset();

@@ -3,6 +3,7 @@
 // a logger with a text label, to that label too (warnings and errors coloured when asked). The
 // logger also shows the engine's own error lines for exceptions. The label keeps only its last
 // kMaxLabelUnits text units, so a long session cannot grow it without bound.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ class Logger : public engine::ComponentOf<Logger> {
 
  private:
   void Append(int level, const std::string& line);
+  // What the log listener (any thread) reaches the runtime through; cleared under its lock when
+  // the logger goes, so a line written on another thread at that moment is simply dropped.
+  struct Link;
+  std::shared_ptr<Link> link_;
   int listener_ = 0;
   bool registered_ = false;
 };
