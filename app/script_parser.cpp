@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::pair<ScriptOp, const char*> kOps[] = {
     {ScriptOp::Tap, "tap"},
+    {ScriptOp::QuickTap, "quick-tap"},
     {ScriptOp::Press, "press"},
     {ScriptOp::Drag, "drag"},
     {ScriptOp::Release, "release"},
@@ -102,6 +103,7 @@ std::string ParseCommand(std::string_view word, std::string_view rest, ScriptCom
 
   switch (cmd.op) {
     case ScriptOp::Tap:
+    case ScriptOp::QuickTap:
     case ScriptOp::Press:
     case ScriptOp::Drag:
       if (auto e = takePath(true); !e.empty()) return e;

@@ -112,6 +112,16 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
       pointerDown_ = false;
       return Step::FrameThenNext;
     }
+    case ScriptOp::QuickTap: {
+      engine::SceneObject* o = Resolve(c, runtime, true);
+      if (!o) return Step::Fail;
+      pointer_ = o->rect().ScreenRect().center();
+      input.SetMousePosition(pointer_);
+      input.SetMouseButton(0, true);
+      input.SetMouseButton(0, false);
+      pointerDown_ = false;
+      return Step::FrameThenNext;
+    }
     case ScriptOp::Press: {
       engine::SceneObject* o = Resolve(c, runtime, true);
       if (!o) return Step::Fail;

@@ -46,6 +46,7 @@ void Input::BeginFrame() {
   for (auto& m : mouse_) m.down = m.up = false;
   mouseDelta_ = {};
   keyEvents_.clear();
+  pointerEvents_.clear();
   // Ended touches are gone in the next frame; the others become stationary until moved.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
   for (auto& t : touches_) t.phase = Touch::Phase::Stationary;
@@ -65,7 +66,12 @@ void Input::SetMouseButton(int b, bool down) {
   ButtonState& st = mouse_[b];
   if (down && !st.held) st.down = true;
   if (!down && st.held) st.up = true;
+  if (b == 0 && down != st.held) pointerEvents_.push_back({-1, down, mousePosition_});
   st.held = down;
+}
+
+void Input::AddTouchEvent(int touchId, bool down, Vec2 position) {
+  pointerEvents_.push_back({touchId < 0 ? 0 : touchId, down, position});
 }
 
 void Input::SetMousePosition(Vec2 screen) {

@@ -24,6 +24,14 @@ struct KeyEvent {
   char16_t character = 0;    // the typed character, 0 when none
 };
 
+// A press or release of the mouse's first button or of a touch, in arrival order. Several may
+// come in one frame (a fast click presses and releases between two frames).
+struct PointerButtonEvent {
+  int touchId = -1;          // -1: the mouse; else the touch's id
+  bool down = true;
+  Vec2 position;             // screen pixels, origin bottom-left
+};
+
 struct Touch {
   int id = 0;
   Vec2 position;             // screen pixels, origin bottom-left
@@ -52,6 +60,8 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const std::vector<Touch>& touches() const { return touches_; }
   bool multiTouchEnabled = true;
+  // Presses and releases of this frame, in order (the held state alone misses a quick click).
+  const std::vector<PointerButtonEvent>& pointerButtonEvents() const { return pointerEvents_; }
   // Key events of this frame, in order.
   const std::vector<KeyEvent>& keyEvents() const { return keyEvents_; }
   // The back key (Escape) went down this frame.
@@ -68,6 +78,8 @@ class Input {
   void AddMouseDelta(Vec2 delta);
   void AddKeyEvent(KeyEvent e);
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  // A touch going down or up, queued for the frame (the touches' phases show only the last).
+  void AddTouchEvent(int touchId, bool down, Vec2 position);
 
  private:
   struct ButtonState {
@@ -80,6 +92,7 @@ class Input {
   Vec2 mouseDelta_;
   std::vector<Touch> touches_;
   std::vector<KeyEvent> keyEvents_;
+  std::vector<PointerButtonEvent> pointerEvents_;
 };
 
 }  // namespace engine

@@ -49,6 +49,21 @@ bool Driver::TapAt(Vec2 screen) {
   return true;
 }
 
+bool Driver::QuickTapAt(Vec2 screen) {
+  pointer_ = screen;
+  input().SetMousePosition(screen);
+  input().SetMouseButton(0, true);
+  input().SetMouseButton(0, false);
+  Frame();
+  pointerDown_ = false;
+  return true;
+}
+
+bool Driver::QuickTap(const std::string& path) {
+  Vec2 centre;
+  return CenterOrReport(path, centre) && QuickTapAt(centre);
+}
+
 bool Driver::Tap(const std::string& path) {
   Vec2 centre;
   return CenterOrReport(path, centre) && TapAt(centre);

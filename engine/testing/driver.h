@@ -42,6 +42,9 @@ class Driver : private detail::DataDirHolder, public HeadlessApp {
   // Press and release at the centre of the object, one frame each. False when not found.
   bool Tap(const std::string& path);
   bool TapAt(Vec2 screen);
+  // Press and release within one frame, as a fast click or a touchpad tap arrives.
+  bool QuickTap(const std::string& path);
+  bool QuickTapAt(Vec2 screen);
   bool Press(const std::string& path);
   bool DragTo(const std::string& path);   // moves a held pointer to the object's centre
   bool DragBy(Vec2 screenDelta, int frames = 5);

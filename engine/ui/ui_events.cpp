@@ -130,6 +130,15 @@ void UiEvents::HandlePointer(int id, bool down, Vec2 position) {
 
 void UiEvents::ProcessFrame() {
   Input& in = runtime_.input();
+  // Queued presses and releases first, in arrival order: a press and release between two
+  // frames is a click, two of them are two clicks. The held state below then only moves.
+  for (const PointerButtonEvent& e : in.pointerButtonEvents()) {
+    const int id = e.touchId < 0 ? 0 : 1 + (e.touchId % 10);
+    if (id != 0 && !in.multiTouchEnabled && e.down &&
+        std::any_of(std::begin(pointers_) + 1, std::end(pointers_), [](auto& p) { return p.down; }))
+      continue;  // one touch at a time
+    HandlePointer(id, e.down, e.position);
+  }
   if (in.touchCount() > 0 || std::any_of(std::begin(pointers_) + 1, std::end(pointers_), [](auto& p) { return p.down; })) {
     bool seen[11] = {};
     for (const Touch& t : in.touches()) {

@@ -84,6 +84,7 @@ void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
     while (taken(id)) ++id;
     fingers_[e.fingerId] = id;
     touches.push_back({id, pos, Touch::Phase::Began});
+    input_.AddTouchEvent(id, true, pos);
   } else {
     if (slot == fingers_.end()) return;
     const int id = slot->second;
@@ -95,7 +96,10 @@ void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
       else if (t.phase != Touch::Phase::Began)
         t.phase = Touch::Phase::Moved;
     }
-    if (e.type == SDL_FINGERUP) fingers_.erase(slot);
+    if (e.type == SDL_FINGERUP) {
+      fingers_.erase(slot);
+      input_.AddTouchEvent(id, false, pos);
+    }
   }
   input_.SetTouches(std::move(touches));
 }
