@@ -1,12 +1,14 @@
 #pragma once
 // Logical input as the games read it. Backends feed raw events; the state is per frame:
 // "down" and "up" flags hold for the frame in which the change happened.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/text.h"
 
 namespace engine {
 
@@ -67,6 +69,12 @@ class Input {
   // The back key (Escape) went down this frame.
   bool BackPressed() const;
   bool touchScreenKeyboardSupported = false;
+  // The input method's composing text (not yet entered; empty when not composing). Typed text
+  // arrives as Key::Character events once the player picks it.
+  const Text& composition() const { return composition_; }
+  // Where text is being entered (screen pixels, origin bottom-left), set by a game each frame
+  // it takes typed text; the window places the input method's candidate window beside it.
+  std::optional<RectF> textInputArea;
   DeviceType deviceType = DeviceType::Desktop;
 
   // --- Fed by backends and tests -------------------------------------------------------
@@ -77,6 +85,7 @@ class Input {
   void SetMousePosition(Vec2 screen);
   void AddMouseDelta(Vec2 delta);
   void AddKeyEvent(KeyEvent e);
+  void SetComposition(Text text) { composition_ = std::move(text); }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   // A touch going down or up, queued for the frame (the touches' phases show only the last).
   void AddTouchEvent(int touchId, bool down, Vec2 position);
@@ -93,6 +102,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<KeyEvent> keyEvents_;
   std::vector<PointerButtonEvent> pointerEvents_;
+  Text composition_;
 };
 
 }  // namespace engine

@@ -42,6 +42,22 @@ void SdlInputMapper::SetSizes(int windowW, int windowH, int pixelW, int pixelH) 
   pixelH_ = std::max(1, pixelH);
 }
 
+SDL_Rect SdlInputMapper::ToWindowRect(const RectF& screen) const {
+  const float sx = static_cast<float>(windowW_) / static_cast<float>(pixelW_);
+  const float sy = static_cast<float>(windowH_) / static_cast<float>(pixelH_);
+  return {static_cast<int>(screen.x * sx), static_cast<int>((static_cast<float>(pixelH_) - screen.yMax()) * sy),
+          std::max(1, static_cast<int>(screen.width * sx)), std::max(1, static_cast<int>(screen.height * sy))};
+}
+
+void SdlInputMapper::PlaceTextInput() {
+  const std::optional<RectF>& area = input_.textInputArea;
+  if (area == placedTextArea_) return;
+  placedTextArea_ = area;
+  if (!area) return;
+  SDL_Rect r = ToWindowRect(*area);
+  SDL_SetTextInputRect(&r);
+}
+
 Vec2 SdlInputMapper::ToScreen(float wx, float wy) const {
   float x = wx * static_cast<float>(pixelW_) / static_cast<float>(windowW_);
   float y = wy * static_cast<float>(pixelH_) / static_cast<float>(windowH_);
@@ -134,7 +150,15 @@ void SdlInputMapper::Handle(const SDL_Event& e) {
       return;
     }
     case SDL_TEXTINPUT:
+      input_.SetComposition({});
       for (char16_t c : ToUtf16(e.text.text)) input_.AddKeyEvent({true, Key::Character, c});
+      return;
+    case SDL_TEXTEDITING:  // the input method's composing text, not entered yet
+      input_.SetComposition(ToUtf16(e.edit.text));
+      return;
+    case SDL_TEXTEDITING_EXT:
+      input_.SetComposition(e.editExt.text ? ToUtf16(e.editExt.text) : Text());
+      SDL_free(e.editExt.text);
       return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {

@@ -142,6 +142,8 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       builder.Build(runtime, list);
       drawer.Draw(list, runtime.screen().height);
     });
+    // The input method draws its own composing text and candidates, beside the game's text area.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_StartTextInput();
 
     auto* desktop = dynamic_cast<DesktopSystemServices*>(&runtime.system());
@@ -170,6 +172,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       runtime.Step(std::min(dt, kMaxFrameSeconds));
+      mapper.PlaceTextInput();
       runtime.input().BeginFrame();
       SDL_RenderPresent(renderer);
       if (!vsync) {

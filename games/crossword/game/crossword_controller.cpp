@@ -114,6 +114,7 @@ void CrosswordController::OnFrame() {
   }
   StepSelectedClueAnimation();
   StepHardwareKeys();
+  StepTextInput();
 }
 
 void CrosswordController::OnPauseChanged(bool paused) {
@@ -157,6 +158,9 @@ void CrosswordController::SetActiveCrossword(CrosswordPtr crossword) {
   UpdateControlButtons();
   if (auto* content = clueListContent.get()) content->rect().anchoredPosition = {0, 0};
 
+  // A cell is selected from the start, so the first key press enters something.
+  SelectFirstEmptyCell();
+
   if (auto* p = completedPopup.get()) p->Hide();
   if (!savedCrosswords.count(key)) savedCrosswords[key] = crossword;
   UpdateContinueButton();
@@ -192,7 +196,12 @@ CrosswordPtr CrosswordController::CrosswordFor(int32_t sectionIndex, int32_t lev
 
 // --- Entry ------------------------------------------------------------------------------
 
-bool CrosswordController::IsValidCharacter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+// Latin letters (the puzzles' test content) and the Chinese characters an input method types:
+// the unified ideographs, their first extension and the compatibility block.
+bool CrosswordController::IsValidCharacter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
 
 void CrosswordController::SetCharacters(engine::TextView characters) {
   if (!selectedCellPos) return;
@@ -247,8 +256,10 @@ void CrosswordController::OnKeyPressed(Keyboard::KeyId keyId, char16_t character
   }
 }
 
+// A physical keyboard works whether or not the on-screen one shows: key events come only from
+// real keys (and the input method), so the two never double an entry.
 void CrosswordController::StepHardwareKeys() {
-  if (UseOnScreenKeyboard() || !selectedCellPos) return;
+  if (!selectedCellPos) return;
   engine::Text buffer;
   for (const engine::KeyEvent& e : runtime().input().keyEvents()) {
     if (!e.down) continue;
@@ -279,6 +290,71 @@ void CrosswordController::StepHardwareKeys() {
     }
   }
   if (!buffer.empty()) SetCharacters(buffer);
+}
+
+void CrosswordController::StepTextInput() {
+  engine::Input& in = runtime().input();
+  GridCell* view = SelectedGridCell();
+  in.textInputArea.reset();
+  if (view && activeCrossword && !activeCrossword->completed) in.textInputArea = view->rect().ScreenRect();
+  // The composing text shows in the selected cell until it is entered or dropped.
+  auto restore = [&](Pos p) {
+    GridCell* g = GridCellAt(p);
+    CrosswordCell* cell = CellAt(p);
+    if (!g || !cell) return;
+    if (auto* t = g->characterText.get())
+      t->text = cell->setCharacter == 0 ? engine::Text() : engine::Text(1, engine::ToUpperUnit(cell->setCharacter));
+  };
+  if (compositionShownAt && (in.composition().empty() || !selectedCellPos || *compositionShownAt != *selectedCellPos)) {
+    restore(*compositionShownAt);
+    compositionShownAt.reset();
+  }
+  if (!in.composition().empty() && view) {
+    if (auto* t = view->characterText.get()) t->text = in.composition();
+    compositionShownAt = selectedCellPos;
+  }
+}
+
+void CrosswordController::SelectFirstEmptyCell() {
+  if (!activeCrossword) return;
+  struct Word {
+    int32_t number;
+    Direction direction;
+  };
+  std::vector<Word> words;
+  for (auto& c : activeCrossword->acrossClues) words.push_back({c.number, Direction::Across});
+  for (auto& c : activeCrossword->downClues) words.push_back({c.number, Direction::Down});
+  auto startOf = [&](int32_t number) -> const CrosswordCell* {
+    for (auto& row : activeCrossword->cells)
+      for (auto& cell : row)
+        if (cell.isNumbered && cell.number == number) return &cell;
+    return nullptr;
+  };
+  // The first empty cell of the first word that has one; the first word's start when all are full.
+  for (const Word& w : words) {
+    const CrosswordCell* start = startOf(w.number);
+    if (!start) continue;
+    Pos end = w.direction == Direction::Across ? start->acrossEndPos : start->downEndPos;
+    for (Pos p = start->thisPos;;) {
+      const CrosswordCell* cell = CellAt(p);
+      if (!cell || cell->isBlock) break;
+      if (cell->setCharacter == 0) {
+        SetSelectedDirection(w.direction, false);
+        SetSelectedCell(p);
+        SetSelectedDirection(w.direction, true);
+        return;
+      }
+      if (p == end) break;
+      if (w.direction == Direction::Across) ++p.colIndex;
+      else ++p.rowIndex;
+    }
+  }
+  if (!words.empty())
+    if (const CrosswordCell* start = startOf(words.front().number)) {
+      SetSelectedDirection(words.front().direction, false);
+      SetSelectedCell(start->thisPos);
+      SetSelectedDirection(words.front().direction, true);
+    }
 }
 
 // --- Completion ---------------------------------------------------------------------------

@@ -170,6 +170,9 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void ForEachSelectedWordCell(const std::function<void(Pos)>& fn) const;
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
+  void StepTextInput();
+  void SelectFirstEmptyCell();
+  std::optional<Pos> compositionShownAt;  // the cell showing the input method's composing text
   void OnRewardGranted();
   // The one object for a puzzle: the progress table's, else its button's, else a fresh parse.
   CrosswordPtr CrosswordFor(int32_t sectionIndex, int32_t level);
