@@ -45,7 +45,7 @@ void SdlInputMapper::SetSizes(int windowW, int windowH, int pixelW, int pixelH) 
 SDL_Rect SdlInputMapper::ToWindowRect(const RectF& screen) const {
   const float sx = static_cast<float>(windowW_) / static_cast<float>(pixelW_);
   const float sy = static_cast<float>(windowH_) / static_cast<float>(pixelH_);
-  return {static_cast<int>(screen.x * sx), static_cast<int>((static_cast<float>(pixelH_) - screen.yMax()) * sy),
+  return {static_cast<int>((screen.x + viewX_) * sx), static_cast<int>((static_cast<float>(pixelH_) - screen.yMax()) * sy),
           std::max(1, static_cast<int>(screen.width * sx)), std::max(1, static_cast<int>(screen.height * sy))};
 }
 
@@ -61,7 +61,7 @@ void SdlInputMapper::PlaceTextInput() {
 Vec2 SdlInputMapper::ToScreen(float wx, float wy) const {
   float x = wx * static_cast<float>(pixelW_) / static_cast<float>(windowW_);
   float y = wy * static_cast<float>(pixelH_) / static_cast<float>(windowH_);
-  return {x, static_cast<float>(pixelH_) - y};
+  return {x - viewX_, static_cast<float>(pixelH_) - y};
 }
 
 void SdlInputMapper::UpdateAxes() {
@@ -87,7 +87,7 @@ void SdlInputMapper::SetKeyAxis(SDL_Keycode key, bool down) {
 
 void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
   std::vector<Touch> touches = input_.touches();
-  Vec2 pos{e.x * static_cast<float>(pixelW_), (1 - e.y) * static_cast<float>(pixelH_)};
+  Vec2 pos{e.x * static_cast<float>(pixelW_) - viewX_, (1 - e.y) * static_cast<float>(pixelH_)};
   auto slot = fingers_.find(e.fingerId);
   if (e.type == SDL_FINGERDOWN) {
     if (slot != fingers_.end() || static_cast<int>(fingers_.size()) >= kMaxTouches) return;

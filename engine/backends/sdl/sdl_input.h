@@ -24,6 +24,9 @@ class SdlInputMapper {
 
   // Window size in points and drawing size in pixels (they differ on high-density screens).
   void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
+  // The game's part of the drawable (pixels, origin top-left; the full height): pointers are
+  // given relative to it.
+  void SetViewport(const RectF& viewport) { viewX_ = viewport.x; }
   void Handle(const SDL_Event& event);
   // Moves the input method's candidate window beside the area the game types into, when it moved.
   void PlaceTextInput();
@@ -38,6 +41,7 @@ class SdlInputMapper {
 
   Input& input_;
   int windowW_ = 1, windowH_ = 1, pixelW_ = 1, pixelH_ = 1;
+  float viewX_ = 0;
   // Each source of the two axes, combined (clamped) into the logical axis.
   struct AxisSources {
     float keys = 0, pad = 0, stick = 0;

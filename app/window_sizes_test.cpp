@@ -1,0 +1,69 @@
+// Every scene in windows from a small phone to a wide desktop: the portrait canvas is shown
+// whole, centred, and nothing is drawn outside it (hidden screens parked beside the canvas and
+// the parts of a landscape layout stay out of the bars).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/scene_catalog.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_offscreen.h"
+#include "engine/core/runtime.h"
+#include "engine/testing/test_app.h"
+
+namespace arcade {
+namespace {
+
+bool IsBar(const engine::Color& c) {
+  const engine::Color b = engine::sdl::kLetterboxColor;
+  auto near = [](float x, float y) { return x > y - 0.01f && x < y + 0.01f; };
+  return near(c.r, b.r) && near(c.g, b.g) && near(c.b, b.b);
+}
+
+TEST(WindowSizes, EverySceneShowsThePortraitCanvasWholeAndNothingBesideIt) {
+  const std::pair<int, int> sizes[] = {{360, 640}, {600, 1000}, {1100, 900}, {1920, 1080}, {2560, 1440}};
+  for (auto [w, h] : sizes) {
+    const engine::RectF view = engine::sdl::PortraitViewport(w, h);
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    // Portrait, centred, as large as the window allows.
+    EXPECT_LE(view.width * 16, view.height * 9 + 16) << "the canvas is portrait";
+    EXPECT_NEAR(view.x + view.width / 2, w / 2.f, 1.f) << "centred";
+    EXPECT_TRUE(view.height == static_cast<float>(h) || view.width == static_cast<float>(w));
+    EXPECT_GE(view.x, 0);
+    EXPECT_LE(view.xMax(), static_cast<float>(w));
+
+    engine::HeadlessOptions options;
+    options.screenWidth = static_cast<int>(view.width);
+    options.screenHeight = static_cast<int>(view.height);
+    engine::testing::TestApp app(options);
+    RegisterAllScenes(app.runtime());
+    std::vector<std::string> scenes = app.runtime().scenes().Names();
+    ASSERT_GT(scenes.size(), 3u);
+    for (const std::string& scene : scenes) {
+      ASSERT_TRUE(app.runtime().LoadSceneNow(scene)) << scene;
+      app.Frame();
+      app.Frame();
+      engine::sdl::SurfacePtr frame = engine::sdl::RenderWindowFrame(app.runtime(), w, h);
+      ASSERT_TRUE(frame) << scene;
+      int outside = 0, drawnOutside = 0, inked = 0;
+      for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 5) {
+          const engine::Color c = engine::sdl::PixelAt(*frame, x, y);
+          const bool in = view.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+          if (!in) {
+            ++outside;
+            if (!IsBar(c)) ++drawnOutside;
+          } else if (c.r + c.g + c.b > 0.05f) {
+            ++inked;
+          }
+        }
+      EXPECT_EQ(drawnOutside, 0) << scene << ": drawn beside the canvas (" << outside << " samples outside)";
+      EXPECT_GT(inked, 0) << scene << ": the canvas shows";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace arcade
