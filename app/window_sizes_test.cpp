@@ -67,3 +67,31 @@ TEST(WindowSizes, EverySceneShowsThePortraitCanvasWholeAndNothingBesideIt) {
 
 }  // namespace
 }  // namespace arcade
+
+namespace arcade {
+namespace {
+
+// With no banner showing, the band kept for one at the bottom of the crossword's screens is
+// drawn in the screen's own colours, not as a grey strip.
+TEST(WindowSizes, TheBannerBandWithoutABannerShowsTheScreensOwnColour) {
+  engine::HeadlessOptions options;
+  options.screenWidth = 540;
+  options.screenHeight = 960;
+  engine::testing::TestApp app(options);
+  RegisterAllScenes(app.runtime());
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Main"));
+  app.Frame();
+  app.Frame();
+  engine::sdl::SurfacePtr frame = engine::sdl::RenderWindowFrame(app.runtime(), 540, 960);
+  ASSERT_TRUE(frame);
+  const engine::Color paper = engine::sdl::PixelAt(*frame, 4, 480);  // the screen's plain edge
+  for (int y = 960 - 60; y < 960; y += 10) {
+    const engine::Color band = engine::sdl::PixelAt(*frame, 4, y);
+    EXPECT_NEAR(band.r, paper.r, 0.01f) << "y " << y;
+    EXPECT_NEAR(band.g, paper.g, 0.01f) << "y " << y;
+    EXPECT_NEAR(band.b, paper.b, 0.01f) << "y " << y;
+  }
+}
+
+}  // namespace
+}  // namespace arcade
