@@ -95,7 +95,10 @@ fs::path ChooseDataDir(const AppOptions& options) {
 // Loads the asked scene (or the default one); false with a message naming the known scenes.
 bool LoadStartScene(engine::Runtime& runtime, const AppOptions& options, std::ostream& err) {
   const std::string scene = StartSceneName(runtime.scenes(), options.scene);
-  if (options.seed) runtime.SetRandomSeed(*options.seed);
+  if (options.seed) {
+    runtime.SetRandomSeed(*options.seed);
+    runtime.SetSideSeed(*options.seed);  // the ads layer's answers too
+  }
   if (runtime.scenes().Find(scene) && runtime.LoadSceneNow(scene)) return true;
   err << "No scene named '" << scene << "'. Scenes:";
   for (const std::string& name : runtime.scenes().Names()) err << " " << name;

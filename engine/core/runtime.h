@@ -4,6 +4,7 @@
 // reaches it through its components (component.runtime()).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ class Runtime {
   // set (--seed, tests), in which case every run deals the same.
   uint32_t NextRandomSeed() { return random_.NextU32(); }
   void SetRandomSeed(uint32_t seed) { random_.Seed(seed); }
+  // The seed of the services beside the games (the ads layer), apart from the games' stream so
+  // that taking it never changes a deal: the one set (--seed sets both), else fresh each run.
+  uint32_t SideSeed() const { return sideSeed_ ? *sideSeed_ : Random().NextU32(); }
+  void SetSideSeed(uint32_t seed) { sideSeed_ = seed; }
   void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
 
   // --- Scenes --------------------------------------------------------------------------
@@ -203,6 +208,7 @@ class Runtime {
   std::vector<std::function<void()>> mainQueue_;
   size_t objectsCreated_ = 0;
   Random random_;
+  std::optional<uint32_t> sideSeed_;
 
  public:
   // Phases of a frame other modules hook into (the UI's event and layout passes among them).

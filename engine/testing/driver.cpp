@@ -17,7 +17,9 @@ HeadlessOptions detail::DataDirHolder::WithDataDir(HeadlessOptions options) {
   return options;
 }
 
-Driver::Driver(HeadlessOptions options) : HeadlessApp(WithDataDir(std::move(options))) {}
+// Tests meet the same ads answers on every run (a test that wants others installs its own
+// settings or sets another seed).
+Driver::Driver(HeadlessOptions options) : HeadlessApp(WithDataDir(std::move(options))) { runtime().SetSideSeed(1); }
 
 SceneObject* Driver::Find(const std::string& path) const { return FindByPath(runtime(), path); }
 

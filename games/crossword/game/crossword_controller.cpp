@@ -29,6 +29,7 @@ using engine::SceneObject;
 
 CrosswordController::CrosswordController() {
   RegisterMethod("InitialiseRewardedVideo", &CrosswordController::InitialiseRewardedVideo);
+  RegisterMethod("RetryRewardedVideo", &CrosswordController::RetryRewardedVideo);
 }
 CrosswordController::CrosswordController(const CrosswordController&) = default;
 CrosswordController::~CrosswordController() = default;

@@ -150,6 +150,9 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
 
   // --- Show-incorrect -----------------------------------------------------------------
   void InitialiseRewardedVideo();
+  void RetryRewardedVideo();
+  // Wait before a rewarded load that found no ad is asked again.
+  float rewardedRetrySeconds = 10;
   // What the rewarded slot logs, and that it loads again after every showing.
   void RegisterReloadHandler();
   void OnShowIncorrectButtonClicked();
