@@ -235,6 +235,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     err << "--screenshot: " << kNoScreenshots << ".\n";
     return kExitCannotRun;
   }
+  // A player's terminal shows what needs attention; --verbose shows the rest.
+  engine::Log::SetEchoLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
   std::optional<LoadedScript> script;
   if (options.script) {
     int code = kExitOk;
