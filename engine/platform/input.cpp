@@ -45,6 +45,7 @@ void Input::BeginFrame() {
   for (auto& [name, st] : buttons_) st.down = st.up = false;
   for (auto& m : mouse_) m.down = m.up = false;
   mouseDelta_ = {};
+  scrollDelta_ = {};
   keyEvents_.clear();
   pointerEvents_.clear();
   // Ended touches are gone in the next frame; the others become stationary until moved.

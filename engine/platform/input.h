@@ -59,6 +59,8 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vec2 mousePosition() const { return mousePosition_; }
+  // This frame's wheel or touchpad scroll, in wheel notches (x right, y away from the player).
+  Vec2 scrollDelta() const { return scrollDelta_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const std::vector<Touch>& touches() const { return touches_; }
   bool multiTouchEnabled = true;
@@ -84,6 +86,7 @@ class Input {
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vec2 screen);
   void AddMouseDelta(Vec2 delta);
+  void AddScroll(Vec2 notches) { scrollDelta_ = scrollDelta_ + notches; }
   void AddKeyEvent(KeyEvent e);
   void SetComposition(Text text) { composition_ = std::move(text); }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -99,6 +102,7 @@ class Input {
   ButtonState mouse_[3];
   Vec2 mousePosition_;
   Vec2 mouseDelta_;
+  Vec2 scrollDelta_;
   std::vector<Touch> touches_;
   std::vector<KeyEvent> keyEvents_;
   std::vector<PointerButtonEvent> pointerEvents_;

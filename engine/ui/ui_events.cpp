@@ -151,6 +151,14 @@ void UiEvents::ProcessFrame() {
       if (!seen[id] && pointers_[id].down) HandlePointer(id, false, pointers_[id].lastPosition);
   }
   HandlePointer(0, in.GetMouseButton(0), in.mousePosition());
+  // The wheel goes to the nearest handler under the mouse (a scroll view).
+  if (const Vec2 scroll = in.scrollDelta(); scroll.x != 0 || scroll.y != 0) {
+    PointerEvent ev;
+    ev.screenPosition = in.mousePosition();
+    ev.hitObject = HitTest(ev.screenPosition);
+    ev.scrollDelta = scroll;
+    if (auto [obj, h] = HandlerFor(ev.hitObject, kPointerScroll); h) h->OnScroll(ev);
+  }
   if (navigationEnabled) HandleNavigation();
 }
 

@@ -136,6 +136,13 @@ void SdlInputMapper::Handle(const SDL_Event& e) {
       if (button >= 0) input_.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      // Precise values carry a touchpad's fractional steps; natural scrolling is turned back.
+      const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      input_.AddScroll({sign * e.wheel.preciseX, sign * e.wheel.preciseY});
+      return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: HandleFinger(e.tfinger); return;

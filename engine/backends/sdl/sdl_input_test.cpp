@@ -199,3 +199,20 @@ TEST_F(InputMapping, ControllerButtonsAndStick) {
   mapper.Handle(a);
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -1);
 }
+
+namespace {
+TEST_F(InputMapping, TheWheelAndTouchpadScrollGiveTheScrollDelta) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseX = 0;
+  e.wheel.preciseY = -0.5f;
+  e.wheel.y = 0;
+  mapper.Handle(e);
+  e.wheel.preciseY = -1;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling: the sign is turned back
+  mapper.Handle(e);
+  EXPECT_NEAR(input.scrollDelta().y, 0.5f, 1e-5f);
+  input.BeginFrame();
+  EXPECT_EQ(input.scrollDelta(), (Vec2{0, 0}));
+}
+}  // namespace
