@@ -72,6 +72,7 @@ class Runtime {
   TextMeasurer& textMeasurer() const { return *services_.textMeasurer; }
   // Pointer and selection routing; the UI module installs it (InstallUi) with its phases.
   UiEvents& uiEvents() const { return *uiEvents_; }
+  bool hasUiEvents() const { return uiEvents_ != nullptr; }
   void SetUiEvents(std::shared_ptr<UiEvents> events) { uiEvents_ = std::move(events); }
 
   ScreenInfo& screen() { return screen_; }
