@@ -11,7 +11,10 @@
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/ui_rect.h"
 #include "engine/testing/test_app.h"
+#include "games/timed/timed_game_controller.h"
 
 namespace arcade {
 namespace {
@@ -91,6 +94,43 @@ TEST(WindowSizes, TheBannerBandWithoutABannerShowsTheScreensOwnColour) {
     EXPECT_NEAR(band.g, paper.g, 0.01f) << "y " << y;
     EXPECT_NEAR(band.b, paper.b, 0.01f) << "y " << y;
   }
+}
+
+}  // namespace
+}  // namespace arcade
+
+namespace arcade {
+namespace {
+
+// The countdown's digits stay readable when the bar has shrunk past them: over the pale track
+// they are dark (over the bar they stay white).
+TEST(WindowSizes, TheCountdownDigitsStayReadableOverThePaleTrack) {
+  engine::HeadlessOptions options;
+  options.screenWidth = 540;
+  options.screenHeight = 960;
+  engine::testing::TestApp app(options);
+  RegisterAllScenes(app.runtime());
+  app.runtime().SetRandomSeed(1);
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Tebo_GameCY"));
+  app.Frame();
+  ASSERT_TRUE(app.Tap("StartCanvas/ButtonStart"));
+  app.RunFor(0.5f);
+  auto* timer = app.Find("Canvas/SafeArea/TimerIcon");
+  ASSERT_TRUE(timer);
+  auto* c = app.runtime().FindComponent<TimedGame::TimedGameController>(true);
+  ASSERT_TRUE(c);
+  c->timeLeft = c->time * 0.15f;  // the bar ends well left of the digits
+  app.Frame();
+  engine::sdl::SurfacePtr frame = engine::sdl::RenderWindowFrame(app.runtime(), 540, 960);
+  ASSERT_TRUE(frame);
+  const engine::RectF r = timer->rect().ScreenRect();
+  int dark = 0;
+  for (int y = static_cast<int>(r.y + r.height * 0.25f); y < static_cast<int>(r.y + r.height * 0.75f); ++y)
+    for (int x = static_cast<int>(r.x + r.width * 0.35f); x < static_cast<int>(r.x + r.width * 0.65f); ++x) {
+      const engine::Color p = engine::sdl::PixelAt(*frame, x, 960 - 1 - y);
+      if (0.3f * p.r + 0.59f * p.g + 0.11f * p.b < 0.35f) ++dark;
+    }
+  EXPECT_GT(dark, 20) << "dark digits over the pale track";
 }
 
 }  // namespace
