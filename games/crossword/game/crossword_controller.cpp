@@ -37,7 +37,7 @@ CrosswordController::~CrosswordController() = default;
 void CrosswordController::RemapRefs(const engine::RefMap& m) {
   m.Remap(gridCellTemplate, gridCellParent, clueListItemUITemplate, selectedClueText, selectedClueContainer,
           acrossClueListParent, downClueListParent, clueListContainer, clueListContent, switchDirectionIconImage,
-          keyboard, timerText, completedPopup, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
+          keyboard, timerText, completedPopup, completedTimeText, completedIdiomsText, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
           sectionUIContainer, crosswordButtonUITemplate, crosswordButtonParentTemplate, showIncorrectButton,
           showIncorrectButtonText);
 }
@@ -384,7 +384,37 @@ void CrosswordController::CheckBoardCompleted() {
   UpdateSectionCrosswordButtons(puzzle->sectionUniqueId);
   UpdateMainScreen();
   Save();
+  FillCompletedPopup(*puzzle);
   if (auto* p = completedPopup.get()) p->Show();
+}
+
+void CrosswordController::FillCompletedPopup(const Crossword& puzzle) {
+  if (auto* t = completedTimeText.get()) t->SetText(u"用時 " + CrosswordUtilities::FormateCompleteTime(puzzle.timer));
+  auto word = [&](int32_t number, bool across) {
+    engine::Text out;
+    for (auto& row : puzzle.cells)
+      for (auto& start : row)
+        if (start.isNumbered && start.number == number) {
+          Pos p = start.thisPos, end = across ? start.acrossEndPos : start.downEndPos;
+          for (int guard = 0; guard < 64; ++guard) {
+            const CrosswordCell* cell = CellAt(p);
+            if (!cell || cell->isBlock) break;
+            out.push_back(engine::ToUpperUnit(cell->correctCharacter));
+            if (p == end) break;
+            if (across) ++p.colIndex;
+            else ++p.rowIndex;
+          }
+          return out;
+        }
+    return out;
+  };
+  engine::Text list;
+  for (bool across : {true, false})
+    for (const CrosswordClue& clue : across ? puzzle.acrossClues : puzzle.downClues) {
+      if (!list.empty()) list += u"\n";
+      list += word(clue.number, across) + u"：" + clue.clue;
+    }
+  if (auto* l = completedIdiomsText.get()) l->text = list;
 }
 
 void CrosswordController::OnClearButtonClicked() {

@@ -59,6 +59,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   engine::Ref<Keyboard> keyboard;
   engine::Ref<engine::Label> timerText;
   engine::Ref<Popup> completedPopup;
+  engine::Ref<engine::Label> completedTimeText, completedIdiomsText;
   int32_t numCrosswordsTillAdShown = 3;
   engine::Ref<ProgressRing> mainScreenProgressRing;
   engine::Ref<engine::SceneObject> mainScreenContinueButton;
@@ -174,6 +175,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
   void StepTextInput();
+  void FillCompletedPopup(const Crossword& puzzle);
   void SelectFirstEmptyCell();
   std::optional<Pos> compositionShownAt;  // the cell showing the input method's composing text
   void OnRewardGranted();

@@ -10,6 +10,7 @@
 #include "engine/core/ui_rect.h"
 #include "engine/platform/input.h"
 #include "engine/ui/image.h"
+#include "games/crossword/game/crossword_utilities.h"
 #include "games/crossword/game/grid_cell.h"
 #include "games/crossword/tests/crossword_fixture.h"
 #include "games/crossword/ui/clue_list_item_ui.h"
@@ -204,6 +205,25 @@ TEST_F(PlayTest, ChineseTypedThroughAnInputMethodIsEntered) {
   EXPECT_TRUE(CrosswordController::IsValidCharacter(u'馬'));
   EXPECT_FALSE(CrosswordController::IsValidCharacter(u'7'));
   EXPECT_FALSE(CrosswordController::IsValidCharacter(u'，'));
+}
+
+// The completed popup tells how long the puzzle took and which idioms were solved, with their clues.
+TEST_F(PlayTest, TheCompletedPopupShowsTheTimeAndTheSolvedIdioms) {
+  StartWithSection({LatinPuzzleText()});
+  OpenPuzzle(0, 0);
+  app().RunFor(2);
+  SolveActivePuzzleWithKeyboard();
+  auto& c = controller();
+  ASSERT_TRUE(c.activeCrossword->completed);
+  app().RunFor(0.5f);
+  const std::string time = app().LabelText("Canvas/CompletedPopup/Box/Time").value_or("?");
+  EXPECT_NE(time.find(engine::ToUtf8(CrosswordUtilities::FormateCompleteTime(c.activeCrossword->timer))), std::string::npos)
+      << time;
+  const std::string idioms = app().LabelText("Canvas/CompletedPopup/Box/Idioms").value_or("?");
+  EXPECT_NE(idioms.find("CAT"), std::string::npos) << idioms;
+  EXPECT_NE(idioms.find("Small pet that purrs"), std::string::npos) << idioms;
+  EXPECT_NE(idioms.find("CAR"), std::string::npos) << idioms;
+  EXPECT_NE(idioms.find("Vehicle with four wheels"), std::string::npos) << idioms;
 }
 
 TEST_F(PlayTest, BestTimeAndSolvedCountCountAFirstSolutionOnce) {
