@@ -143,7 +143,10 @@ int FailedSaves(engine::Runtime& runtime) {
 // Loads the asked scene (or the default one); false with a message naming the known scenes.
 bool LoadStartScene(engine::Runtime& runtime, const AppOptions& options, std::ostream& err) {
   const std::string scene = StartSceneName(runtime.scenes(), options.scene);
-  if (options.seed) runtime.SetRandomSeed(*options.seed);
+  if (options.seed) {
+    runtime.SetRandomSeed(*options.seed);
+    runtime.SetSideSeed(*options.seed);  // the ads layer's answers too
+  }
   if (runtime.scenes().Find(scene) && runtime.LoadSceneNow(scene)) return true;
   err << "No scene named '" << scene << "'. Scenes:";
   for (const std::string& name : runtime.scenes().Names()) err << " " << name;
@@ -303,6 +306,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     err << "--screenshot: " << kNoScreenshots << ".\n";
     return kExitCannotRun;
   }
+  // A player's terminal shows what needs attention; --verbose shows the rest.
+  engine::Log::SetEchoLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
   std::optional<LoadedScript> script;
   if (options.script) {
     int code = kExitOk;

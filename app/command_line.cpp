@@ -62,6 +62,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       flag(o.headless);
     } else if (name == "--dump-tree") {
       flag(o.dumpTree);
+    } else if (name == "--verbose") {
+      flag(o.verbose);
     } else if (name == "--scene") {
       if (auto v = value()) {
         if (v->empty()) out.error = "--scene needs a scene name";
@@ -130,6 +132,7 @@ Options:
   --screenshot FILE     write the last frame as a PNG
   --script FILE         play a script of commands (see below), then exit in headless runs
   --dump-tree           print the live scene tree at the end
+  --verbose             print every log line (otherwise warnings and errors only)
   --safe-area x,y,w,h   simulated safe area in pixels from the bottom-left
   --size WxH            window or screen size in pixels (headless default 1080x1920)
   --help                this text

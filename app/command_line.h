@@ -22,6 +22,7 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;   // PNG of the last frame
   std::optional<std::filesystem::path> script;
   bool dumpTree = false;
+  bool verbose = false;  // every log line; otherwise warnings and errors only
   std::optional<engine::RectF> safeArea;             // pixels from the bottom-left
   std::optional<int> width, height;                  // --size WxH
   bool help = false;

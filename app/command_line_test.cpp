@@ -31,6 +31,11 @@ TEST(CommandLine, SeedMakesDealsRepeatable) {
   EXPECT_NE(ParseCommandLine({"--seed", "x"}).error, "");
 }
 
+TEST(CommandLine, VerboseShowsEveryLogLine) {
+  EXPECT_TRUE(ParseCommandLine({"--verbose"}).options.verbose);
+  EXPECT_FALSE(ParseCommandLine({}).options.verbose);
+}
+
 TEST(CommandLine, DefaultsLeaveChoicesToTheRun) {
   ParsedCommandLine p = ParseCommandLine({});
   ASSERT_EQ(p.error, "");

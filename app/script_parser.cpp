@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::pair<ScriptOp, const char*> kOps[] = {
     {ScriptOp::Tap, "tap"},
+    {ScriptOp::QuickTap, "quick-tap"},
     {ScriptOp::Press, "press"},
     {ScriptOp::Drag, "drag"},
     {ScriptOp::Release, "release"},
@@ -103,6 +104,7 @@ std::string ParseCommand(std::string_view word, std::string_view rest, ScriptCom
 
   switch (cmd.op) {
     case ScriptOp::Tap:
+    case ScriptOp::QuickTap:
     case ScriptOp::Press:
     case ScriptOp::Drag:
       if (auto e = takePath(true); !e.empty()) return e;

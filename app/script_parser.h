@@ -3,6 +3,7 @@
 // mistyped command is reported with its line number before the first frame.
 //
 //   tap PATH | press PATH | drag PATH | release [PATH]   pointer at the object's centre
+//   quick-tap PATH    press and release within one frame (a fast click, a touchpad tap)
 //   key NAME          Escape, Return, BackSpace, Left, Right, Up, Down, Tab, Space, Delete
 //   type TEXT         the rest of the line, as typed characters (UTF-8)
 //   wait SECONDS      frames until that much real time has passed
@@ -24,7 +25,7 @@
 
 namespace arcade {
 
-enum class ScriptOp { Tap, Press, Drag, Release, Key, Type, Wait, Frames, Screenshot, Dump, ExpectText, ExpectActive, ExpectVolume, Quit };
+enum class ScriptOp { Tap, QuickTap, Press, Drag, Release, Key, Type, Wait, Frames, Screenshot, Dump, ExpectText, ExpectActive, ExpectVolume, Quit };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Quit;

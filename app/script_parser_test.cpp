@@ -21,6 +21,7 @@ TEST(ScriptParser, ReadsEachCommand) {
   };
   const Case cases[] = {
       {"tap Canvas/TapButton", ScriptOp::Tap, "Canvas/TapButton", ""},
+      {"quick-tap Canvas/TapButton", ScriptOp::QuickTap, "Canvas/TapButton", ""},
       {"press LettersGrid/Letter[2]", ScriptOp::Press, "LettersGrid/Letter[2]", ""},
       {"drag Grid/Tile[5]", ScriptOp::Drag, "Grid/Tile[5]", ""},
       {"release Grid/Tile[5]", ScriptOp::Release, "Grid/Tile[5]", ""},
@@ -88,7 +89,7 @@ TEST(ScriptParser, ReportsTheFirstBadLine) {
     std::string message;  // the start of the message
   };
   const Case cases[] = {
-      {"tap A\nclik B\nfoo", 2, "unknown command 'clik' (commands: tap, press"},
+      {"tap A\nclik B\nfoo", 2, "unknown command 'clik' (commands: tap, quick-tap, press"},
       {"Tap A", 1, "unknown command 'Tap'"},
       {"tap", 1, "tap needs an object path"},
       {"tap A B", 1, "tap: unexpected text after the arguments: 'B'"},

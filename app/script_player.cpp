@@ -112,6 +112,14 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
       pointerDown_ = false;
       return Step::FrameThenNext;
     }
+    case ScriptOp::QuickTap: {
+      engine::SceneObject* o = Resolve(c, runtime, true);
+      if (!o) return Step::Fail;
+      pointer_ = o->rect().ScreenRect().center();
+      engine::testing::QuickTapAt(input, pointer_);
+      pointerDown_ = false;
+      return Step::FrameThenNext;
+    }
     case ScriptOp::Press: {
       engine::SceneObject* o = Resolve(c, runtime, true);
       if (!o) return Step::Fail;

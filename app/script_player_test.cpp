@@ -116,6 +116,16 @@ TEST_F(ScriptPlayerTest, PlaysTheSampleScene) {
   EXPECT_TRUE(player->finished());
 }
 
+TEST_F(ScriptPlayerTest, AQuickTapPressesAndReleasesInOneFrame) {
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Sample"));
+  const int frames = Play(
+      "quick-tap Canvas/TapButton\n"
+      "quick-tap Canvas/TapButton\n"
+      "expect-text Canvas/Counter 2\n");
+  EXPECT_FALSE(player->failed()) << player->failure();
+  EXPECT_EQ(frames, 2) << "one frame a tap";
+}
+
 TEST_F(ScriptPlayerTest, FailuresSayWhatWasExpectedAndFound) {
   struct Case {
     std::string script;

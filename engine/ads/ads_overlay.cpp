@@ -64,6 +64,7 @@ MobileAds& MobileAds::For(Runtime& runtime) {
 }
 
 MobileAds& MobileAds::Install(Runtime& runtime, AdsSettings settings) {
+  if (!settings.seed) settings.seed = runtime.SideSeed();
   if (SceneObject* o = runtime.persistentRoot().FindChild(AdsOverlay::kObjectName))
     if (auto* overlay = o->GetComponent<AdsOverlay>(); overlay && overlay->ads() && !o->IsDestroying()) {
       overlay->ads()->SetSettings(std::move(settings));

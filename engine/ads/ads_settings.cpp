@@ -33,7 +33,7 @@ AdsSettings AdsSettings::FromAppSettings(const AppSettings& s) {
   AdsSettings out;
   out.adsEnabled = s.GetBool("ads_enabled", out.adsEnabled);
   out.adDuration = Seconds(s, "ad_duration", out.adDuration);
-  out.seed = static_cast<uint32_t>(s.GetInt("ads_seed", static_cast<int>(out.seed)));
+  if (s.Has("ads_seed")) out.seed = static_cast<uint32_t>(s.GetInt("ads_seed", 1));
   ReadUnit(s, "default_", out.defaults);
   // Every unit named in a "unit.<id>.<field>" key starts from the defaults.
   const std::string unitPrefix = "unit.";

@@ -9,9 +9,10 @@
 //   unit.<unit id>.fill_rate = 0.5     # the same three per ad unit
 //   unit.<unit id>.reward_type = 提示   # rewarded units: what the reward is and how much
 //   unit.<unit id>.reward_amount = 1
-//   ads_seed = 1                       # seed of the layer's random outcomes
+//   ads_seed = 1                       # fixes the layer's random outcomes (default: from the run)
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -31,7 +32,9 @@ struct UnitBehaviour {
 struct AdsSettings {
   bool adsEnabled = true;
   double adDuration = 5;  // seconds
-  uint32_t seed = 1;
+  // Seed of the layer's random outcomes; unset: drawn from the run when the layer is installed
+  // (so fixed only when the run is seeded, --seed).
+  std::optional<uint32_t> seed;
   UnitBehaviour defaults;
   std::map<std::string, UnitBehaviour> units;
 

@@ -21,7 +21,7 @@ AdSize AdSize::AnchoredAdaptive(int widthDp, Orientation orientation) {
   return {w, h, Type::AnchoredAdaptive};
 }
 
-MobileAds::MobileAds(AdsSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {}
+MobileAds::MobileAds(AdsSettings settings) : settings_(std::move(settings)), random_(settings_.seed.value_or(1)) {}
 
 MobileAds::~MobileAds() { Shutdown(); }
 
@@ -91,7 +91,7 @@ AdsSettings MobileAds::settings() const {
 void MobileAds::SetSettings(AdsSettings settings) {
   std::lock_guard lock(mutex_);
   settings_ = std::move(settings);
-  random_.Seed(settings_.seed);
+  random_.Seed(settings_.seed.value_or(1));
 }
 
 void MobileAds::ForceNextLoad(const std::string& unitId, LoadOutcome outcome) {

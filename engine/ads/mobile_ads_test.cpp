@@ -11,6 +11,8 @@
 #include "engine/testing/ads_test_support.h"
 #include "engine/ads/banner_view.h"
 #include "engine/ads/interstitial_ad.h"
+#include "engine/backends/headless/headless_app.h"
+#include "engine/core/runtime.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_settings.h"
 
@@ -323,5 +325,25 @@ TEST(MobileAdsInit, InitializeReportsFromTheAdsThread) {
   EXPECT_TRUE(offMain.load());
 }
 
+}  // namespace
+}  // namespace engine::ads
+
+// The layer installed from the shipped file takes its seed from the run: fixed when the run's
+// seed is set (--seed), different from run to run otherwise.
+namespace engine::ads {
+namespace {
+TEST(MobileAdsSeed, TheLayerIsSeededFromTheRun) {
+  auto layerSeed = [](std::optional<uint32_t> runSeed) {
+    engine::HeadlessApp app;
+    if (runSeed) app.runtime().SetSideSeed(*runSeed);
+    return MobileAds::For(app.runtime()).settings().seed;
+  };
+  EXPECT_EQ(layerSeed(5), std::optional<uint32_t>(5));
+  EXPECT_NE(layerSeed(std::nullopt), layerSeed(std::nullopt)) << "unseeded runs differ";
+  AppSettings fixed;
+  fixed.Set("ads_seed", "9");
+  EXPECT_EQ(AdsSettings::FromAppSettings(fixed).seed, std::optional<uint32_t>(9)) << "a file may still fix it";
+  EXPECT_FALSE(AdsSettings::FromAppSettings(AppSettings{}).seed);
+}
 }  // namespace
 }  // namespace engine::ads

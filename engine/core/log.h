@@ -1,5 +1,5 @@
 #pragma once
-// The engine's log: information, warning and error lines. Thread-safe.
+// The engine's log: debug, information, warning and error lines. Thread-safe.
 // Lines go to standard error by default; tests install a capture to read them.
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -19,6 +19,7 @@ struct LogLine {
 
 class Log {
  public:
+  static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);

@@ -4,6 +4,7 @@
 // reaches it through its components (component.runtime()).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -77,6 +78,7 @@ class Runtime {
   TextMeasurer& textMeasurer() const { return *services_.textMeasurer; }
   // Pointer and selection routing; the UI module installs it (InstallUi) with its phases.
   UiEvents& uiEvents() const { return *uiEvents_; }
+  bool hasUiEvents() const { return uiEvents_ != nullptr; }
   void SetUiEvents(std::shared_ptr<UiEvents> events) { uiEvents_ = std::move(events); }
 
   ScreenInfo& screen() { return screen_; }
@@ -103,6 +105,10 @@ class Runtime {
   // set (--seed, tests), in which case every run deals the same.
   uint32_t NextRandomSeed() { return random_.NextU32(); }
   void SetRandomSeed(uint32_t seed) { random_.Seed(seed); }
+  // The seed of the services beside the games (the ads layer), apart from the games' stream so
+  // that taking it never changes a deal: the one set (--seed sets both), else fresh each run.
+  uint32_t SideSeed() const { return sideSeed_ ? *sideSeed_ : Random().NextU32(); }
+  void SetSideSeed(uint32_t seed) { sideSeed_ = seed; }
   void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
 
   // --- Scenes --------------------------------------------------------------------------
@@ -223,6 +229,7 @@ class Runtime {
   size_t objectsCreated_ = 0;
   Random random_;
   bool developmentBuild_ = kDevelopmentBuild;
+  std::optional<uint32_t> sideSeed_;
 
  public:
   // Phases of a frame other modules hook into (the UI's event and layout passes among them).

@@ -45,7 +45,9 @@ void Input::BeginFrame() {
   for (auto& [name, st] : buttons_) st.down = st.up = false;
   for (auto& m : mouse_) m.down = m.up = false;
   mouseDelta_ = {};
+  scrollDelta_ = {};
   keyEvents_.clear();
+  pointerEvents_.clear();
   // Ended touches are gone in the next frame; the others become stationary until moved.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
   for (auto& t : touches_) t.phase = Touch::Phase::Stationary;
@@ -65,7 +67,12 @@ void Input::SetMouseButton(int b, bool down) {
   ButtonState& st = mouse_[b];
   if (down && !st.held) st.down = true;
   if (!down && st.held) st.up = true;
+  if (b == 0 && down != st.held) pointerEvents_.push_back({-1, down, mousePosition_});
   st.held = down;
+}
+
+void Input::AddTouchEvent(int touchId, bool down, Vec2 position) {
+  pointerEvents_.push_back({touchId < 0 ? 0 : touchId, down, position});
 }
 
 void Input::SetMousePosition(Vec2 screen) {

@@ -1,12 +1,14 @@
 #pragma once
 // Logical input as the games read it. Backends feed raw events; the state is per frame:
 // "down" and "up" flags hold for the frame in which the change happened.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/text.h"
 
 namespace engine {
 
@@ -22,6 +24,14 @@ struct KeyEvent {
   bool down = true;          // key-down (true) or key-up
   Key key = Key::None;
   char16_t character = 0;    // the typed character, 0 when none
+};
+
+// A press or release of the mouse's first button or of a touch, in arrival order. Several may
+// come in one frame (a fast click presses and releases between two frames).
+struct PointerButtonEvent {
+  int touchId = -1;          // -1: the mouse; else the touch's id
+  bool down = true;
+  Vec2 position;             // screen pixels, origin bottom-left
 };
 
 struct Touch {
@@ -49,14 +59,24 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vec2 mousePosition() const { return mousePosition_; }
+  // This frame's wheel or touchpad scroll, in wheel notches (x right, y away from the player).
+  Vec2 scrollDelta() const { return scrollDelta_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const std::vector<Touch>& touches() const { return touches_; }
   bool multiTouchEnabled = true;
+  // Presses and releases of this frame, in order (the held state alone misses a quick click).
+  const std::vector<PointerButtonEvent>& pointerButtonEvents() const { return pointerEvents_; }
   // Key events of this frame, in order.
   const std::vector<KeyEvent>& keyEvents() const { return keyEvents_; }
   // The back key (Escape) went down this frame.
   bool BackPressed() const;
   bool touchScreenKeyboardSupported = false;
+  // The input method's composing text (not yet entered; empty when not composing). Typed text
+  // arrives as Key::Character events once the player picks it.
+  const Text& composition() const { return composition_; }
+  // Where text is being entered (screen pixels, origin bottom-left), set by a game each frame
+  // it takes typed text; the window places the input method's candidate window beside it.
+  std::optional<RectF> textInputArea;
   DeviceType deviceType = DeviceType::Desktop;
 
   // --- Fed by backends and tests -------------------------------------------------------
@@ -66,8 +86,12 @@ class Input {
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vec2 screen);
   void AddMouseDelta(Vec2 delta);
+  void AddScroll(Vec2 notches) { scrollDelta_ = scrollDelta_ + notches; }
   void AddKeyEvent(KeyEvent e);
+  void SetComposition(Text text) { composition_ = std::move(text); }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  // A touch going down or up, queued for the frame (the touches' phases show only the last).
+  void AddTouchEvent(int touchId, bool down, Vec2 position);
 
  private:
   struct ButtonState {
@@ -78,8 +102,11 @@ class Input {
   ButtonState mouse_[3];
   Vec2 mousePosition_;
   Vec2 mouseDelta_;
+  Vec2 scrollDelta_;
   std::vector<Touch> touches_;
   std::vector<KeyEvent> keyEvents_;
+  std::vector<PointerButtonEvent> pointerEvents_;
+  Text composition_;
 };
 
 }  // namespace engine

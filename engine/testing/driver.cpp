@@ -22,6 +22,12 @@ void PointerAt(Input& input, Vec2 screen, bool down) {
   input.SetMouseButton(0, down);
 }
 
+void QuickTapAt(Input& input, Vec2 screen) {
+  input.SetMousePosition(screen);
+  input.SetMouseButton(0, true);
+  input.SetMouseButton(0, false);
+}
+
 const char* PressKey(Input& input, engine::Key key, char16_t character) {
   input.AddKeyEvent({true, key, character});
   input.AddKeyEvent({false, key, 0});
@@ -37,7 +43,9 @@ void TypeText(Input& input, const std::string& utf8) {
   }
 }
 
-Driver::Driver(HeadlessOptions options) : HeadlessApp(WithDataDir(std::move(options))) {}
+// Tests meet the same ads answers on every run (a test that wants others installs its own
+// settings or sets another seed).
+Driver::Driver(HeadlessOptions options) : HeadlessApp(WithDataDir(std::move(options))) { runtime().SetSideSeed(1); }
 
 SceneObject* Driver::Find(const std::string& path) const { return FindByPath(runtime(), path); }
 
@@ -66,6 +74,19 @@ bool Driver::TapAt(Vec2 screen) {
   Frame();
   pointerDown_ = false;
   return true;
+}
+
+bool Driver::QuickTapAt(Vec2 screen) {
+  pointer_ = screen;
+  testing::QuickTapAt(input(), screen);
+  Frame();
+  pointerDown_ = false;
+  return true;
+}
+
+bool Driver::QuickTap(const std::string& path) {
+  Vec2 centre;
+  return CenterOrReport(path, centre) && QuickTapAt(centre);
 }
 
 bool Driver::Tap(const std::string& path) {

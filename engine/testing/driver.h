@@ -20,6 +20,8 @@ namespace engine::testing {
 // One frame's worth of player input, shared by the driver and the script player.
 // The pointer at `screen`, held down or not.
 void PointerAt(Input& input, Vec2 screen, bool down);
+// A press and a release at `screen` within one frame (a fast click or a short touch).
+void QuickTapAt(Input& input, Vec2 screen);
 // The key's down and up events and the logical button the input map gives it, held down; returns
 // that button (null when none) for the caller to let go after the frame.
 const char* PressKey(Input& input, engine::Key key, char16_t character = 0);
@@ -51,6 +53,9 @@ class Driver : private detail::DataDirHolder, public HeadlessApp {
   // Press and release at the centre of the object, one frame each. False when not found.
   bool Tap(const std::string& path);
   bool TapAt(Vec2 screen);
+  // Press and release within one frame, as a fast click or a touchpad tap arrives.
+  bool QuickTap(const std::string& path);
+  bool QuickTapAt(Vec2 screen);
   bool Press(const std::string& path);
   bool DragTo(const std::string& path);   // moves a held pointer to the object's centre
   bool DragBy(Vec2 screenDelta, int frames = 5);

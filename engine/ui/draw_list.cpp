@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/text_measurer.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/colour_spans.h"
@@ -108,6 +109,7 @@ struct DrawListBuilder::Walk {
   RectF clip;
   RectF screen;  // graphics wholly outside it (or outside the clip) are not drawn
   std::unordered_map<const Graphic*, Color>* tints = nullptr;
+  const SceneObject* focused = nullptr;  // gets the focus ring
 };
 
 void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
@@ -118,6 +120,9 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   walk.canvasScale = runtime.screen().CanvasScale();
   walk.screen = {0, 0, static_cast<float>(runtime.screen().width), static_cast<float>(runtime.screen().height)};
   walk.tints = &tints;
+  if (runtime.hasUiEvents() && runtime.uiEvents().focusVisible())
+    if (const Component* selected = runtime.uiEvents().selected(); selected && selected->IsLive())
+      walk.focused = &selected->object();
   // The order hit tests walk backwards (canvas.h).
   for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
@@ -174,6 +179,37 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
     walk.clipped = true;
   }
   ForEachChildInDrawOrder(o, [&](const SceneObject& child) { VisitObject(child, walk, out); });
+  if (&o == walk.focused && walk.alpha > 0) AddFocusRing(o, parentWalk, out);
+}
+
+// A ring just outside the control, over what it draws: four bars, thick enough to see at any
+// screen size, in a blue that stands out on the games' paper and red alike.
+void DrawListBuilder::AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out) {
+  const RectF r = o.rect().ScreenRect();
+  const float t = std::max(3.f, walk.screen.height * 0.004f);
+  const float gap = t;
+  const RectF outer{r.x - gap - t, r.y - gap - t, r.width + 2 * (gap + t), r.height + 2 * (gap + t)};
+  const Color colour{0.09f, 0.42f, 0.95f, 1};
+  const RectF bars[4] = {{outer.x, outer.yMax() - t, outer.width, t},
+                         {outer.x, outer.y, outer.width, t},
+                         {outer.x, outer.y + t, t, outer.height - 2 * t},
+                         {outer.xMax() - t, outer.y + t, t, outer.height - 2 * t}};
+  DrawCommand cmd;
+  cmd.object = &o;
+  cmd.isFocusRing = true;
+  cmd.clipped = walk.clipped;
+  cmd.clip = walk.clip;
+  cmd.firstIndex = static_cast<int>(out.indices.size());
+  for (const RectF& b : bars) {
+    const int base = static_cast<int>(out.vertices.size());
+    out.vertices.push_back({{b.x, b.yMax()}, colour, {0, 0}});
+    out.vertices.push_back({{b.xMax(), b.yMax()}, colour, {1, 0}});
+    out.vertices.push_back({{b.xMax(), b.y}, colour, {1, 1}});
+    out.vertices.push_back({{b.x, b.y}, colour, {0, 1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) out.indices.push_back(base + i);
+  }
+  cmd.indexCount = static_cast<int>(out.indices.size()) - cmd.firstIndex;
+  out.commands.push_back(std::move(cmd));
 }
 
 namespace {

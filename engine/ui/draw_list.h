@@ -49,6 +49,7 @@ struct DrawCommand {
   bool bold = false;
   bool clipped = false;
   RectF clip;  // screen pixels, origin bottom-left, when clipped
+  bool isFocusRing = false;  // the ring round the control keyboard or gamepad focus is on
 };
 
 struct DrawList {
@@ -74,6 +75,7 @@ class DrawListBuilder {
 
  private:
   struct Walk;
+  void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
   struct LayoutKey {
     Text text;
     float fontSize, minFontSize, lineSpacing, pixelScale;

@@ -15,6 +15,7 @@ struct PointerEvent {
   Vec2 delta;            // motion since the last event, pixels
   SceneObject* pressedObject = nullptr;  // the object that received the press
   SceneObject* hitObject = nullptr;      // topmost input-taking object under the pointer
+  Vec2 scrollDelta;      // wheel notches (scroll events): x right, y away from the player
 };
 
 enum : unsigned {
@@ -22,6 +23,7 @@ enum : unsigned {
   kPointerUp = 1u << 1,
   kPointerClick = 1u << 2,
   kPointerDrag = 1u << 3,
+  kPointerScroll = 1u << 4,
 };
 
 // Mixed into components that react to the pointer. An event goes to the nearest object,
@@ -36,6 +38,7 @@ class PointerHandler {
   virtual void OnDragBegin(const PointerEvent&) {}
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnDragEnd(const PointerEvent&) {}
+  virtual void OnScroll(const PointerEvent&) {}
 };
 
 // Mixed into controls the selection system can select (keyboard and gamepad navigation).

@@ -185,3 +185,40 @@ TEST_F(ScrollRoutingTest, ADragOnTheViewMovesTheContentAndIsNoClick) {
 }
 
 }  // namespace
+
+// A fast click (a touchpad tap) presses and releases between two frames; both reach the
+// frame as queued events, so it is still a click, and two such clicks are two.
+TEST_F(PointerRoutingTest, PressesAndReleasesWithinOneFrameAreClicks) {
+  int clicks = 0, other = 0;
+  AddButton(*canvas, "Key", {0, 0}, &clicks);
+  AddButton(*canvas, "Other", {0, 400}, &other);
+  app.Frame();
+  const Vec2 key = app.ScreenCenterOf("Canvas/Key");
+  const Vec2 elsewhere = app.ScreenCenterOf("Canvas/Other");
+  Input& in = app.runtime().input();
+  in.SetMousePosition(key);
+  in.SetMouseButton(0, true);
+  in.SetMouseButton(0, false);
+  app.Frame();
+  EXPECT_EQ(clicks, 1) << "a press and a release in one frame";
+  for (int i = 0; i < 2; ++i) {
+    in.SetMouseButton(0, true);
+    in.SetMouseButton(0, false);
+  }
+  app.Frame();
+  EXPECT_EQ(clicks, 3) << "two clicks in one frame";
+  // A press on one key, a move and a release on another within one frame clicks neither.
+  in.SetMouseButton(0, true);
+  in.SetMousePosition(elsewhere);
+  in.SetMouseButton(0, false);
+  app.Frame();
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(other, 0);
+  // A touch that begins and ends in one frame.
+  in.AddTouchEvent(0, true, key);
+  in.AddTouchEvent(0, false, key);
+  app.Frame();
+  EXPECT_EQ(clicks, 4) << "a short touch";
+  ASSERT_TRUE(app.QuickTap("Canvas/Other"));
+  EXPECT_EQ(other, 1) << "the driver's one-frame tap";
+}

@@ -177,6 +177,20 @@ void ScrollView::OnDrag(const PointerEvent& e) {
 
 void ScrollView::OnDragEnd(const PointerEvent&) { dragging_ = false; }
 
+void ScrollView::OnScroll(const PointerEvent& e) {
+  if (!content || !IsLive() || dragging_) return;
+  // Away from the player (y > 0) shows what is above: the content moves down; a horizontal-only
+  // view takes the vertical wheel too (a mouse has one wheel).
+  Vec2 delta{-e.scrollDelta.x * scrollSensitivity, -e.scrollDelta.y * scrollSensitivity};
+  if (!vertical && delta.x == 0) delta = {e.scrollDelta.y * scrollSensitivity, 0};
+  if (!horizontal) delta.x = 0;
+  if (!vertical) delta.y = 0;
+  velocity_ = {};
+  Vec2 position = content->anchoredPosition + delta;
+  if (movement != Movement::Unrestricted) position = position + OffsetAfter(delta);
+  content->anchoredPosition = position;
+}
+
 void ScrollView::OnEnabled() {
   hasPrevious_ = false;
   velocity_ = {};

@@ -43,7 +43,11 @@ class ScrollView : public ComponentOf<ScrollView>, public PointerHandler {
   void StopMotion() { velocity_ = {}; }
   bool dragging() const { return dragging_; }
 
-  unsigned PointerEvents() const override { return kPointerDown | kPointerDrag; }
+  // Canvas units one wheel notch moves the content.
+  float scrollSensitivity = 120;
+
+  unsigned PointerEvents() const override { return kPointerDown | kPointerDrag | kPointerScroll; }
+  void OnScroll(const PointerEvent& e) override;
   void OnPointerDown(const PointerEvent&) override;
   void OnDragBegin(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;

@@ -187,3 +187,32 @@ TEST_F(ScrollViewTest, HorizontalViewsMoveAlongX) {
 }
 
 }  // namespace
+
+namespace {
+// The mouse wheel and a touchpad's two-finger scroll (fractional steps) scroll the view under
+// the pointer, and stop at the list's ends.
+TEST_F(ScrollViewTest, TheWheelScrollsTheViewUnderThePointerToItsEnds) {
+  Input& in = app.runtime().input();
+  in.SetMousePosition(app.ScreenCenterOf("Canvas/Scroll"));
+  in.AddScroll({0, -1});  // one notch towards the player: further down the list
+  app.Frame();
+  const float oneNotch = view->contentPosition().y;
+  EXPECT_GT(oneNotch, 0) << "the wheel scrolls";
+  in.AddScroll({0, -0.25f});  // a touchpad's small step
+  app.Frame();
+  EXPECT_NEAR(view->contentPosition().y, oneNotch * 1.25f, 0.5f);
+  for (int i = 0; i < 40; ++i) {
+    in.AddScroll({0, -1});
+    app.Frame();
+  }
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 0, 1e-3f) << "stops at the end of the list";
+  in.AddScroll({0, 100});
+  app.Frame();
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 1, 1e-3f) << "and at its top";
+  // Away from the view the wheel scrolls nothing.
+  in.SetMousePosition({5, 5});
+  in.AddScroll({0, -1});
+  app.Frame();
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 1, 1e-3f);
+}
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
@@ -101,4 +102,36 @@ TEST_F(SelectionTest, AHeldAxisMovesOnceThenRepeats) {
   app.input().SetAxis("Vertical", 0);
 }
 
+}  // namespace
+
+namespace {
+// Commands that draw the focus ring (drawn for the selected object, without a picture, over
+// its own image).
+int RingCommands(engine::testing::TestApp& app, const std::string& path) {
+  DrawListBuilder builder(app.runtime().textMeasurer());
+  DrawList list;
+  builder.Build(app.runtime(), list);
+  const SceneObject* o = app.Find(path);
+  int n = 0;
+  for (const DrawCommand& c : list.commands)
+    if (c.object == o && c.isFocusRing) ++n;
+  return n;
+}
+
+// Moving with the keys shows a ring round the selected control, so the player always sees
+// where the focus went; a pointer press hides it again. With nothing selected the first arrow
+// selects a control instead of doing nothing.
+TEST_F(SelectionTest, KeyboardFocusShowsARingRoundTheSelectedControl) {
+  EXPECT_EQ(Selected(), "");
+  app.Key(Key::Down);
+  EXPECT_NE(Selected(), "") << "the first arrow selects a control";
+  app.runtime().uiEvents().SetSelected(ButtonAt("Top"));
+  app.Key(Key::Down);
+  ASSERT_EQ(Selected(), "Middle");
+  EXPECT_EQ(RingCommands(app, "Canvas/Middle"), 1);
+  EXPECT_EQ(RingCommands(app, "Canvas/Top"), 0);
+  app.Tap("Canvas/Side");
+  EXPECT_EQ(RingCommands(app, "Canvas/Middle"), 0) << "the pointer hides the ring";
+  EXPECT_EQ(RingCommands(app, "Canvas/Side"), 0);
+}
 }  // namespace

@@ -80,6 +80,7 @@ void UiEvents::HandlePointer(int id, bool down, Vec2 position) {
   ev.delta = position - st.lastPosition;
   ev.pressPosition = st.pressPosition;
   if (down && !st.down) {
+    focusVisible_ = false;
     st.down = true;
     st.dragging = false;
     st.pressPosition = position;
@@ -130,6 +131,15 @@ void UiEvents::HandlePointer(int id, bool down, Vec2 position) {
 
 void UiEvents::ProcessFrame() {
   Input& in = runtime_.input();
+  // Queued presses and releases first, in arrival order: a press and release between two
+  // frames is a click, two of them are two clicks. The held state below then only moves.
+  for (const PointerButtonEvent& e : in.pointerButtonEvents()) {
+    const int id = e.touchId < 0 ? 0 : 1 + (e.touchId % 10);
+    if (id != 0 && !in.multiTouchEnabled && e.down &&
+        std::any_of(std::begin(pointers_) + 1, std::end(pointers_), [](auto& p) { return p.down; }))
+      continue;  // one touch at a time
+    HandlePointer(id, e.down, e.position);
+  }
   if (in.touchCount() > 0 || std::any_of(std::begin(pointers_) + 1, std::end(pointers_), [](auto& p) { return p.down; })) {
     bool seen[11] = {};
     for (const Touch& t : in.touches()) {
@@ -142,6 +152,14 @@ void UiEvents::ProcessFrame() {
       if (!seen[id] && pointers_[id].down) HandlePointer(id, false, pointers_[id].lastPosition);
   }
   HandlePointer(0, in.GetMouseButton(0), in.mousePosition());
+  // The wheel goes to the nearest handler under the mouse (a scroll view).
+  if (const Vec2 scroll = in.scrollDelta(); scroll.x != 0 || scroll.y != 0) {
+    PointerEvent ev;
+    ev.screenPosition = in.mousePosition();
+    ev.hitObject = HitTest(ev.screenPosition);
+    ev.scrollDelta = scroll;
+    if (auto [obj, h] = HandlerFor(ev.hitObject, kPointerScroll); h) h->OnScroll(ev);
+  }
   if (navigationEnabled) HandleNavigation();
 }
 
@@ -182,7 +200,10 @@ void UiEvents::HandleNavigation() {
     SetSelected(nullptr);
     current = nullptr;
   }
-  if (current && in.GetButtonDown("Submit") && current->CanSelect()) current->OnSubmit();
+  if (current && in.GetButtonDown("Submit") && current->CanSelect()) {
+    focusVisible_ = true;
+    current->OnSubmit();
+  }
   // Held axes repeat while held; each arrow key press is a move of its own (so two presses in
   // two frames move twice, and the system's key repeat drives held arrow keys).
   const Vec2 held{in.GetAxis("Horizontal"), in.GetAxis("Vertical")};
@@ -199,8 +220,26 @@ void UiEvents::HandleNavigation() {
   repeatTimer_ -= runtime_.time().unscaledDeltaTime;
   bool fire = moved && (!wasMoved || repeatTimer_ <= 0);
   lastAxis_ = held;
-  if (!fire || !current) return;
+  if (!fire) return;
   repeatTimer_ = wasMoved ? 0.1f : 0.5f;
+  focusVisible_ = true;
+  if (!current) {
+    // Nothing selected yet: the first move selects the top-left control, so the keys always act.
+    Selectable* first = nullptr;
+    Vec2 best;
+    for (SceneObject* o : DrawOrder())
+      for (auto& c : o->components()) {
+        auto* s = dynamic_cast<Selectable*>(c.get());
+        if (!s || !c->IsLive() || !s->CanSelect()) continue;
+        Vec2 at = c->rect().WorldRect().center();
+        if (!first || at.y > best.y + 1 || (std::fabs(at.y - best.y) <= 1 && at.x < best.x)) {
+          first = s;
+          best = at;
+        }
+      }
+    if (first) SetSelected(&first->selectableComponent());
+    return;
+  }
   Vec2 dir = std::fabs(axis.x) >= std::fabs(axis.y) ? Vec2{axis.x > 0 ? 1.f : -1.f, 0} : Vec2{0, axis.y > 0 ? 1.f : -1.f};
   Ref<Component>* explicitRef = dir.x > 0 ? &current->navigationRight
                                 : dir.x < 0 ? &current->navigationLeft

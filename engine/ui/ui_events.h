@@ -28,6 +28,9 @@ class UiEvents {
 
   // Selection system.
   Component* selected() const { return selected_.get(); }
+  // True after the keys or a gamepad moved or used the selection, until the pointer presses:
+  // the selected control then shows a focus ring.
+  bool focusVisible() const { return focusVisible_; }
   void SetSelected(Component* control);
   bool navigationEnabled = true;
   // Drag distance (pixels) before a press turns into a drag.
@@ -52,6 +55,7 @@ class UiEvents {
   Ref<Component> selected_;
   float repeatTimer_ = 0;
   Vec2 lastAxis_;
+  bool focusVisible_ = false;
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ void AdsController::RegisterReloadHandler() {
   auto& h = _interstitialAd.handlers;
   h.onLoading = [] { Log::Info("Loading the interstitial ad."); };
   h.onLoadFailed = [](const std::optional<ads::AdError>& error) {
-    Log::Error("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
+    Log::Warning("interstitial ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
   };
   h.onLoaded = [](ads::InterstitialAd& ad) {
     Log::Info("Interstitial ad loaded with response : " + ad.GetResponseInfo().ToString());
@@ -86,7 +86,7 @@ bool AdsController::ShowInterstitialAd(std::function<void()> onAdClosed) {
     _interstitialAd.held()->Show();
     return true;
   }
-  Log::Error("Interstitial ad is not ready yet.");
+  Log::Warning("Interstitial ad is not ready yet.");
   return false;
 }
 

@@ -155,13 +155,13 @@ TEST_F(AdsControllerTest, DisabledInterstitialsNeverShowNorCallBack) {
 TEST_F(AdsControllerTest, FailedLoadAtStartUpLeavesEveryShowRequestNotReady) {
   LogCapture log;
   Start([](AdsController&) {}, [](ads::MobileAds& l) { l.ForceNextLoad(kInterstitialUnit, ads::LoadOutcome::NoFill); });
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "interstitial ad failed to load an ad with error : Code: 3, Message: No fill."));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "interstitial ad failed to load an ad with error : Code: 3, Message: No fill."));
   EXPECT_FALSE(controller().HeldInterstitial());
   int calls = 0;
   for (int i = 0; i < 3; ++i) {
     LogCapture showLog;
     EXPECT_FALSE(controller().ShowInterstitialAd([&] { ++calls; }));
-    EXPECT_TRUE(showLog.Contains(LogLevel::Error, "Interstitial ad is not ready yet."));
+    EXPECT_TRUE(showLog.Contains(LogLevel::Warning, "Interstitial ad is not ready yet."));
     app.RunFor(5);
     ads::testing::Settle(app);
   }
@@ -178,7 +178,7 @@ TEST_F(AdsControllerTest, ShowRequestBeforeTheLoadAnswersIsNotReady) {
   LogCapture log;
   int calls = 0;
   EXPECT_FALSE(controller().ShowInterstitialAd([&] { ++calls; }));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Interstitial ad is not ready yet."));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Interstitial ad is not ready yet."));
   app.RunFor(3.1f);
   ads::testing::Settle(app);
   EXPECT_TRUE(controller().ShowInterstitialAd([&] { ++calls; }));

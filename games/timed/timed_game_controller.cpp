@@ -1,5 +1,6 @@
 #include "games/timed/timed_game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -56,7 +57,7 @@ TimedGameController::TimedGameController() {
 
 void TimedGameController::RemapRefs(const engine::RefMap& m) {
   m.Remap(pauseCanvas, gameOverCanvas, victoryCanvas, buttonBeforePause, soundSource, scoreText, timerIcon, timerBar,
-          timerText, cursor);
+          timerText, timerBarText, timerBarTextClip, cursor);
 }
 
 engine::SceneObject* TimedGameController::FindObject(std::string_view path) const {
@@ -102,6 +103,8 @@ void TimedGameController::FindScoreAndTimer() {
     timerIcon = icon;
     if (auto* bar = FindObject("TimerIcon/Bar")) timerBar = bar->GetComponent<engine::Image>();
     if (auto* text = FindObject("TimerIcon/Text")) timerText = text->GetComponent<engine::Label>();
+    if (auto* clip = FindObject("TimerIcon/BarText")) timerBarTextClip = clip;
+    if (auto* text = FindObject("TimerIcon/BarText/Text")) timerBarText = text->GetComponent<engine::Label>();
   }
 }
 
@@ -128,8 +131,11 @@ void TimedGameController::ChangeScore(float changeValue) {
 
 void TimedGameController::UpdateTime() {
   if (!timerIcon) return;
-  if (timerBar) timerBar->fillAmount = time != 0 ? timeLeft / time : 0;
+  const float fill = time != 0 ? std::clamp(timeLeft / time, 0.f, 1.f) : 0;
+  if (timerBar) timerBar->fillAmount = fill;
   if (timerText) timerText->SetText(ClockText(timeLeft));
+  if (timerBarText) timerBarText->SetText(ClockText(timeLeft));
+  if (engine::SceneObject* clip = timerBarTextClip.get()) clip->rect().anchorMax = {fill, 1};
   if (timeLeft <= 0) {
     OnTimeUp();
     StartRoutine(GameOver(TimeUpDelay()));

@@ -59,6 +59,9 @@ class TimedGameController : public engine::Component {
   engine::Ref<engine::SceneObject> timerIcon;
   engine::Ref<engine::Image> timerBar;
   engine::Ref<engine::Label> timerText;
+  // The white copy of the digits over the bar, and the clip that keeps it to the bar's part.
+  engine::Ref<engine::Label> timerBarText;
+  engine::Ref<engine::SceneObject> timerBarTextClip;
   engine::Ref<engine::UiRect> cursor;
   // The scene's interstitial (requested at start-up, shown before an end panel); none: no ads.
   InterstitialHolder _interstitialAd;

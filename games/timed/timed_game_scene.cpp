@@ -104,9 +104,20 @@ void AddScoreAndTimer(SceneObject& canvas) {
   bar.object().rect().Stretch();
   bar.fillMethod = engine::Image::FillMethod::Horizontal;
   bar.raycastTarget = false;
-  engine::Label& clock = AddLabel(timer, "Text", "10", 72, Color::White());
+  // The digits in two colours, so they read over both parts: dark over the pale track, and
+  // white over the bar (a copy clipped to the bar's filled part, which the controller sizes).
+  engine::Label& clock = AddLabel(timer, "Text", "10", 72, kInk);
   clock.bold = true;
   clock.object().rect().Stretch();
+  SceneObject& onBar = timer.AddChild("BarText");
+  onBar.rect().anchorMin = {0, 0};
+  onBar.rect().anchorMax = {1, 1};
+  onBar.rect().sizeDelta = {0, 0};
+  onBar.AddComponent<engine::ClipRect>();
+  engine::Label& clockOnBar = AddLabel(onBar, "Text", "10", 72, Color::White());
+  clockOnBar.bold = true;
+  clockOnBar.object().rect().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {440, 130});
+  clockOnBar.object().rect().pivot = {0, 0.5f};
   auto& timerClips = timer.AddComponent<engine::ClipPlayer>();
   auto shake = Clip("TimerShake", 0.6f);
   shake.rotation = {{0, 0}, {0.1f, 6}, {0.2f, -6}, {0.3f, 5}, {0.4f, -5}, {0.5f, 2}, {0.6f, 0}};

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,13 +14,29 @@
 namespace engine::sdl {
 namespace {
 constexpr int kChannels = 32;
+
+// The sound library under SDL prints its own lines to the terminal when it finds no sound card;
+// our log line says the same once. Its error handler is set through the copy SDL loaded (by
+// name, so the build needs no link to it); without that library there is nothing to silence.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(IgnoreAlsaError);
+  dlclose(lib);
 }
+}  // namespace
 
 std::shared_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("[Audio] No audio (") + SDL_GetError() + "); playing silently");
     return nullptr;
   }
+  QuietAlsaErrors();
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Log::Info(std::string("[Audio] No audio device (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

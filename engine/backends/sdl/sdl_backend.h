@@ -39,6 +39,13 @@ std::shared_ptr<TextMeasurer> MakeTextMeasurer();
 // `beforeFrame` runs before each frame (the script player uses it). Returns the exit code.
 int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool()> beforeFrame = {});
 
+// Where the portrait canvas sits in a window of this drawable size (pixels, origin top-left): the
+// whole window when it is at most as wide as 9:16, else a centred 9:16 band with bars beside it,
+// so a landscape or resized window still shows the portrait screen whole.
+RectF PortraitViewport(int windowW, int windowH);
+// The colour of the bars beside a letterboxed canvas.
+inline constexpr Color kLetterboxColor{0.11f, 0.11f, 0.12f, 1};
+
 // Draws the current scene tree with the software renderer into a PNG of the runtime's screen size.
 bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/core/log.h"
 
@@ -146,6 +147,26 @@ void DrawListRenderer::Flush() {
   vertices_.clear();
   indices_.clear();
   batch_.empty = true;
+}
+
+void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, const RectF& viewport) {
+  SDL_RenderSetViewport(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  const Color bars = kLetterboxColor;
+  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(std::lround(bars.r * 255)), static_cast<Uint8>(std::lround(bars.g * 255)),
+                         static_cast<Uint8>(std::lround(bars.b * 255)), 255);
+  SDL_RenderClear(renderer);
+  const SDL_Rect v{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.width),
+                   static_cast<int>(viewport.height)};
+  SDL_RenderSetViewport(renderer, &v);
+  // The canvas's own backdrop: black, as a full-window frame was before letterboxing.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  const SDL_Rect inside{0, 0, v.w, v.h};
+  SDL_RenderFillRect(renderer, &inside);
+  drawer.Draw(list, v.h);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderSetViewport(renderer, nullptr);
 }
 
 void DrawListRenderer::Draw(const DrawList& list, int targetHeight) {

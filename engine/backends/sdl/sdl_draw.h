@@ -16,6 +16,11 @@ namespace engine::sdl {
 
 class FontSet;
 
+// Clears the whole target to the letterbox colour, then draws `list` inside `viewport` (pixels,
+// origin top-left): nothing of the list lands outside it.
+class DrawListRenderer;
+void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, const RectF& viewport);
+
 class DrawListRenderer {
  public:
   DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);

@@ -42,10 +42,26 @@ void SdlInputMapper::SetSizes(int windowW, int windowH, int pixelW, int pixelH) 
   pixelH_ = std::max(1, pixelH);
 }
 
+SDL_Rect SdlInputMapper::ToWindowRect(const RectF& screen) const {
+  const float sx = static_cast<float>(windowW_) / static_cast<float>(pixelW_);
+  const float sy = static_cast<float>(windowH_) / static_cast<float>(pixelH_);
+  return {static_cast<int>((screen.x + viewX_) * sx), static_cast<int>((static_cast<float>(pixelH_) - screen.yMax()) * sy),
+          std::max(1, static_cast<int>(screen.width * sx)), std::max(1, static_cast<int>(screen.height * sy))};
+}
+
+void SdlInputMapper::PlaceTextInput() {
+  const std::optional<RectF>& area = input_.textInputArea;
+  if (area == placedTextArea_) return;
+  placedTextArea_ = area;
+  if (!area) return;
+  SDL_Rect r = ToWindowRect(*area);
+  SDL_SetTextInputRect(&r);
+}
+
 Vec2 SdlInputMapper::ToScreen(float wx, float wy) const {
   float x = wx * static_cast<float>(pixelW_) / static_cast<float>(windowW_);
   float y = wy * static_cast<float>(pixelH_) / static_cast<float>(windowH_);
-  return {x, static_cast<float>(pixelH_) - y};
+  return {x - viewX_, static_cast<float>(pixelH_) - y};
 }
 
 void SdlInputMapper::UpdateAxes() {
@@ -71,7 +87,7 @@ void SdlInputMapper::SetKeyAxis(SDL_Keycode key, bool down) {
 
 void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
   std::vector<Touch> touches = input_.touches();
-  Vec2 pos{e.x * static_cast<float>(pixelW_), (1 - e.y) * static_cast<float>(pixelH_)};
+  Vec2 pos{e.x * static_cast<float>(pixelW_) - viewX_, (1 - e.y) * static_cast<float>(pixelH_)};
   auto slot = fingers_.find(e.fingerId);
   if (e.type == SDL_FINGERDOWN) {
     if (slot != fingers_.end() || static_cast<int>(fingers_.size()) >= kMaxTouches) return;
@@ -84,6 +100,7 @@ void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
     while (taken(id)) ++id;
     fingers_[e.fingerId] = id;
     touches.push_back({id, pos, Touch::Phase::Began});
+    input_.AddTouchEvent(id, true, pos);
   } else {
     if (slot == fingers_.end()) return;
     const int id = slot->second;
@@ -95,7 +112,10 @@ void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
       else if (t.phase != Touch::Phase::Began)
         t.phase = Touch::Phase::Moved;
     }
-    if (e.type == SDL_FINGERUP) fingers_.erase(slot);
+    if (e.type == SDL_FINGERUP) {
+      fingers_.erase(slot);
+      input_.AddTouchEvent(id, false, pos);
+    }
   }
   input_.SetTouches(std::move(touches));
 }
@@ -116,6 +136,13 @@ void SdlInputMapper::Handle(const SDL_Event& e) {
       if (button >= 0) input_.SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      // Precise values carry a touchpad's fractional steps; natural scrolling is turned back.
+      const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      input_.AddScroll({sign * e.wheel.preciseX, sign * e.wheel.preciseY});
+      return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: HandleFinger(e.tfinger); return;
@@ -130,7 +157,15 @@ void SdlInputMapper::Handle(const SDL_Event& e) {
       return;
     }
     case SDL_TEXTINPUT:
+      input_.SetComposition({});
       for (char16_t c : ToUtf16(e.text.text)) input_.AddKeyEvent({true, Key::Character, c});
+      return;
+    case SDL_TEXTEDITING:  // the input method's composing text, not entered yet
+      input_.SetComposition(ToUtf16(e.edit.text));
+      return;
+    case SDL_TEXTEDITING_EXT:
+      input_.SetComposition(e.editExt.text ? ToUtf16(e.editExt.text) : Text());
+      SDL_free(e.editExt.text);
       return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {

@@ -146,6 +146,30 @@ TEST_F(InputMapping, TypedTextBecomesCharacters) {
   EXPECT_EQ(input.keyEvents()[2].character, u'a');
 }
 
+// An input method composes (editing events) before it enters the chosen text; the candidate
+// window goes beside the game's text area, in window points from the top-left.
+TEST_F(InputMapping, InputMethodCompositionAndItsCandidateWindow) {
+  SDL_Event edit{};
+  edit.type = SDL_TEXTEDITING;
+  std::strcpy(edit.edit.text, "ㄇㄚˇ");
+  mapper.Handle(edit);
+  EXPECT_EQ(input.composition(), u"ㄇㄚˇ");
+  EXPECT_TRUE(input.keyEvents().empty()) << "composing enters nothing";
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "馬");
+  mapper.Handle(text);
+  EXPECT_TRUE(input.composition().empty());
+  ASSERT_EQ(input.keyEvents().size(), 1u);
+  EXPECT_EQ(input.keyEvents()[0].character, u'馬');
+  // Pixels (2x density, origin bottom-left) to points (origin top-left).
+  const SDL_Rect r = mapper.ToWindowRect(RectF{100, 1800, 200, 100});
+  EXPECT_EQ(r.x, 50);
+  EXPECT_EQ(r.y, 50);
+  EXPECT_EQ(r.w, 100);
+  EXPECT_EQ(r.h, 50);
+}
+
 TEST_F(InputMapping, ControllerButtonsAndStick) {
   SDL_Event b{};
   b.type = SDL_CONTROLLERBUTTONDOWN;
@@ -175,3 +199,20 @@ TEST_F(InputMapping, ControllerButtonsAndStick) {
   mapper.Handle(a);
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -1);
 }
+
+namespace {
+TEST_F(InputMapping, TheWheelAndTouchpadScrollGiveTheScrollDelta) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseX = 0;
+  e.wheel.preciseY = -0.5f;
+  e.wheel.y = 0;
+  mapper.Handle(e);
+  e.wheel.preciseY = -1;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling: the sign is turned back
+  mapper.Handle(e);
+  EXPECT_NEAR(input.scrollDelta().y, 0.5f, 1e-5f);
+  input.BeginFrame();
+  EXPECT_EQ(input.scrollDelta(), (Vec2{0, 0}));
+}
+}  // namespace

@@ -58,6 +58,24 @@ SurfacePtr RenderOffscreen(const Runtime& runtime, Color background) {
   return surface;
 }
 
+SurfacePtr RenderWindowFrame(const Runtime& runtime, int windowW, int windowH) {
+  if (windowW <= 0 || windowH <= 0 || windowW > 16384 || windowH > 16384) return nullptr;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, windowW, windowH, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  if (!renderer) return nullptr;
+  {
+    DrawListBuilder builder(runtime.textMeasurer());
+    DrawList list;
+    builder.Build(runtime, list);
+    DrawListRenderer drawer(renderer, FontSet::Shared());
+    DrawInViewport(renderer, drawer, list, PortraitViewport(windowW, windowH));
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyRenderer(renderer);
+  return surface;
+}
+
 Color PixelAt(const SDL_Surface& s, int x, int y) {
   if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Color::Clear();
   const auto* row = static_cast<const Uint8*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch;

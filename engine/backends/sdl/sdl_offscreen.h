@@ -22,6 +22,11 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // size. Null (logged) when the surface or renderer cannot be made.
 SurfacePtr RenderOffscreen(const Runtime& runtime, Color background = Color::Black());
 
+// A whole window frame of this drawable size as the window draws it: the runtime's screen (set
+// to the portrait viewport's size by the caller, as the window does) drawn in that viewport,
+// letterbox bars around it.
+SurfacePtr RenderWindowFrame(const Runtime& runtime, int windowW, int windowH);
+
 // The colour of one pixel of an RGBA32 surface; (x, y) from the top-left.
 Color PixelAt(const SDL_Surface& surface, int x, int y);
 

@@ -45,21 +45,41 @@ void DefaultWindowSize(int& w, int& h) {
 
 // Screen facts from the drawable size; the safe area is the simulated one when given.
 void UpdateScreen(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options,
-                  SdlInputMapper& mapper) {
+                  SdlInputMapper& mapper, RectF& viewport) {
   int pw = 0, ph = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(renderer, &pw, &ph);
   SDL_GetWindowSize(window, &ww, &wh);
   ScreenInfo& s = runtime.screen();
-  s.width = std::max(1, pw);
-  s.height = std::max(1, ph);
+  // The game's screen is the portrait part of the window; the rest shows bars.
+  const RectF view = PortraitViewport(std::max(1, pw), std::max(1, ph));
+  s.width = std::max(1, static_cast<int>(view.width));
+  s.height = std::max(1, static_cast<int>(view.height));
   const RectF full{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  s.safeArea = options.safeArea ? options.safeArea->Intersect(full) : full;
+  if (options.safeArea) {
+    RectF safe = *options.safeArea;  // window pixels: moved to the canvas's origin
+    safe.x -= view.x;
+    s.safeArea = safe.Intersect(full);
+  } else {
+    s.safeArea = full;
+  }
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
-  mapper.SetSizes(ww, wh, s.width, s.height);
+  mapper.SetSizes(ww, wh, std::max(1, pw), std::max(1, ph));
+  mapper.SetViewport(view);
+  viewport = view;
 }
 
 }  // namespace
+
+RectF PortraitViewport(int windowW, int windowH) {
+  const int w = std::max(1, windowW), h = std::max(1, windowH);
+  // Wider than 9:16: a centred band of the full height.
+  if (static_cast<long long>(w) * 16 > static_cast<long long>(h) * 9) {
+    const int band = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
+    return {static_cast<float>((w - band) / 2), 0, static_cast<float>(band), static_cast<float>(h)};
+  }
+  return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+}
 
 bool DisplayAvailable(std::string* why) {
   // An explicitly chosen video driver (offscreen, for instance) is trusted as it stands.
@@ -134,14 +154,14 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     DrawList list;
     DrawListRenderer drawer(renderer, fonts);
     SdlInputMapper mapper(runtime.input());
-    UpdateScreen(runtime, window, renderer, options, mapper);
+    RectF viewport;
+    UpdateScreen(runtime, window, renderer, options, mapper, viewport);
     runtime.SetDrawHook([&] {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
       builder.Build(runtime, list);
-      drawer.Draw(list, runtime.screen().height);
+      DrawInViewport(renderer, drawer, list, viewport);
     });
+    // The input method draws its own composing text and candidates, beside the game's text area.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_StartTextInput();
 
     auto* desktop = dynamic_cast<DesktopSystemServices*>(&runtime.system());
@@ -155,7 +175,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT) {
           switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(runtime, window, renderer, options, mapper); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(runtime, window, renderer, options, mapper, viewport); break;
             case SDL_WINDOWEVENT_MINIMIZED: runtime.SetApplicationPaused(true); break;
             case SDL_WINDOWEVENT_RESTORED: runtime.SetApplicationPaused(false); break;
             default: break;
@@ -170,6 +190,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       runtime.Step(std::min(dt, kMaxFrameSeconds));
+      mapper.PlaceTextInput();
       runtime.input().BeginFrame();
       SDL_RenderPresent(renderer);
       if (!vsync) {

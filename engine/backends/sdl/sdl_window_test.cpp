@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_test_support.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 
@@ -62,4 +66,74 @@ TEST(Window, StopsWhenTheRuntimeAsksToQuit) {
     return true;
   });
   EXPECT_EQ(app.runtime().time().frameCount, 2);
+}
+
+// Real SDL events through the window's event loop: a click whose press and release arrive
+// between two frames, two such clicks in one frame, and a touch that begins and ends in one.
+TEST(Window, QuickClicksAndTouchesThroughSdlEventsAreClicks) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  std::string why;
+  if (!sdl::DisplayAvailable(&why)) GTEST_SKIP() << "no dummy video driver: " << why;
+  engine::testing::TestApp app;
+  int clicks = 0;
+  app.runtime().scenes().Register("S", [&clicks](Runtime&, SceneObject& root) {
+    auto& canvas = root.AddChild("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.rect().Stretch();
+    auto& key = canvas.AddChild("Key");
+    key.rect().Place({0.5f, 0.5f}, {0, 0}, {300, 300});
+    key.AddComponent<Image>();
+    key.AddComponent<Button>().onClick.AddListener([&clicks] { ++clicks; });
+  });
+  app.runtime().LoadSceneNow("S");
+  sdl::WindowOptions options;
+  options.width = 360;
+  options.height = 640;
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = SDL_GetWindowID(SDL_GetMouseFocus());
+    SDL_PushEvent(&e);
+  };
+  auto finger = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  std::vector<int> seen;
+  int frame = 0;
+  sdl::RunWindow(app.runtime(), options, [&] {
+    seen.push_back(clicks);
+    switch (frame++) {
+      case 1:  // one click
+        push(SDL_MOUSEBUTTONDOWN, 180, 320);
+        push(SDL_MOUSEBUTTONUP, 180, 320);
+        break;
+      case 2:  // a double click
+        for (int i = 0; i < 2; ++i) {
+          push(SDL_MOUSEBUTTONDOWN, 180, 320);
+          push(SDL_MOUSEBUTTONUP, 180, 320);
+        }
+        break;
+      case 3:  // a short touch
+        finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+        finger(SDL_FINGERUP, 0.5f, 0.5f);
+        break;
+      case 4:  // a click beside the key
+        push(SDL_MOUSEBUTTONDOWN, 10, 10);
+        push(SDL_MOUSEBUTTONUP, 10, 10);
+        break;
+      default: break;
+    }
+    return frame <= 6;
+  });
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 1, 3, 4, 4, 4}));
 }

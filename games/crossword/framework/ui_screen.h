@@ -19,7 +19,8 @@ class UIScreen : public engine::ComponentOf<UIScreen> {
   std::vector<engine::Ref<engine::SceneObject>> worldObjects;
   bool showBannerAd = false;
   BannerPosition bannerPosition = BannerPosition::Bottom;
-  engine::Color bannerPlacementColor{0, 0, 0, 0.15f};
+  // Clear: with no banner showing, the band kept for one shows the screen's own backdrop.
+  engine::Color bannerPlacementColor{0, 0, 0, 0};
   int32_t referenceHeight = 1920;
   int32_t bannerHeight = 130;
   engine::Ref<engine::SceneObject> adPlacement;

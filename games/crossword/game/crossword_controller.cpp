@@ -29,6 +29,7 @@ using engine::SceneObject;
 
 CrosswordController::CrosswordController() {
   RegisterMethod("InitialiseRewardedVideo", &CrosswordController::InitialiseRewardedVideo);
+  RegisterMethod("RetryRewardedVideo", &CrosswordController::RetryRewardedVideo);
 }
 CrosswordController::CrosswordController(const CrosswordController&) = default;
 CrosswordController::~CrosswordController() = default;
@@ -36,7 +37,7 @@ CrosswordController::~CrosswordController() = default;
 void CrosswordController::RemapRefs(const engine::RefMap& m) {
   m.Remap(gridCellTemplate, gridCellParent, clueListItemUITemplate, selectedClueText, selectedClueContainer,
           acrossClueListParent, downClueListParent, clueListContainer, clueListContent, switchDirectionIconImage,
-          keyboard, timerText, completedPopup, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
+          keyboard, timerText, completedPopup, completedTimeText, completedIdiomsText, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
           sectionUIContainer, crosswordButtonUITemplate, crosswordButtonParentTemplate, showIncorrectButton,
           showIncorrectButtonText);
 }
@@ -114,6 +115,7 @@ void CrosswordController::OnFrame() {
   }
   StepSelectedClueAnimation();
   StepHardwareKeys();
+  StepTextInput();
 }
 
 void CrosswordController::OnPauseChanged(bool paused) {
@@ -157,6 +159,9 @@ void CrosswordController::SetActiveCrossword(CrosswordPtr crossword) {
   UpdateControlButtons();
   if (auto* content = clueListContent.get()) content->rect().anchoredPosition = {0, 0};
 
+  // A cell is selected from the start, so the first key press enters something.
+  SelectFirstEmptyCell();
+
   if (auto* p = completedPopup.get()) p->Hide();
   if (!savedCrosswords.count(key)) savedCrosswords[key] = crossword;
   UpdateContinueButton();
@@ -192,7 +197,12 @@ CrosswordPtr CrosswordController::CrosswordFor(int32_t sectionIndex, int32_t lev
 
 // --- Entry ------------------------------------------------------------------------------
 
-bool CrosswordController::IsValidCharacter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+// Latin letters (the puzzles' test content) and the Chinese characters an input method types:
+// the unified ideographs, their first extension and the compatibility block.
+bool CrosswordController::IsValidCharacter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
 
 void CrosswordController::SetCharacters(engine::TextView characters) {
   if (!selectedCellPos) return;
@@ -247,8 +257,10 @@ void CrosswordController::OnKeyPressed(Keyboard::KeyId keyId, char16_t character
   }
 }
 
+// A physical keyboard works whether or not the on-screen one shows: key events come only from
+// real keys (and the input method), so the two never double an entry.
 void CrosswordController::StepHardwareKeys() {
-  if (UseOnScreenKeyboard() || !selectedCellPos) return;
+  if (!selectedCellPos) return;
   engine::Text buffer;
   for (const engine::KeyEvent& e : runtime().input().keyEvents()) {
     if (!e.down) continue;
@@ -281,6 +293,71 @@ void CrosswordController::StepHardwareKeys() {
   if (!buffer.empty()) SetCharacters(buffer);
 }
 
+void CrosswordController::StepTextInput() {
+  engine::Input& in = runtime().input();
+  GridCell* view = SelectedGridCell();
+  in.textInputArea.reset();
+  if (view && activeCrossword && !activeCrossword->completed) in.textInputArea = view->rect().ScreenRect();
+  // The composing text shows in the selected cell until it is entered or dropped.
+  auto restore = [&](Pos p) {
+    GridCell* g = GridCellAt(p);
+    CrosswordCell* cell = CellAt(p);
+    if (!g || !cell) return;
+    if (auto* t = g->characterText.get())
+      t->text = cell->setCharacter == 0 ? engine::Text() : engine::Text(1, engine::ToUpperUnit(cell->setCharacter));
+  };
+  if (compositionShownAt && (in.composition().empty() || !selectedCellPos || *compositionShownAt != *selectedCellPos)) {
+    restore(*compositionShownAt);
+    compositionShownAt.reset();
+  }
+  if (!in.composition().empty() && view) {
+    if (auto* t = view->characterText.get()) t->text = in.composition();
+    compositionShownAt = selectedCellPos;
+  }
+}
+
+void CrosswordController::SelectFirstEmptyCell() {
+  if (!activeCrossword) return;
+  struct Word {
+    int32_t number;
+    Direction direction;
+  };
+  std::vector<Word> words;
+  for (auto& c : activeCrossword->acrossClues) words.push_back({c.number, Direction::Across});
+  for (auto& c : activeCrossword->downClues) words.push_back({c.number, Direction::Down});
+  auto startOf = [&](int32_t number) -> const CrosswordCell* {
+    for (auto& row : activeCrossword->cells)
+      for (auto& cell : row)
+        if (cell.isNumbered && cell.number == number) return &cell;
+    return nullptr;
+  };
+  // The first empty cell of the first word that has one; the first word's start when all are full.
+  for (const Word& w : words) {
+    const CrosswordCell* start = startOf(w.number);
+    if (!start) continue;
+    Pos end = w.direction == Direction::Across ? start->acrossEndPos : start->downEndPos;
+    for (Pos p = start->thisPos;;) {
+      const CrosswordCell* cell = CellAt(p);
+      if (!cell || cell->isBlock) break;
+      if (cell->setCharacter == 0) {
+        SetSelectedDirection(w.direction, false);
+        SetSelectedCell(p);
+        SetSelectedDirection(w.direction, true);
+        return;
+      }
+      if (p == end) break;
+      if (w.direction == Direction::Across) ++p.colIndex;
+      else ++p.rowIndex;
+    }
+  }
+  if (!words.empty())
+    if (const CrosswordCell* start = startOf(words.front().number)) {
+      SetSelectedDirection(words.front().direction, false);
+      SetSelectedCell(start->thisPos);
+      SetSelectedDirection(words.front().direction, true);
+    }
+}
+
 // --- Completion ---------------------------------------------------------------------------
 
 bool CrosswordController::IsBoardComplete() const {
@@ -307,7 +384,37 @@ void CrosswordController::CheckBoardCompleted() {
   UpdateSectionCrosswordButtons(puzzle->sectionUniqueId);
   UpdateMainScreen();
   Save();
+  FillCompletedPopup(*puzzle);
   if (auto* p = completedPopup.get()) p->Show();
+}
+
+void CrosswordController::FillCompletedPopup(const Crossword& puzzle) {
+  if (auto* t = completedTimeText.get()) t->SetText(u"用時 " + CrosswordUtilities::FormateCompleteTime(puzzle.timer));
+  auto word = [&](int32_t number, bool across) {
+    engine::Text out;
+    for (auto& row : puzzle.cells)
+      for (auto& start : row)
+        if (start.isNumbered && start.number == number) {
+          Pos p = start.thisPos, end = across ? start.acrossEndPos : start.downEndPos;
+          for (int guard = 0; guard < 64; ++guard) {
+            const CrosswordCell* cell = CellAt(p);
+            if (!cell || cell->isBlock) break;
+            out.push_back(engine::ToUpperUnit(cell->correctCharacter));
+            if (p == end) break;
+            if (across) ++p.colIndex;
+            else ++p.rowIndex;
+          }
+          return out;
+        }
+    return out;
+  };
+  engine::Text list;
+  for (bool across : {true, false})
+    for (const CrosswordClue& clue : across ? puzzle.acrossClues : puzzle.downClues) {
+      if (!list.empty()) list += u"\n";
+      list += word(clue.number, across) + u"：" + clue.clue;
+    }
+  if (auto* l = completedIdiomsText.get()) l->text = list;
 }
 
 void CrosswordController::OnClearButtonClicked() {

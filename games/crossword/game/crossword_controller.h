@@ -59,6 +59,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   engine::Ref<Keyboard> keyboard;
   engine::Ref<engine::Label> timerText;
   engine::Ref<Popup> completedPopup;
+  engine::Ref<engine::Label> completedTimeText, completedIdiomsText;
   int32_t numCrosswordsTillAdShown = 3;
   engine::Ref<ProgressRing> mainScreenProgressRing;
   engine::Ref<engine::SceneObject> mainScreenContinueButton;
@@ -150,6 +151,9 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
 
   // --- Show-incorrect -----------------------------------------------------------------
   void InitialiseRewardedVideo();
+  void RetryRewardedVideo();
+  // Wait before a rewarded load that found no ad is asked again.
+  float rewardedRetrySeconds = 10;
   // What the rewarded slot logs, and that it loads again after every showing.
   void RegisterReloadHandler();
   void OnShowIncorrectButtonClicked();
@@ -170,6 +174,10 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void ForEachSelectedWordCell(const std::function<void(Pos)>& fn) const;
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
+  void StepTextInput();
+  void FillCompletedPopup(const Crossword& puzzle);
+  void SelectFirstEmptyCell();
+  std::optional<Pos> compositionShownAt;  // the cell showing the input method's composing text
   void OnRewardGranted();
   // The one object for a puzzle: the progress table's, else its button's, else a fresh parse.
   CrosswordPtr CrosswordFor(int32_t sectionIndex, int32_t level);

@@ -17,11 +17,18 @@ void CrosswordController::InitialiseRewardedVideo() {
   rewardedAd.Load(*this, rewardedAdUnitId);
 }
 
+void CrosswordController::RetryRewardedVideo() {
+  if (!rewardedAd.IsReady()) rewardedAd.Load(*this, rewardedAdUnitId);
+}
+
 void CrosswordController::RegisterReloadHandler() {
   auto& h = rewardedAd.handlers;
   h.onLoading = [] { Log::Info("Loading the rewarded ad."); };
-  h.onLoadFailed = [](const std::optional<ads::AdError>& error) {
-    Log::Error("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
+  // A failed load (no fill, say) is asked again after a wait, so the button works later.
+  engine::Ref<CrosswordController> self(this);
+  h.onLoadFailed = [self](const std::optional<ads::AdError>& error) {
+    Log::Warning("Rewarded ad failed to load an ad with error : " + (error ? error->ToString() : std::string()));
+    if (self) self->CallLater("RetryRewardedVideo", self->rewardedRetrySeconds);
   };
   h.onLoaded = [](ads::RewardedAd& ad) { Log::Info("Rewarded ad loaded with response : " + ad.GetResponseInfo().ToString()); };
   // The slot loads a fresh ad after every showing, successful or not.

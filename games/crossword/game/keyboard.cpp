@@ -72,7 +72,7 @@ void Keyboard::SetCharacters(engine::TextView characters) {
 }
 
 void Keyboard::OnButtonClicked(KeyboardButton& key) {
-  engine::Log::Info(std::string("[Keyboard] Key pressed: ") + KeyIdName(key.keyId) + ", " +
+  engine::Log::Debug(std::string("[Keyboard] Key pressed: ") + KeyIdName(key.keyId) + ", " +
                     (key.character ? engine::ToUtf8(engine::Text(1, key.character)) : std::string()));
   OnKeyPressed.Invoke(key.keyId, key.character);
 }

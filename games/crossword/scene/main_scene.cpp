@@ -434,15 +434,25 @@ void BuildCompletedPopup(SceneObject& canvas, CrosswordController& controller) {
   auto& popup = popupObj.AddComponent<Popup>();
   SceneObject& dim = build::Stretched(popupObj, "Background");
   popup.background = &build::Fill(dim, Color::Black().WithAlpha(0.35f));
-  SceneObject& box = build::Placed(popupObj, "Box", kCenter, {0, 80}, {860, 700});
+  SceneObject& box = build::Placed(popupObj, "Box", kCenter, {0, 80}, {860, 1100});
   build::Fill(box, kPaper, 40);
   popup.uiContainer = &box;
   SceneObject& title = build::Placed(box, "Title", kTop, {0, -130}, {800, 140});
   build::Text(title, "恭喜過關", 96, kRed).bold = true;
-  SceneObject& star = build::Placed(box, "Star", kCenter, {0, 40}, {180, 180});
+  SceneObject& star = build::Placed(box, "Star", kTop, {0, -300}, {150, 150});
   build::Fill(star, kGold, 0, engine::pictures::Make("star", 192)).raycastTarget = false;
-  SceneObject& line = build::Placed(box, "Message", kCenter, {0, -100}, {800, 70});
+  SceneObject& line = build::Placed(box, "Message", kTop, {0, -420}, {800, 70});
   build::Text(line, "成語都填對了！", 46, kInk);
+  // The solve time and the idioms just solved, each with its clue (filled in when shown).
+  SceneObject& time = build::Placed(box, "Time", kTop, {0, -500}, {800, 70});
+  controller.completedTimeText = &build::Text(time, "", 44, kRed);
+  SceneObject& idioms = build::Placed(box, "Idioms", kTop, {0, -740}, {780, 380});
+  engine::Label& list = build::Text(idioms, "", 36, kInk);
+  list.wrap = true;
+  list.bestFit = true;
+  list.minFontSize = 20;
+  list.alignment = engine::TextAnchor::UpperLeft;
+  controller.completedIdiomsText = &list;
   Button& next = AddButton(box, "NextButton", kBottom, {160, 110}, {340, 130}, "下一題", 54, kRed, kWhite);
   next.onClick.AddPersistentListener(controller, &CrosswordController::OnCompletedNextButtonClicked);
   Button& back = AddButton(box, "BackButton", kBottom, {-200, 110}, {300, 130}, "返回", 50, kPaperDark, kInk);

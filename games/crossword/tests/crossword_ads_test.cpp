@@ -56,6 +56,20 @@ TEST_F(CrosswordAdsTest, WatchingTheAdMarksWrongCharactersAndLaterEntries) {
   EXPECT_EQ(IncorrectLabel(), "觀看廣告即可顯示錯字");
 }
 
+// A rewarded load that finds no ad is asked again after a wait, so the button works later in
+// the same visit.
+TEST_F(CrosswordAdsTest, AFailedRewardedLoadIsRetriedAfterAWait) {
+  StartLatin(false);
+  auto& c = controller();
+  ads::MobileAds& layer = ads::MobileAds::For(app().runtime());
+  EXPECT_FALSE(c.rewardedAd.IsReady());
+  const int asked = layer.LoadRequests(c.rewardedAdUnitId);
+  app().RunFor(c.rewardedRetrySeconds + 0.2f);
+  SettleAds();
+  EXPECT_EQ(layer.LoadRequests(c.rewardedAdUnitId), asked + 1) << "asked once more";
+  EXPECT_TRUE(c.rewardedAd.IsReady());
+}
+
 TEST_F(CrosswordAdsTest, WithoutAnAdTheButtonSaysSoAndMarksStayOff) {
   StartLatin(false);
   OpenPuzzle(0, 0);

@@ -316,7 +316,7 @@ TEST_F(SceneKitTest, LatinKeyboardHasThreeRowsWithCloseAndBackspaceFramingTheLas
   app().Frame();
   engine::LogCapture log;
   app().TapAt(rows.Child(2)->Child(2)->rect().ScreenRect().center());
-  EXPECT_TRUE(log.Contains("[Keyboard] Key pressed: Backspace, "));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "[Keyboard] Key pressed: Backspace, ")) << "a key press is a debug line";
 }
 
 TEST_F(SceneKitTest, ScreensIgnoreShowsDuringASlideAndTheBackKeyQuitsOnlyOnMain) {

@@ -190,7 +190,9 @@ TEST_F(PathsTest, TappingADownRowSelectsItsStartDownAndColoursOnlyThatRow) {
   for (auto& r : c.clueListItemUIs)
     if (r && !r->IsAcrossClue) downRow = r.get();
   ASSERT_NE(downRow, nullptr);
-  app().Frame();
+  // The puzzle opens with a cell selected, its clue bar over the list's end: close it first.
+  ASSERT_TRUE(TapSpecialKey(Keyboard::KeyId::CloseKeyboard));
+  WaitForSlides();
   ASSERT_TRUE(app().TapAt(downRow->object().rect().ScreenRect().center()));
   ASSERT_TRUE(c.selectedCellPos);
   EXPECT_EQ(*c.selectedCellPos, Pos(0, 0));
@@ -237,6 +239,8 @@ TEST_F(PathsTest, DeselectingWhileTheBarSlidesInSlidesOutOverTheFullDuration) {
   StartWithSection({LatinPuzzleText()});
   OpenPuzzle(0, 0);
   auto& c = controller();
+  c.DeselectSelectedCell();  // the puzzle opens with a cell selected and its bar shown
+  WaitForSlides();
   TapCell(0, 1);
   EXPECT_TRUE(c.isSelectedClueAnimatingIn);
   app().RunFor(0.2f);

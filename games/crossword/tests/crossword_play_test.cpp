@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_rect.h"
+#include "engine/platform/input.h"
 #include "engine/ui/image.h"
+#include "games/crossword/game/crossword_utilities.h"
 #include "games/crossword/game/grid_cell.h"
 #include "games/crossword/tests/crossword_fixture.h"
 #include "games/crossword/ui/clue_list_item_ui.h"
@@ -137,6 +140,90 @@ TEST_F(PlayTest, HardwareKeysTypeLettersAfterTheFramesArrowsAndIgnoreDigits) {
   EXPECT_EQ(*c.selectedCellPos, Pos(2, 0));
   app().Key(engine::Key::Backspace);  // empty: moves back, empties (1,0)
   EXPECT_EQ(*c.selectedCellPos, Pos(1, 0));
+}
+
+TEST_F(PlayTest, APuzzleOpensAndResumesWithAnEmptyCellOfItsFirstClueSelected) {
+  StartWithSection({LatinPuzzleText()});
+  OpenPuzzle(0, 0);
+  auto& c = controller();
+  ASSERT_TRUE(c.selectedCellPos) << "a cell is selected as the puzzle opens";
+  EXPECT_EQ(*c.selectedCellPos, Pos(0, 0));
+  EXPECT_EQ(c.selectedDirection, Direction::Across);
+  EXPECT_TRUE(c.gridCells[0][0]->IsSelected);
+  ASSERT_TRUE(TapKey(u'C'));  // the very first key press lands
+  EXPECT_EQ(c.activeCrossword->cells[0][0].setCharacter, u'c');
+  Restart();
+  ASSERT_TRUE(app().Tap(MainScreen("ContinueButton")));
+  WaitForSlides();
+  ASSERT_TRUE(controller().selectedCellPos) << "a resumed puzzle has a cell selected too";
+  EXPECT_EQ(*controller().selectedCellPos, Pos(0, 1)) << "the first empty cell of the first clue";
+}
+
+// A physical keyboard types beside the on-screen one (which stays shown: it tells the player
+// which characters the puzzle uses).
+TEST_F(PlayTest, APhysicalKeyboardTypesWhileTheOnScreenKeyboardShows) {
+  StartWithSection({LatinPuzzleText()});
+  OpenPuzzle(0, 0);
+  auto& c = controller();
+  EXPECT_EQ(app().ActiveInHierarchy(GameScreen("Keyboard")), true);
+  app().Type("ca");
+  auto& cells = c.activeCrossword->cells;
+  EXPECT_EQ(cells[0][0].setCharacter, u'c');
+  EXPECT_EQ(cells[0][1].setCharacter, u'a');
+  EXPECT_EQ(*c.selectedCellPos, Pos(0, 2));
+  app().Key(engine::Key::Left);
+  EXPECT_EQ(*c.selectedCellPos, Pos(0, 1));
+  app().Key(engine::Key::Backspace);
+  EXPECT_EQ(cells[0][1].setCharacter, 0);
+  app().Key(engine::Key::Down);  // (0,1) has no down word: stays across
+  EXPECT_EQ(c.selectedDirection, Direction::Across);
+}
+
+// Chinese arrives through the system's input method: the composing text shows in the selected
+// cell (not yet entered), the candidate window is asked near that cell, and the chosen
+// character is entered.
+TEST_F(PlayTest, ChineseTypedThroughAnInputMethodIsEntered) {
+  StartShipped();
+  OpenPuzzle(0, 0);
+  auto& c = controller();
+  ASSERT_TRUE(c.selectedCellPos);
+  const Pos at = *c.selectedCellPos;
+  const char16_t answer = c.activeCrossword->cells[at.rowIndex][at.colIndex].correctCharacter;
+  engine::Input& in = app().input();
+  app().Frame();
+  ASSERT_TRUE(in.textInputArea) << "the candidate window is placed";
+  const engine::RectF cell = c.gridCells[at.rowIndex][at.colIndex]->rect().ScreenRect();
+  EXPECT_TRUE(in.textInputArea->Contains(cell.center()));
+  in.SetComposition(u"ㄇㄚ");
+  app().Frame();
+  EXPECT_EQ(engine::ToUtf8(c.gridCells[at.rowIndex][at.colIndex]->characterText->text), "ㄇㄚ");
+  EXPECT_EQ(c.activeCrossword->cells[at.rowIndex][at.colIndex].setCharacter, 0) << "composing enters nothing";
+  in.SetComposition(u"");
+  app().Type(engine::ToUtf8(engine::Text(1, answer)));
+  EXPECT_EQ(c.activeCrossword->cells[at.rowIndex][at.colIndex].setCharacter, answer);
+  EXPECT_EQ(c.gridCells[at.rowIndex][at.colIndex]->characterText->text, engine::Text(1, answer));
+  EXPECT_TRUE(CrosswordController::IsValidCharacter(u'馬'));
+  EXPECT_FALSE(CrosswordController::IsValidCharacter(u'7'));
+  EXPECT_FALSE(CrosswordController::IsValidCharacter(u'，'));
+}
+
+// The completed popup tells how long the puzzle took and which idioms were solved, with their clues.
+TEST_F(PlayTest, TheCompletedPopupShowsTheTimeAndTheSolvedIdioms) {
+  StartWithSection({LatinPuzzleText()});
+  OpenPuzzle(0, 0);
+  app().RunFor(2);
+  SolveActivePuzzleWithKeyboard();
+  auto& c = controller();
+  ASSERT_TRUE(c.activeCrossword->completed);
+  app().RunFor(0.5f);
+  const std::string time = app().LabelText("Canvas/CompletedPopup/Box/Time").value_or("?");
+  EXPECT_NE(time.find(engine::ToUtf8(CrosswordUtilities::FormateCompleteTime(c.activeCrossword->timer))), std::string::npos)
+      << time;
+  const std::string idioms = app().LabelText("Canvas/CompletedPopup/Box/Idioms").value_or("?");
+  EXPECT_NE(idioms.find("CAT"), std::string::npos) << idioms;
+  EXPECT_NE(idioms.find("Small pet that purrs"), std::string::npos) << idioms;
+  EXPECT_NE(idioms.find("CAR"), std::string::npos) << idioms;
+  EXPECT_NE(idioms.find("Vehicle with four wheels"), std::string::npos) << idioms;
 }
 
 TEST_F(PlayTest, BestTimeAndSolvedCountCountAFirstSolutionOnce) {
