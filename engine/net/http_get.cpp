@@ -43,10 +43,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 HttpClient::HttpClient(Component& owner) {
   Runtime* runtime = &owner.runtime();
-  Ref<Component> alive(&owner);
+  // Made here, read only on the main thread: a worker copies the pointer, never the handle.
+  auto alive = std::make_shared<const Ref<Component>>(&owner);
   post_ = [runtime, alive](std::function<void()> fn) {
     runtime->PostToMainThread([alive, fn = std::move(fn)] {
-      if (alive) fn();
+      if (*alive) fn();
     });
   };
 }
