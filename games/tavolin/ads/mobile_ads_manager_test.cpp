@@ -320,3 +320,26 @@ TEST(MobileAdsRoutingTest, EachKindGoesToItsOwnNetworkAndAnUnknownIdLeavesItWith
 
 }  // namespace
 }  // namespace Tavolin
+
+namespace Tavolin {
+namespace {
+
+TEST(MobileAdsSettingsTest, TheShippedSettingsConfigureBothNetworksAndCallNothingOutside) {
+  engine::testing::TestApp app;
+  const MobileAdsSettings& s = MobileAdsSettings::Of(app.runtime());
+  EXPECT_TRUE(s.adsEnabled);
+  EXPECT_EQ(s.consentSetting, ConsentSetting::RequireOnlyInEEA);
+  EXPECT_EQ(s.interstitialNetworkId, kMobileAdsNetworkId);
+  EXPECT_EQ(s.mobileAdsConfig.interstitialUnitId, "idiom-arcade/android/tilefind-interstitial");
+  EXPECT_EQ(s.gameNetworkConfig.appId, "idiom-arcade/game-network/game");
+  EXPECT_EQ(s.gameNetworkConfig.rewardUnitId, "idiom-arcade/game-network/rewarded");
+  EXPECT_TRUE(s.gameNetworkConfig.testAds);
+  EXPECT_EQ(s.locationCheckUrl.rfind("http://127.0.0.1:", 0), 0u) << s.locationCheckUrl;
+  // The second network's placements have fill settings of their own in the ads layer.
+  const auto layer = engine::ads::MobileAds::For(app.runtime()).settings();
+  EXPECT_DOUBLE_EQ(layer.ForUnit(s.gameNetworkConfig.interstitialUnitId).fillRate, 0.7);
+  EXPECT_DOUBLE_EQ(layer.ForUnit(s.gameNetworkConfig.rewardUnitId).rewardAmount, 20);
+}
+
+}  // namespace
+}  // namespace Tavolin
