@@ -51,7 +51,7 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan_build/games/tilefind/tilefind_test" --gtest_brief=1
 "$tsan_build/games/tavolin/tavolin_test" --gtest_brief=1
 "$tsan_build/games/ads/games_ads_test" --gtest_brief=1
-"$tsan_build/engine/engine_test" --gtest_brief=1 --gtest_filter='*Ads*:*MainThread*:*HandOver*:*Mobile*:*Banner*:*Interstitial*:*Rewarded*:*Singleton*'
+"$tsan_build/engine/engine_test" --gtest_brief=1 --gtest_filter='*Ads*:*Http*:*MainThread*:*HandOver*:*Mobile*:*Banner*:*Interstitial*:*Rewarded*:*Singleton*'
 
 # Every parser of outside data under libFuzzer for a short while (scripts/fuzz.sh; a longer run:
 # IDIOM_FUZZ_SECONDS=300 scripts/fuzz.sh).
