@@ -139,6 +139,33 @@ std::shared_ptr<SoundClip> Synthesize(Sound sound) {
       s.Tone(0.14f, 0.14f, Note(A4), Note(A4), 0.5f, Wave::Sine, 0.06f);
       return s.Finish(name, 0.6f);
     }
+    case Sound::CellClick: {
+      // A soft wooden tick for tapping a crossword cell.
+      Synth s(0.05f);
+      s.Noise(0, 0.015f, 0.3f, 0.003f);
+      s.Tone(0, 0.05f, 1200, 1000, 0.55f, Wave::Triangle, 0.012f, 0.001f);
+      return s.Finish(name, 0.6f);
+    }
+    case Sound::LetterEntry: {
+      // A short bright pluck for a character placed in a cell.
+      Synth s(0.1f);
+      s.Tone(0, 0.1f, Note(G5), Note(G5) * 1.01f, 0.6f, Wave::Triangle, 0.06f);
+      return s.Finish(name, 0.6f);
+    }
+    case Sound::WordComplete: {
+      Synth s(0.6f);
+      s.Chime(0, 0.35f, Note(E5), 0.45f, 0.15f);
+      s.Chime(0.09f, 0.4f, Note(A5), 0.45f, 0.18f);
+      s.Chime(0.18f, 0.42f, Note(E6), 0.4f, 0.2f);
+      return s.Finish(name);
+    }
+    case Sound::PuzzleComplete: {
+      Synth s(1.8f);
+      const std::array<int, 5> notes = {C5, D5, E5, G5, C6};
+      for (size_t i = 0; i < notes.size(); ++i) s.Chime(0.1f * i, 0.5f, Note(notes[i]), 0.35f, 0.2f);
+      for (int n : {C5, G5, C6, E6}) s.Chime(0.6f, 1.2f, Note(n), 0.22f, 0.55f);
+      return s.Finish(name);
+    }
     case Sound::BackgroundLoop: return BackgroundLoop();
   }
   return nullptr;
@@ -175,6 +202,10 @@ const char* NameOf(Sound sound) {
     case Sound::TileDeselected: return "tile_deselected";
     case Sound::WordExtra: return "word_extra";
     case Sound::WordAlreadyFound: return "word_already_found";
+    case Sound::CellClick: return "cell_click";
+    case Sound::LetterEntry: return "letter_entry";
+    case Sound::WordComplete: return "word_complete";
+    case Sound::PuzzleComplete: return "puzzle_complete";
     case Sound::BackgroundLoop: return "background_loop";
   }
   return "";

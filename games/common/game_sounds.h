@@ -11,12 +11,14 @@ namespace GameAssets {
 
 enum class Sound {
   ButtonClick, Select, Swap, Correct, Wrong, TimeUp, LevelUp, GameOver, Victory, Coin, CoinsAwarded, Hint,
-  TileSelected, TileDeselected, WordExtra, WordAlreadyFound, BackgroundLoop
+  TileSelected, TileDeselected, WordExtra, WordAlreadyFound, CellClick, LetterEntry, WordComplete,
+  PuzzleComplete, BackgroundLoop
 };
 
 // The clip's name: "button_click", "select", "swap", "correct", "wrong", "time_up", "level_up",
 // "game_over", "victory", "coin", "coins_awarded", "hint", "tile_selected", "tile_deselected",
-// "word_extra", "word_already_found", "background_loop".
+// "word_extra", "word_already_found", "cell_click", "letter_entry", "word_complete",
+// "puzzle_complete", "background_loop".
 const char* NameOf(Sound sound);
 const std::vector<Sound>& All();
 

@@ -34,7 +34,8 @@ TEST(SoundLibrary, EveryClipIsAudibleAndAsLongAsItsKind) {
       {Sound::LevelUp, 0.4f, 1.f},         {Sound::GameOver, 0.8f, 2.f},        {Sound::Victory, 1.f, 2.5f},
       {Sound::Coin, 0.15f, 0.5f},          {Sound::CoinsAwarded, 0.5f, 1.2f},   {Sound::Hint, 0.3f, 1.f},
       {Sound::TileSelected, 0.05f, 0.15f}, {Sound::TileDeselected, 0.05f, 0.15f}, {Sound::WordExtra, 0.3f, 1.f},
-      {Sound::WordAlreadyFound, 0.2f, 0.5f}, {Sound::BackgroundLoop, 8.f, 40.f},
+      {Sound::WordAlreadyFound, 0.2f, 0.5f}, {Sound::CellClick, 0.02f, 0.1f},   {Sound::LetterEntry, 0.03f, 0.15f},
+      {Sound::WordComplete, 0.3f, 0.9f},   {Sound::PuzzleComplete, 1.f, 2.5f},  {Sound::BackgroundLoop, 8.f, 40.f},
   };
   ASSERT_EQ(std::size(cases), GameAssets::All().size());
   std::set<std::string> names;
@@ -85,6 +86,9 @@ TEST(SoundLibrary, FindsClipsByNameAndByTheGamesIds) {
                         Case{"word_invalid", Sound::Wrong}, Case{"word_extra", Sound::WordExtra},
                         Case{"hint_used", Sound::Hint}, Case{"coin", Sound::Coin},
                         Case{"word_already_found", Sound::WordAlreadyFound},
+                        Case{"cell_click", Sound::CellClick}, Case{"letter_entry", Sound::LetterEntry},
+                        Case{"word_complete", Sound::WordComplete},
+                        Case{"puzzle_complete", Sound::PuzzleComplete},
                         Case{"background_loop", Sound::BackgroundLoop}}) {
     auto clip = sounds::Find(c.name);
     ASSERT_TRUE(clip) << c.name;
