@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/input.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/settings_store.h"
 #include "engine/ui/ui_rect.h"
 #include "games/ads/ads_controller.h"
 #include "engine/ads/interstitial_ad.h"
@@ -39,7 +40,7 @@ void CrosswordController::RemapRefs(const engine::RefMap& m) {
           acrossClueListParent, downClueListParent, clueListContainer, clueListContent, switchDirectionIconImage,
           keyboard, timerText, completedPopup, completedTimeText, completedIdiomsText, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
           sectionUIContainer, crosswordButtonUITemplate, crosswordButtonParentTemplate, showIncorrectButton,
-          showIncorrectButtonText);
+          showIncorrectButtonText, soundSource);
 }
 
 CrosswordPtr CrosswordController::ParseCrosswordFile(const SectionInfo& section, int32_t levelIndex) const {
@@ -114,6 +115,7 @@ void CrosswordController::OnFrame() {
     if (auto* t = timerText.get()) t->text = CrosswordUtilities::FormateCompleteTime(activeCrossword->timer);
   }
   StepSelectedClueAnimation();
+  StepCompletedWordHighlight();
   StepHardwareKeys();
   StepTextInput();
 }
@@ -206,19 +208,97 @@ bool CrosswordController::IsValidCharacter(char16_t c) {
 
 void CrosswordController::SetCharacters(engine::TextView characters) {
   if (!selectedCellPos) return;
+  const auto before = CompletedWords();
+  bool entered = false;
   for (char16_t raw : characters) {
     char16_t ch = engine::ToLowerUnit(raw);
     CrosswordCell* cell = SelectedCrosswordCell();
     GridCell* view = SelectedGridCell();
     if (!cell) break;
     cell->setCharacter = ch;
+    entered = true;
     if (view) {
       if (auto* t = view->characterText.get()) t->text = engine::Text(1, engine::ToUpperUnit(ch));
       view->SetIncorrect(activeCrossword->showIncorrect && ch != cell->correctCharacter);
     }
     MoveSelectedCellForward();
   }
+  if (entered) {
+    std::vector<std::pair<int32_t, bool>> completed;
+    for (const auto& word : CompletedWords())
+      if (std::find(before.begin(), before.end(), word) == before.end()) completed.push_back(word);
+    HighlightCompletedWords(completed);
+    // One sound per entry: the puzzle's own when it completes the board (played there).
+    if (!IsBoardComplete()) PlayEffect(completed.empty() ? letterEntrySound : wordCompleteSound);
+  }
   CheckBoardCompleted();
+}
+
+void CrosswordController::ForEachWordCell(int32_t number, bool across, const std::function<void(Pos)>& fn) const {
+  if (!activeCrossword) return;
+  for (auto& row : activeCrossword->cells)
+    for (auto& start : row)
+      if (!start.isBlock && start.isNumbered && start.number == number) {
+        Pos p = start.thisPos, end = across ? start.acrossEndPos : start.downEndPos;
+        for (int guard = 0; guard < 64; ++guard) {
+          const CrosswordCell* cell = CellAt(p);
+          if (!cell || cell->isBlock) return;
+          fn(p);
+          if (p == end) return;
+          if (across) ++p.colIndex;
+          else ++p.rowIndex;
+        }
+        return;
+      }
+}
+
+std::vector<std::pair<int32_t, bool>> CrosswordController::CompletedWords() const {
+  std::vector<std::pair<int32_t, bool>> out;
+  if (!activeCrossword) return out;
+  for (bool across : {true, false})
+    for (const CrosswordClue& clue : across ? activeCrossword->acrossClues : activeCrossword->downClues) {
+      bool any = false, complete = true;
+      ForEachWordCell(clue.number, across, [&](Pos p) {
+        const CrosswordCell* cell = CellAt(p);
+        any = true;
+        if (!cell || cell->setCharacter == 0 || cell->setCharacter != cell->correctCharacter) complete = false;
+      });
+      if (any && complete) out.emplace_back(clue.number, across);
+    }
+  return out;
+}
+
+void CrosswordController::HighlightCompletedWords(const std::vector<std::pair<int32_t, bool>>& words) {
+  if (words.empty()) return;
+  ClearCompletedWordHighlight();
+  for (const auto& [number, across] : words)
+    ForEachWordCell(number, across, [&](Pos p) {
+      if (GridCell* g = GridCellAt(p)) g->SetCompletedFlash(true);
+      completedWordCells.push_back(p);
+    });
+  completedWordHighlightLeft = wordCompleteHighlightDuration;
+}
+
+void CrosswordController::StepCompletedWordHighlight() {
+  if (completedWordCells.empty()) return;
+  completedWordHighlightLeft -= runtime().deltaTime();
+  if (completedWordHighlightLeft <= 0) ClearCompletedWordHighlight();
+}
+
+void CrosswordController::ClearCompletedWordHighlight() {
+  for (Pos p : completedWordCells)
+    if (GridCell* g = GridCellAt(p)) g->SetCompletedFlash(false);
+  completedWordCells.clear();
+  completedWordHighlightLeft = 0;
+}
+
+void CrosswordController::PlayEffect(const std::shared_ptr<engine::SoundClip>& clip) {
+  engine::SoundSource* source = soundSource.get();
+  if (!source || !clip) return;
+  const float volume = runtime().settings().GetFloat(soundVolumeKey, 1);
+  if (volume <= 0) return;
+  source->volume = volume;
+  source->PlayOneShot(clip);
 }
 
 void CrosswordController::DeleteCharacter() {
@@ -384,6 +464,7 @@ void CrosswordController::CheckBoardCompleted() {
   UpdateSectionCrosswordButtons(puzzle->sectionUniqueId);
   UpdateMainScreen();
   Save();
+  PlayEffect(puzzleCompleteSound);
   FillCompletedPopup(*puzzle);
   if (auto* p = completedPopup.get()) p->Show();
 }

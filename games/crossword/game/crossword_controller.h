@@ -19,6 +19,7 @@
 #include "engine/core/ref.h"
 #include "engine/ads/full_screen_ad_slot.h"
 #include "engine/ads/interstitial_ad.h"
+#include "engine/platform/audio.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -70,6 +71,13 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   engine::Ref<engine::Label> showIncorrectButtonText;
   std::string rewardedAdUnitId;
   std::string rateUrl, moreUrl;
+  // Effects: played once each on `soundSource` at the volume stored under `soundVolumeKey` (the
+  // sound-effects switch the games share; 0 is off, nothing stored is on).
+  engine::Ref<engine::SoundSource> soundSource;
+  std::shared_ptr<engine::SoundClip> cellClickSound, letterEntrySound, wordCompleteSound, puzzleCompleteSound;
+  std::string soundVolumeKey = "SoundVolume";
+  // How long the cells of a word just completed show their completed colour.
+  float wordCompleteHighlightDuration = 0.6f;
 
   // --- State ---------------------------------------------------------------------------
   CrosswordPtr activeCrossword;
@@ -88,6 +96,9 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   engine::Text savedActiveCrosswordKey;
   std::vector<engine::Ref<SectionUI>> sectionUIs;
   bool isSectionAnimating = false;
+  // The cells of the words just completed, shown in their completed colour until the time runs out.
+  std::vector<Pos> completedWordCells;
+  float completedWordHighlightLeft = 0;
   std::shared_ptr<ObjectPool> gridCellPool, clueListItemUIPool, crosswordButtonUIPool, crosswordButtonParentPool;
   // The rewarded advertisement kept loaded (the held ad, or none).
   engine::ads::FullScreenAdSlot<engine::ads::RewardedAd> rewardedAd;
@@ -176,6 +187,14 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void StepHardwareKeys();
   void StepTextInput();
   void FillCompletedPopup(const Crossword& puzzle);
+  // Calls `fn` on every cell of the word numbered `number` in a direction, first to last.
+  void ForEachWordCell(int32_t number, bool across, const std::function<void(Pos)>& fn) const;
+  // The words (number, across) whose every cell holds its answer.
+  std::vector<std::pair<int32_t, bool>> CompletedWords() const;
+  void HighlightCompletedWords(const std::vector<std::pair<int32_t, bool>>& words);
+  void StepCompletedWordHighlight();
+  void ClearCompletedWordHighlight();
+  void PlayEffect(const std::shared_ptr<engine::SoundClip>& clip);
   void SelectFirstEmptyCell();
   std::optional<Pos> compositionShownAt;  // the cell showing the input method's composing text
   void OnRewardGranted();

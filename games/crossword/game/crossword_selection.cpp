@@ -54,6 +54,7 @@ CrosswordCell* CrosswordController::HighlightedEndCell() const {
 bool CrosswordController::IsOneCell() const { return HighlightedStartCell() == HighlightedEndCell(); }
 
 void CrosswordController::CreateGridCells() {
+  ClearCompletedWordHighlight();
   if (gridCellPool) gridCellPool->ReturnAllObjectsToPool();
   gridCells.clear();
   SceneObject* parent = gridCellParent.get();
@@ -72,12 +73,15 @@ void CrosswordController::CreateGridCells() {
       g->SetSelected(false);
       g->SetHighlighted(false);
       g->SetIncorrect(false);
+      g->SetCompletedFlash(false);
       if (auto* t = g->characterText.get()) t->rect().localScale = {activeTextScale, activeTextScale, 1};
       if (auto* n = g->numberText.get()) n->rect().localScale = {numberScale, numberScale, 1};
       g->CellPos = cell.thisPos;
       Ref<CrosswordController> self(this);
       g->OnCellClicked = [self](Pos p) {
-        if (self) self->SetSelectedCell(p);
+        if (!self) return;
+        self->PlayEffect(self->cellClickSound);
+        self->SetSelectedCell(p);
       };
       viewRow.emplace_back(g);
     }

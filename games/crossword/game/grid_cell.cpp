@@ -6,7 +6,7 @@ namespace CrosswordGame {
 
 void GridCell::UpdateUI() {
   if (auto* s = selectedObj.get()) s->SetActive(IsSelected);
-  if (auto* b = bkgImage.get()) b->color = IsHighlighted ? bkgHighlightedColor : bkgNormalColor;
+  if (auto* b = bkgImage.get()) b->color = IsCompletedFlash ? bkgCompletedColor : IsHighlighted ? bkgHighlightedColor : bkgNormalColor;
   engine::Color text = IsHighlighted ? textHighlightedColor : textNormalColor;
   if (auto* n = numberText.get()) n->color = text;
   if (auto* c = characterText.get()) c->color = IsIncorrect ? textIncorrectColor : text;

@@ -19,10 +19,12 @@ class GridCell : public engine::ComponentOf<GridCell> {
   engine::Ref<engine::SceneObject> blockObj, selectedObj;
   engine::Ref<engine::Button> cellButton;
   engine::Color bkgNormalColor, bkgHighlightedColor, textNormalColor, textHighlightedColor, textIncorrectColor;
+  // The background for a moment after the cell's word is completed.
+  engine::Color bkgCompletedColor;
 
   Pos CellPos;
   std::function<void(Pos)> OnCellClicked;
-  bool IsHighlighted = false, IsSelected = false, IsIncorrect = false;
+  bool IsHighlighted = false, IsSelected = false, IsIncorrect = false, IsCompletedFlash = false;
 
   void UpdateUI();
   void SetSelected(bool on) {
@@ -31,6 +33,10 @@ class GridCell : public engine::ComponentOf<GridCell> {
   }
   void SetHighlighted(bool on) {
     IsHighlighted = on;
+    UpdateUI();
+  }
+  void SetCompletedFlash(bool on) {
+    IsCompletedFlash = on;
     UpdateUI();
   }
   void SetIncorrect(bool on) {

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/app_settings.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/input.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/canvas.h"
@@ -28,6 +29,7 @@
 #include "games/crossword/ui/crossword_button_ui.h"
 #include "games/crossword/ui/section_ui.h"
 #include "games/common/game_assets.h"
+#include "games/common/game_sounds.h"
 
 namespace CrosswordGame {
 using engine::Button;
@@ -49,6 +51,7 @@ const Color kGold = Color::Hex(0xE3B23C);
 const Color kWhite = Color::White();
 const Color kHighlight = Color::Hex(0xFCE7A8);
 const Color kIncorrect = Color::Hex(0xE0302A);
+const Color kJade = Color::Hex(0xA9D9B4);  // a word just completed
 
 const Vec2 kTop{0.5f, 1};
 const Vec2 kCenter{0.5f, 0.5f};
@@ -303,6 +306,7 @@ void BuildGridCellTemplate(SceneObject& templates, CrosswordController& controll
   g.characterText = &build::Text(character, "", 66, kInk);
   g.bkgNormalColor = kWhite;
   g.bkgHighlightedColor = kHighlight;
+  g.bkgCompletedColor = kJade;
   g.textNormalColor = kInk;
   g.textHighlightedColor = kInk;
   g.textIncorrectColor = kIncorrect;
@@ -489,6 +493,15 @@ void BuildMainScene(engine::Runtime& runtime, SceneObject& root, const MainScene
   controller.rateUrl = settings.GetString("store_rate_url");
   controller.moreUrl = settings.GetString("store_more_url");
   controller.rewardedAdUnitId = settings.GetString("crossword_rewarded_unit");
+
+  // The effects' source; the controller plays each effect once on it.
+  SceneObject& sound = root.AddChild("Sound");
+  sound.SetTag("Sound");
+  controller.soundSource = &sound.AddComponent<engine::SoundSource>();
+  controller.cellClickSound = GameAssets::Shared(GameAssets::Sound::CellClick);
+  controller.letterEntrySound = GameAssets::Shared(GameAssets::Sound::LetterEntry);
+  controller.wordCompleteSound = GameAssets::Shared(GameAssets::Sound::WordComplete);
+  controller.puzzleCompleteSound = GameAssets::Shared(GameAssets::Sound::PuzzleComplete);
 
   SceneObject& ads = root.AddChild("AdsController");
   ads.AddComponent<AdsController>();
