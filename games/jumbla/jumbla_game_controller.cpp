@@ -196,12 +196,16 @@ engine::Routine JumblaGameController::UpdateLevel() {
         SetTileText(tile, engine::Text(1, entryText[k]));
       }
     }
+    auto* layout = lettersGrid->GetComponent<LetterGridLayout>();
     if (wordsInSentence < 2) {
       currentWord = entryText;
-    } else if (auto* layout = lettersGrid->GetComponent<LetterGridLayout>()) {
+    } else if (layout) {
       const int width = static_cast<int>(currentWord.size()) * 50 / wordsInSentence;
       layout->cellSize = {static_cast<float>(width), 100};
     }
+    // Parts of two or three characters would read smaller than the rest of the screen in
+    // their cells: the grid of parts is drawn larger to fill its area.
+    if (layout) layout->growToFill = wordsInSentence >= 2;
     ShowHintsOf(*chosen);
     chosen->word.clear();
 

@@ -124,6 +124,50 @@ TEST(JumblaTiles, SentencePartsAreTilesAndSetTheCellWidth) {
   EXPECT_EQ(g.c().score, 100.f);
 }
 
+// The font size a label is drawn at on the canvas (best fit and every parent's scale applied).
+float DrawnFontSize(const engine::Label& label) {
+  return label.EffectiveFontSize() * label.rect().LocalToWorld().ScaleY();
+}
+
+// Parts of two or three characters keep the cell size of the rule, but the grid of parts is drawn
+// large enough that a three-character part reads at least as large as the hint above it.
+TEST(JumblaTiles, ThreeCharacterPartsReadAtLeastAsLargeAsTheHint) {
+  for (const char* sentence : {"一二 三四五 六七", "三個 臭皮匠", "一二三 四五六 七八九", "一二 三四 五六七 八九"}) {
+    ScrambleGame g(std::vector<Entry>{{sentence, "提示文字"}}, {}, {}, true);
+    g.WaitForDeal();
+    g.app.RunFor(1);  // the tiles and the hint have come in
+    const engine::Label* hint = g.app.runtime().Find("TextHint")->GetComponent<engine::Label>();
+    ASSERT_TRUE(hint);
+    const float hintSize = DrawnFontSize(*hint);
+    ASSERT_GT(hintSize, 0.f);
+    const engine::Label* longest = nullptr;
+    for (engine::SceneObject* tile : g.Tiles())
+      if (ScrambleGame::TileText(tile).size() == 9) longest = tile->FindChild("Text")->GetComponent<engine::Label>();
+    ASSERT_TRUE(longest) << sentence;
+    EXPECT_GE(DrawnFontSize(*longest), hintSize) << sentence;
+    // The tiles stay inside the grid's area.
+    const engine::RectF area = g.c().lettersGrid->rect().WorldRect();
+    for (engine::SceneObject* tile : g.Tiles()) {
+      const engine::RectF r = tile->rect().WorldRect();
+      EXPECT_GE(r.x, area.x - 0.5f) << sentence;
+      EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << sentence;
+      EXPECT_GE(r.y, area.y - 0.5f) << sentence;
+      EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << sentence;
+    }
+  }
+}
+
+// A word after a sentence goes back to single-character tiles at their own size.
+TEST(JumblaTiles, AWordAfterASentenceIsDrawnAtItsOwnSize) {
+  ScrambleGame g(std::vector<Entry>{{"甲乙 丙丁", ""}, {"天地", ""}});
+  g.WaitForDeal();
+  EXPECT_GT(g.c().lettersGrid->rect().localScale.x, 1.f);
+  g.Solve();
+  g.WaitForDeal();
+  ASSERT_EQ(g.c().currentWord, u"天地");
+  EXPECT_EQ(g.c().lettersGrid->rect().localScale.x, 1.f);
+}
+
 TEST(JumblaTiles, WordAfterAPassedSentenceIsOneTilePerCharacter) {
   ScrambleGame g(std::vector<Entry>{{"甲乙 丙丁", ""}, {"天地", ""}});  // both have 2 units; the sentence comes first
   g.WaitForDeal();

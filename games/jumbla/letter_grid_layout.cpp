@@ -20,14 +20,33 @@ bool LetterGridLayout::IsHeld(const engine::SceneObject& child) const {
   return std::any_of(held_.begin(), held_.end(), [&](const auto& r) { return r.get() == &child; });
 }
 
+float LetterGridLayout::FitScale(int count, engine::Vec2 cell, engine::Vec2 spacing, engine::Vec2 area,
+                                 float maxGrowth) {
+  const float cw = std::max(1.f, cell.x), ch = std::max(1.f, cell.y);
+  float best = 1;
+  for (int rows = 1; rows <= count; ++rows) {
+    const int columns = (count + rows - 1) / rows;
+    const float width = columns * cw + (columns - 1) * spacing.x;
+    const float height = rows * ch + (rows - 1) * spacing.y;
+    best = std::max(best, std::min(area.x / width, area.y / height));
+  }
+  return std::clamp(best, 1.f, std::max(1.f, maxGrowth));
+}
+
 void LetterGridLayout::Rebuild() {
   std::vector<engine::SceneObject*> shown;
   for (auto& child : object().children())
     if (child->activeSelf() && !child->IsDestroying()) shown.push_back(child.get());
   if (shown.empty()) return;
 
-  const engine::Vec2 area = rect().size();
+  engine::Vec2 area = rect().size();
   const float cw = std::max(1.f, cellSize.x), ch = std::max(1.f, cellSize.y);
+  const float growth =
+      growToFill ? FitScale(static_cast<int>(shown.size()), cellSize, spacing, area, maxGrowth) : 1.f;
+  // The grid's own scale is left alone unless it grows (or grew and now returns).
+  if (growth != 1 || applied_ != 1) rect().localScale = {growth, growth, 1};
+  applied_ = growth;
+  area = {area.x / growth, area.y / growth};
   const int fit = static_cast<int>(std::floor((area.x + spacing.x) / (cw + spacing.x)));
   const int count = static_cast<int>(shown.size());
   const int columns = std::clamp(fit, 1, count);
