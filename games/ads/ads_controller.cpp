@@ -100,6 +100,15 @@ void AdsController::ShowBannerAd(BannerPosition position) {
   else LoadBanner(position);
 }
 
+float AdsController::BannerHeight() const {
+  const ads::MobileAds* layer = ads::MobileAds::Find(runtime());
+  if (!layer) return 0;
+  float width = 0, height = 0;
+  layer->SizeInPixels(ads::AdSize::SmartBanner(), width, height);
+  const float scale = runtime().screen().CanvasScale();
+  return scale > 0 ? height / scale : height;
+}
+
 void AdsController::LoadBanner(BannerPosition position) {
   auto& banner = position == BannerPosition::Top ? topBanner : bottomBanner;
   BannerState& state = position == BannerPosition::Top ? topBannerState : bottomBannerState;

@@ -57,6 +57,9 @@ class AdsController : public engine::ComponentOf<AdsController, engine::Singleto
   // thread, when it closes or fails to open. False: `onAdClosed` is never called.
   bool ShowInterstitialAd(std::function<void()> onAdClosed);
   void ShowBannerAd(BannerPosition position);
+  // The height on the canvas of the banner ShowBannerAd shows, on the screen as it is now; 0 while
+  // the runtime has no ads layer.
+  float BannerHeight() const;
   void HideBannerAd();
   void DestroyVeloObjects();
 

@@ -2,7 +2,10 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include <algorithm>
+
 #include "engine/ui/banner_strip.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_rect.h"
 #include "games/ads/ads_controller.h"
 
@@ -18,6 +21,22 @@ void UIScreen::SetupScreenToShowBannerAds() {
                                             static_cast<float>(bannerHeight), bannerPosition == BannerPosition::Top,
                                             bannerPlacementColor)
                     .strip;
+}
+
+void UIScreen::OnAfterFrame() {
+  if (!fitBandToBanner || !adPlacement || !AdsController::Exists(runtime())) return;
+  if (AdsController* ads = AdsController::Instance(runtime()))
+    if (const float height = ads->BannerHeight(); height > 0) SetBandHeight(height);
+}
+
+void UIScreen::SetBandHeight(float height) {
+  height = std::clamp(height, 0.f, static_cast<float>(referenceHeight));
+  if (height == bandHeight_) return;
+  bandHeight_ = height;
+  if (auto* band = adPlacement->GetComponent<engine::LayoutElement>()) band->preferredHeight = height;
+  if (SceneObject* content = object().FindChild("screen_content"))
+    if (auto* element = content->GetComponent<engine::LayoutElement>())
+      element->preferredHeight = static_cast<float>(referenceHeight) - height;
 }
 
 void UIScreen::OnShowing(const std::string&) {

@@ -24,10 +24,14 @@ class UIScreen : public engine::ComponentOf<UIScreen> {
   int32_t referenceHeight = 1920;
   int32_t bannerHeight = 130;
   engine::Ref<engine::SceneObject> adPlacement;
+  // The band follows the real height of the advertising controller's banner (when there is one)
+  // instead of `bannerHeight`, so no strip shows above or under the banner.
+  bool fitBandToBanner = false;
 
   engine::UiRect& RectT() const;
   virtual void Initialize();
   virtual void OnShowing(const std::string& data);
+  void OnAfterFrame() override;
 
   void RemapRefs(const engine::RefMap& m) override {
     for (auto& w : worldObjects) w.Remap(m);
@@ -36,6 +40,8 @@ class UIScreen : public engine::ComponentOf<UIScreen> {
 
  private:
   void SetupScreenToShowBannerAds();
+  void SetBandHeight(float height);
+  float bandHeight_ = -1;
 };
 
 }  // namespace CrosswordGame

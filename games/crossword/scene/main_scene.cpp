@@ -78,6 +78,7 @@ UIScreen& AddScreen(SceneObject& parent, std::string id, bool banner) {
   screen.id = std::move(id);
   screen.showBannerAd = banner;
   screen.bannerPosition = BannerPosition::Bottom;
+  screen.fitBandToBanner = true;
   return screen;
 }
 
@@ -341,7 +342,7 @@ void BuildClueRowTemplate(SceneObject& templates, CrosswordController& controlle
 }
 
 void BuildGameScreen(SceneObject& screen, SceneObject& templates, CrosswordController& controller, bool onScreenKeyboard) {
-  // The screen's content is 1790 high (a 130 strip is kept for a banner).
+  // The screen's content is about 1830 high (a strip as high as the banner is kept below it).
   constexpr float kBarHeight = 130;
   constexpr float kGridTop = 145;
   constexpr float kGridSide = 860;

@@ -3,12 +3,15 @@
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/ui_rect.h"
 #include "games/crossword/game/grid_cell.h"
 #include "games/crossword/tests/crossword_fixture.h"
 
 namespace CrosswordGame::testing {
 namespace {
 namespace ads = engine::ads;
+using engine::SceneObject;
 
 class CrosswordAdsTest : public CrosswordSceneTest {
  protected:
@@ -22,6 +25,46 @@ class CrosswordAdsTest : public CrosswordSceneTest {
   }
   std::string IncorrectLabel() { return app().LabelText(GameScreen("TopBar/ShowIncorrectButton/Text")).value_or("?"); }
 };
+
+// The band kept below each screen is as high as the banner shown in it, at every screen size, and
+// keeps that height on the screens that show no banner.
+TEST_F(CrosswordAdsTest, TheBannerBandIsAsHighAsTheBannerWithAndWithoutOne) {
+  UseAdsSettings(ads::testing::InstantSettings());
+  StartWithSection({LatinPuzzleText()});
+  struct Size {
+    int width, height;
+    float bandHeight;  // on the canvas: the 90-unit banner of a tall screen, in canvas units
+  };
+  for (const Size& size : {Size{1080, 1920, 90}, Size{540, 960, 180}}) {
+    app().runtime().screen().width = size.width;
+    app().runtime().screen().height = size.height;
+    app().Frame();
+    // Without a banner: the main screen.
+    SceneObject* mainBand = app().Find("Canvas/Screens/Screen_main/ad_placement");
+    ASSERT_TRUE(mainBand);
+    app().Frame();
+    EXPECT_NEAR(mainBand->rect().size().y, size.bandHeight, 0.5f) << size.width;
+    EXPECT_NEAR(app().Find("Canvas/Screens/Screen_main/screen_content")->rect().size().y, 1920 - size.bandHeight, 0.5f)
+        << size.width;
+
+    // With a banner: the sections screen's band holds it exactly.
+    app().Tap(MainScreen("PlayButton"));
+    WaitForSlides();
+    SettleAds();
+    app().Frame();
+    SceneObject* band = app().Find("Canvas/Screens/Screen_sections/ad_placement");
+    SceneObject* overlay = app().runtime().persistentRoot().FindChild("AdsOverlay");
+    SceneObject* banner = overlay && overlay->FindChild("Banners") ? overlay->FindChild("Banners")->FindChild("Banner") : nullptr;
+    ASSERT_TRUE(band && banner);
+    ASSERT_TRUE(banner->ActiveInHierarchy()) << size.width;
+    const engine::RectF b = band->rect().ScreenRect(), a = banner->rect().ScreenRect();
+    EXPECT_NEAR(band->rect().size().y, size.bandHeight, 0.5f) << size.width;
+    EXPECT_NEAR(b.height, a.height, 0.5f) << size.width;
+    EXPECT_NEAR(b.y, a.y, 0.5f) << size.width;
+    app().Tap(SectionsScreen("TopBar/BackButton"));
+    WaitForSlides();
+  }
+}
 
 TEST_F(CrosswordAdsTest, WatchingTheAdMarksWrongCharactersAndLaterEntries) {
   StartLatin(true);

@@ -347,8 +347,9 @@ TEST_F(SceneKitTest, EachScreenKeepsABannerStripBelowItsContent) {
   SceneObject* strip = app().Find("Canvas/Screens/Screen_sections/ad_placement");
   ASSERT_TRUE(content && strip);
   app().Frame();
-  EXPECT_NEAR(content->rect().size().y, 1790, 0.5f);
-  EXPECT_NEAR(strip->rect().size().y, 130, 0.5f);
+  // The scene's screens keep a band as high as the banner (90 on this 1080 x 1920 screen).
+  EXPECT_NEAR(content->rect().size().y, 1830, 0.5f);
+  EXPECT_NEAR(strip->rect().size().y, 90, 0.5f);
   EXPECT_GT(content->rect().WorldRect().y, strip->rect().WorldRect().y);
   EXPECT_EQ(strip->SiblingIndex(), 1);
 }
