@@ -333,7 +333,11 @@ void CrosswordController::OnKeyPressed(Keyboard::KeyId keyId, char16_t character
   switch (keyId) {
     case Keyboard::KeyId::Character: SetCharacters(engine::TextView(&character, 1)); break;
     case Keyboard::KeyId::Backspace: DeleteCharacter(); break;
-    case Keyboard::KeyId::CloseKeyboard: DeselectSelectedCell(); break;
+    case Keyboard::KeyId::CloseKeyboard:
+      // Put away with the selection; a tap on a cell brings it back (SetSelectedCell).
+      DeselectSelectedCell();
+      if (auto* k = keyboard.get()) k->object().SetActive(false);
+      break;
   }
 }
 

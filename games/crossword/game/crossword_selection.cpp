@@ -121,6 +121,8 @@ void CrosswordController::SetSelectedCell(Pos cellPos) {
   ShowSelectedClue();
   UpdateSelectedCellsHighlightState(false);
   selectedCellPos = Pos(cellPos.rowIndex, cellPos.colIndex);
+  if (UseOnScreenKeyboard())
+    if (auto* k = keyboard.get()) k->object().SetActive(true);
   UpdateSelectedCellsHighlightState(true);
   UpdateSelectedClue();
   UpdateHighlighedClueListItem();

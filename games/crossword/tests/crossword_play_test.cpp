@@ -114,6 +114,22 @@ TEST_F(PlayTest, EntryPastTheEndOverwritesTheLastCellAndBackspaceFollowsItsRules
   EXPECT_FALSE(c.selectedCellPos);
 }
 
+// The close key puts the keyboard away with the selection; a tap on a cell brings both back.
+TEST_F(PlayTest, TheCloseKeyHidesTheKeyboardUntilACellIsTapped) {
+  StartWithSection({LatinPuzzleText()});
+  OpenPuzzle(0, 0);
+  auto& c = controller();
+  ASSERT_EQ(app().ActiveInHierarchy(GameScreen("Keyboard")), true);
+  ASSERT_TRUE(TapSpecialKey(Keyboard::KeyId::CloseKeyboard));
+  EXPECT_FALSE(c.selectedCellPos);
+  EXPECT_EQ(app().ActiveInHierarchy(GameScreen("Keyboard")), false);
+  TapCell(0, 1);
+  ASSERT_TRUE(c.selectedCellPos);
+  EXPECT_EQ(app().ActiveInHierarchy(GameScreen("Keyboard")), true);
+  ASSERT_TRUE(TapKey(u'A'));
+  EXPECT_EQ(c.activeCrossword->cells[0][1].setCharacter, u'a');
+}
+
 TEST_F(PlayTest, HardwareKeysTypeLettersAfterTheFramesArrowsAndIgnoreDigits) {
   MainSceneOptions o;
   o.forceUseOnScreenKeyboard = false;
