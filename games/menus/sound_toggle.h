@@ -1,7 +1,7 @@
 #pragma once
 // A button that switches one sound source between an "on" and an "off" volume and remembers the
 // choice in the settings store. Its own image shows the state: opaque when on, half transparent
-// otherwise. Three components share this behaviour: ToggleMusic (menus, default tag
+// otherwise; a state label (AddToggleState) says it in words, so off never reads as disabled. Three components share this behaviour: ToggleMusic (menus, default tag
 // "GameController"), Jumbla::Types::JumblaToggleSound and Pairo::Types::PairoToggleSound
 // (default tag "Sound").
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/label.h"
 
 namespace engine {
 class SoundSource;
@@ -29,12 +30,16 @@ class SoundToggle : public engine::Component {
   float currentState = 1;
   float volumeOn = 1;
   float volumeOff = 0;
+  engine::Ref<engine::Label> stateLabel;  // reads onText or offText
+  std::string onText = "開", offText = "關";
+  // Full strength in both states; dark over the faded plate of off.
+  engine::Color onTextColor = engine::Color::White(), offTextColor = engine::Color::Hex(0x4A3B30);
 
   void ToggleSound();
   void SetSound();
 
   void OnCreated() override;
-  void RemapRefs(const engine::RefMap& m) override { m.Remap(soundObject); }
+  void RemapRefs(const engine::RefMap& m) override { m.Remap(soundObject, stateLabel); }
 
  protected:
   void StartSound();
@@ -43,6 +48,10 @@ class SoundToggle : public engine::Component {
   void FindSoundObject();
   engine::SoundSource* Source() const;
 };
+
+// Gives the toggle's button a state label "State" in its lower part (the caption moves above it)
+// and makes it the toggle's `stateLabel`.
+engine::Label& AddToggleState(SoundToggle& toggle);
 
 // Sits on a sound source's object and gives the source the volume stored under `playerPref`
 // when it is created, so the player's stored choice holds from the first frame of every scene,

@@ -4,6 +4,7 @@
 
 #include "engine/platform/audio.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "games/menus/menu_test_support.h"
 #include "games/menus/menu_widgets.h"
 #include "games/menus/play_sound.h"
@@ -133,6 +134,34 @@ TEST(SoundToggle, StartMenuTogglesRememberTheirStateAcrossLoads) {
   EXPECT_FLOAT_EQ(alpha(sound), 0.5f);
   EXPECT_FLOAT_EQ(musicVolume(), 0.f);
   EXPECT_FLOAT_EQ(m.rt().FindWithTag("Sound")->GetComponent<engine::SoundSource>()->volume, 0.f);
+}
+
+// Off reads as off, not as a disabled button: every switch names its state in full-strength
+// text, "開" or "關", beside its half-transparent plate.
+TEST(SoundToggle, EverySwitchSaysWhetherItIsOnOrOff) {
+  struct Case {
+    const char* scene;
+    const char* path;
+  };
+  for (Case c : {Case{kStartMenuScene, "Canvas/SafeArea/Settings/ButtonMusic"},
+                 Case{kStartMenuScene, "Canvas/SafeArea/Settings/ButtonSound"},
+                 Case{"Tebo_MenuCY", "Canvas/SafeArea/ButtonSound"}}) {
+    testing::MenuApp m;
+    m.Open(c.scene);
+    engine::SceneObject* button = m.app.Find(c.path);
+    ASSERT_TRUE(button) << c.path;
+    const std::string state = std::string(c.path) + "/State";
+    ASSERT_TRUE(m.app.Find(state)) << state;
+    const engine::Label* label = m.app.Find(state)->GetComponent<engine::Label>();
+    ASSERT_TRUE(label) << state;
+    EXPECT_EQ(label->TextUtf8(), "開") << c.path;
+    ASSERT_TRUE(m.app.Tap(c.path));
+    EXPECT_EQ(label->TextUtf8(), "關") << c.path;
+    EXPECT_FLOAT_EQ(label->color.a, 1.f) << c.path;
+    EXPECT_EQ(m.app.ActiveInHierarchy(state), true) << c.path;
+    ASSERT_TRUE(m.app.Tap(c.path));
+    EXPECT_EQ(label->TextUtf8(), "開") << c.path;
+  }
 }
 
 TEST(PlaySound, ButtonPressPlaysTheClipOnTheTaggedSource) {

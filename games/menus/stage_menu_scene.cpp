@@ -98,9 +98,11 @@ void BuildStageMenu(engine::Runtime&, engine::SceneObject& root, const SeriesInf
   if (info.matching) {
     auto& toggle = sound.object().AddComponent<Pairo::Types::PairoToggleSound>();
     sound.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+    AddToggleState(toggle);
   } else {
     auto& toggle = sound.object().AddComponent<Jumbla::Types::JumblaToggleSound>();
     sound.onClick.AddPersistentListener<SoundToggle>(toggle, &SoundToggle::ToggleSound);
+    AddToggleState(toggle);
   }
 
   engine::Label& title = AddLabel(panel, "Title", info.displayName, 110, palette::kTitle);

@@ -123,10 +123,12 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const s
   musicToggle.playerPref = "MusicVolume";  // its own key: music and effects are switched apart
   musicToggle.volumeOn = kMusicVolume;
   musicButton.onClick.AddPersistentListener<SoundToggle>(musicToggle, &SoundToggle::ToggleSound);
+  AddToggleState(musicToggle);
 
   engine::Button& soundButton = AddToggle(bar, "ButtonSound", "音效", RowX(1, 3, kRoundButton.x, 120));
   auto& soundToggle = soundButton.object().AddComponent<Jumbla::Types::JumblaToggleSound>();
   soundButton.onClick.AddPersistentListener<SoundToggle>(soundToggle, &SoundToggle::ToggleSound);
+  AddToggleState(soundToggle);
 
   engine::Button& rate = AddButton(bar, "ButtonRate", "評分", {RowX(2, 3, kRoundButton.x, 120), 0}, kRoundButton,
                                    palette::kSettings, 56);

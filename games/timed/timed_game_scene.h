@@ -82,6 +82,7 @@ Toggle& AddSoundToggle(engine::SceneObject& pausePanel) {
   auto& toggle = object->AddComponent<Toggle>();
   object->GetComponent<engine::Button>()->onClick.AddPersistentListener<Menus::SoundToggle>(
       toggle, &Menus::SoundToggle::ToggleSound);
+  Menus::AddToggleState(toggle);
   return toggle;
 }
 
