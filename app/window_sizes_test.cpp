@@ -3,6 +3,7 @@
 // the parts of a landscape layout stay out of the bars).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
 #include "engine/testing/test_app.h"
+#include "games/crossword/framework/progress_ring.h"
 #include "games/timed/timed_game_controller.h"
 
 namespace arcade {
@@ -131,6 +133,58 @@ TEST(WindowSizes, TheCountdownDigitsStayReadableOverThePaleTrack) {
       if (0.3f * p.r + 0.59f * p.g + 0.11f * p.b < 0.35f) ++dark;
     }
   EXPECT_GT(dark, 20) << "dark digits over the pale track";
+}
+
+}  // namespace
+}  // namespace arcade
+
+namespace arcade {
+namespace {
+
+// The main screen's progress ring: along a ray through the filled part the arc covers exactly the
+// band the track shows along a ray through the empty part, neither wider nor leaving a fringe.
+TEST(WindowSizes, TheProgressRingsArcLiesOnItsTrack) {
+  engine::HeadlessOptions options;
+  options.screenWidth = 1080;
+  options.screenHeight = 1920;
+  engine::testing::TestApp app(options);
+  RegisterAllScenes(app.runtime());
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Main"));
+  app.Frame();
+  engine::SceneObject* ring = app.Find("Canvas/Screens/Screen_main/screen_content/ProgressRing");
+  ASSERT_TRUE(ring);
+  ring->GetComponent<CrosswordGame::ProgressRing>()->SetProgress(0.75f);  // empty from 9 to 12 o'clock
+  app.Frame();
+  app.Frame();
+  engine::sdl::SurfacePtr frame = engine::sdl::RenderWindowFrame(app.runtime(), 1080, 1920);
+  ASSERT_TRUE(frame);
+  const engine::RectF box = ring->rect().ScreenRect();
+  const engine::Vec2 centre = box.center();
+  const float flipY = static_cast<float>(1920);  // screen rectangles count up from the bottom
+  // The radii along a ray where a pixel is closer to `colour` than to the paper around the ring.
+  auto extent = [&](engine::Vec2 direction, engine::Color colour) {
+    const engine::Color paper = engine::Color::Hex(0xFBF4E4);
+    float first = -1, last = -1;
+    for (float r = box.width * 0.3f; r < box.width * 0.6f; r += 0.5f) {  // outside the percent text
+      const int x = static_cast<int>(centre.x + direction.x * r);
+      const int y = static_cast<int>(flipY - (centre.y + direction.y * r));
+      const engine::Color c = engine::sdl::PixelAt(*frame, x, y);
+      auto distance = [&](engine::Color o) {
+        return std::fabs(c.r - o.r) + std::fabs(c.g - o.g) + std::fabs(c.b - o.b);
+      };
+      if (distance(colour) < distance(paper)) {
+        if (first < 0) first = r;
+        last = r;
+      }
+    }
+    return std::pair<float, float>{first, last};
+  };
+  const auto [arcIn, arcOut] = extent({1, 0}, engine::Color::Hex(0xB83A2E));                    // 3 o'clock: filled
+  const auto [trackIn, trackOut] = extent({-0.7071f, 0.7071f}, engine::Color::Hex(0xF1E4C8));  // 10:30: empty
+  ASSERT_GT(arcIn, 0.f);
+  ASSERT_GT(trackIn, 0.f);
+  EXPECT_NEAR(arcIn, trackIn, 2.f) << "inner edges";
+  EXPECT_NEAR(arcOut, trackOut, 2.f) << "outer edges";
 }
 
 }  // namespace

@@ -93,9 +93,11 @@ void BuildMainScreen(SceneObject& screen, CrosswordController& controller) {
   // Progress ring: two half rings, each turning inside the half of the ring box that shows it.
   SceneObject& ringBox = build::Placed(screen, "ProgressRing", kCenter, {0, 260}, {520, 520});
   auto& ring = ringBox.AddComponent<ProgressRing>();
-  SceneObject& track = build::Stretched(ringBox, "Track");
+  // The track shows the same band as the half rings (radii 0.35 to 0.49 of the ring box's 520, the
+  // circle picture's radius being 0.47 of its box), so the arc covers it exactly.
+  SceneObject& track = build::Placed(ringBox, "Track", kCenter, {0, 0}, {542, 542});
   build::Fill(track, kPaperDark, 0, engine::pictures::Make("circle", 256));
-  SceneObject& hole = build::Placed(ringBox, "Hole", kCenter, {0, 0}, {400, 400});
+  SceneObject& hole = build::Placed(ringBox, "Hole", kCenter, {0, 0}, {387, 387});
   build::Fill(hole, kPaper, 0, engine::pictures::Make("circle", 256));
   auto halfHolder = [&](const char* name, float anchorX) -> SceneObject& {
     SceneObject& h = ringBox.AddChild(name);
