@@ -73,7 +73,31 @@ void CutInto(TextMeasurer& m, TextView piece, float fontSize, float maxWidth, st
   }
 }
 
+// One character (with any closing marks after it) left alone on the last line of a wrapped
+// paragraph takes the last character of the line before, when that line keeps two pieces or more.
+void AvoidLoneLastCharacter(TextMeasurer& m, float fontSize, float maxWidth, std::vector<Text>& lines, size_t first) {
+  if (lines.size() < first + 2) return;
+  Text& last = lines.back();
+  Text& before = lines[lines.size() - 2];
+  const std::vector<Unit> lastUnits = Units(last);
+  if (lastUnits.size() != 1 || !IsCjk(lastUnits.front().text.front())) return;
+  size_t characters = 0;
+  for (size_t i = 0; i < last.size(); ++i)
+    if (!IsClosing(last[i]) && !(i > 0 && IsHighSurrogate(last[i - 1]))) ++characters;
+  if (characters != 1) return;
+  const std::vector<Unit> beforeUnits = Units(before);
+  if (beforeUnits.size() < 3) return;
+  const Unit& moved = beforeUnits.back();
+  if (moved.space || !(IsCjk(moved.text.front()) || IsOpening(moved.text.front()))) return;
+  Text joined = moved.text + last;
+  if (Width(m, joined, fontSize) > maxWidth) return;
+  before.resize(before.size() - moved.text.size());
+  while (!before.empty() && IsSpace(before.back())) before.pop_back();
+  last = std::move(joined);
+}
+
 void BreakParagraph(TextMeasurer& m, TextView para, float fontSize, float maxWidth, std::vector<Text>& lines) {
+  const size_t first = lines.size();
   Text line, spaces;
   for (Unit& u : Units(para)) {
     if (u.space) {
@@ -96,6 +120,7 @@ void BreakParagraph(TextMeasurer& m, TextView para, float fontSize, float maxWid
     spaces.clear();
   }
   lines.push_back(std::move(line));
+  AvoidLoneLastCharacter(m, fontSize, maxWidth, lines, first);
 }
 
 }  // namespace
