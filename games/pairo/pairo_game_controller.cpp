@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
+#include "games/pairo/card_plate.h"
 
 namespace Pairo {
 namespace {
@@ -57,7 +58,7 @@ PairoGameController::PairoGameController() { RegisterRoutine("LevelUp", &PairoGa
 
 void PairoGameController::RemapRefs(const engine::RefMap& m) {
   TimedGame::TimedGameController::RemapRefs(m);
-  m.Remap(defaultButton, firstGroup, secondGroup, firstObject, levelText);
+  m.Remap(defaultButton, firstGroup, secondGroup, firstObject, levelText, penaltyText);
   for (auto& card : pairsArray) card.Remap(m);
 }
 
@@ -76,6 +77,9 @@ void PairoGameController::OnStart() {
   PrepareScene();
   FindScoreAndTimer();
   if (engine::SceneObject* level = FindObject("LevelText")) levelText = level->GetComponent<engine::Label>();
+  if (!penaltyText)
+    if (engine::SceneObject* penalty = FindObject("TimePenaltyText")) penaltyText = penalty;
+  if (engine::SceneObject* penalty = penaltyText.get()) penalty->SetActive(false);
   ReadHighScore();
   if (engine::SceneObject* c = FindObject("Cursor")) {
     // Phones and tablets have no navigation to follow: their cursor stays hidden.
@@ -266,8 +270,37 @@ void PairoGameController::SelectObject(engine::SceneObject* card) {
       PlayClip(card, "PairWrong");
     }
     PlaySound(soundWrong);
+    StartRoutine(WrongPairFeedback(engine::Ref<engine::SceneObject>(&first), engine::Ref<engine::SceneObject>(card)));
   }
   firstOfPair = true;
+}
+
+engine::Routine PairoGameController::WrongPairFeedback(engine::Ref<engine::SceneObject> first,
+                                                       engine::Ref<engine::SceneObject> second) {
+  const int number = ++wrongFeedbacks_;
+  // The plates' own colour is the template's, so a flash over a flash still returns to it.
+  engine::Color plain = wrongFlashColor;
+  if (defaultButton)
+    if (auto* plate = defaultButton->object().GetComponent<CardPlate>()) plain = plate->color;
+  auto paint = [&](engine::Color colour) {
+    for (auto* card : {first.get(), second.get()})
+      if (card)
+        if (auto* plate = card->GetComponent<CardPlate>()) plate->color = colour;
+  };
+  paint(wrongFlashColor);
+  float floatLength = 0;
+  if (engine::SceneObject* text = penaltyText.get()) {
+    text->SetActive(true);
+    if (auto* player = text->GetComponent<engine::ClipPlayer>()) {
+      player->Play("PenaltyFloat");
+      floatLength = player->ClipLength("PenaltyFloat").value_or(0.f);
+    }
+  }
+  co_await engine::WaitSeconds(wrongFlashSeconds);
+  paint(plain);
+  if (floatLength > wrongFlashSeconds) co_await engine::WaitSeconds(floatLength - wrongFlashSeconds);
+  if (number == wrongFeedbacks_)
+    if (engine::SceneObject* text = penaltyText.get()) text->SetActive(false);
 }
 
 // --- Levels and the end ----------------------------------------------------------------

@@ -39,6 +39,11 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Time
   int pairsMaximum = 8;
   engine::Text levelNamePrefix = u"Level";
   std::shared_ptr<engine::SoundClip> soundSelect, soundCorrect, soundWrong, soundLevelUp;
+  // A wrong pair: both cards' plates flash in `wrongFlashColor` for `wrongFlashSeconds`, and the
+  // penalty text (a label with a clip player, e.g. "−3") is shown while its "PenaltyFloat" clip runs.
+  engine::Ref<engine::SceneObject> penaltyText;
+  engine::Color wrongFlashColor = engine::Color::Hex(0xE0524A);
+  float wrongFlashSeconds = 0.35f;
 
   // --- State ---------------------------------------------------------------------------
   std::string pairsType;  // "ImageText" or "TextText" once a list was found; empty before
@@ -77,6 +82,8 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Time
   // Mixes the display order of the level's cards inside their columns.
   void MixDisplayOrder();
   bool IsMatch(engine::SceneObject& first, engine::SceneObject& pressed) const;
+  engine::Routine WrongPairFeedback(engine::Ref<engine::SceneObject> first, engine::Ref<engine::SceneObject> second);
+  int wrongFeedbacks_ = 0;  // the latest wrong pair's number: only its routine hides the penalty
   engine::Random rng_;
 };
 

@@ -1,5 +1,7 @@
 #include "games/pairo/pairo_game_controller.h"
 
+#include "games/pairo/card_plate.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -226,6 +228,33 @@ TEST(PairoPicks, PicksPlayTheirSounds) {
     ASSERT_TRUE(g.Pick(s.face));
     EXPECT_EQ(audio.lastClip, s.sound) << s.face;
   }
+}
+
+// A wrong pair shows what it cost: both cards flash red for a moment and "−3" floats up beside
+// the clock, then both go.
+TEST(PairoPicks, AWrongPairFlashesRedAndShowsItsPenalty) {
+  MatchingGame g(4, [](PairoGameController& c) { c.time = 100; });
+  auto plateColour = [&](const char* face) { return g.Card(face)->GetComponent<CardPlate>()->color; };
+  const engine::Color plain = plateColour("甲1");
+  ASSERT_NE(plain, g.c().wrongFlashColor);
+  engine::SceneObject* penalty = g.c().penaltyText.get();
+  ASSERT_TRUE(penalty);
+  EXPECT_FALSE(penalty->ActiveInHierarchy()) << "hidden until a wrong pair";
+
+  ASSERT_TRUE(g.Pick("甲1"));
+  ASSERT_TRUE(g.Pick("乙2"));
+  g.app.Frame();
+  EXPECT_EQ(plateColour("甲1"), g.c().wrongFlashColor);
+  EXPECT_EQ(plateColour("乙2"), g.c().wrongFlashColor);
+  EXPECT_EQ(plateColour("甲2"), plain) << "only the pair flashes";
+  ASSERT_TRUE(penalty->ActiveInHierarchy());
+  EXPECT_EQ(penalty->GetComponent<engine::Label>()->TextUtf8(), "−3");
+
+  g.app.RunFor(0.5f);
+  EXPECT_EQ(plateColour("甲1"), plain);
+  EXPECT_EQ(plateColour("乙2"), plain);
+  g.app.RunFor(0.6f);
+  EXPECT_FALSE(penalty->ActiveInHierarchy());
 }
 
 TEST(PairoPicks, NoPickCountsOnceTheGameIsOver) {

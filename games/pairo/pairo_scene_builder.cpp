@@ -94,6 +94,18 @@ void BuildHeader(SceneObject& top, const PairoSceneSetup& setup) {
   engine::Label& level = AddLabel(top, "LevelText", "", 56, kRed);
   level.bold = true;
   level.object().rect().Place(kTop, {0, -310}, {600, 70});
+
+  // What a wrong pair costs, floating up beside the clock.
+  engine::Label& penalty = AddLabel(top, "TimePenaltyText", "−3", 64, kRed);
+  penalty.bold = true;
+  penalty.object().rect().Place({1, 1}, {1, 1}, {-500, -100}, {180, 100});
+  auto& player = penalty.object().AddComponent<engine::ClipPlayer>();
+  auto rise = Clip("PenaltyFloat", 0.9f);
+  rise.position = {{0, {0, 0}}, {0.9f, {0, 70}}};
+  rise.alpha = {{0, 1}, {0.6f, 1}, {0.9f, 0}};
+  rise.scale = {{0, {1.3f, 1.3f}}, {0.15f, {1, 1}}};
+  player.AddClip(std::move(rise));
+  penalty.object().AddComponent<engine::GroupFader>().blocksInput = false;
 }
 
 void BuildPlayArea(SceneObject& canvas, PairoGameController& controller) {
