@@ -1,5 +1,7 @@
 #pragma once
 // Pointer and selection interfaces that UI components implement.
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -52,6 +54,9 @@ class Selectable {
   virtual Component& selectableComponent() = 0;
   // Explicit neighbours; when unset, navigation picks the nearest control in that direction.
   Ref<Component> navigationUp, navigationDown, navigationLeft, navigationRight;
+  // A control of a named group moves (when no explicit neighbour is set) only to the nearest
+  // control of the same group: a play area the arrow keys never leave by accident.
+  std::string navigationGroup;
 };
 
 }  // namespace engine

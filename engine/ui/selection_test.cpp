@@ -45,6 +45,26 @@ class SelectionTest : public ::testing::Test {
   }
 };
 
+// Controls of a navigation group move only among themselves; an explicit neighbour still leads out.
+TEST_F(SelectionTest, AGroupKeepsItsMovesAmongItsOwnControls) {
+  for (const char* name : {"Top", "Middle", "Bottom"}) ButtonAt(name)->navigationGroup = "column";
+  app.runtime().uiEvents().SetSelected(ButtonAt("Middle"));
+  struct Step {
+    Key key;
+    const char* expect;
+  };
+  const Step steps[] = {{Key::Right, "Middle"}, {Key::Up, "Top"}, {Key::Right, "Top"}, {Key::Down, "Middle"}};
+  for (const Step& s : steps) {
+    app.Key(s.key);
+    EXPECT_EQ(Selected(), s.expect);
+  }
+  ButtonAt("Middle")->navigationRight = ButtonAt("Side");
+  app.Key(Key::Right);
+  EXPECT_EQ(Selected(), "Side");
+  app.Key(Key::Left);  // Side has no group: the nearest control
+  EXPECT_EQ(Selected(), "Middle");
+}
+
 TEST_F(SelectionTest, ArrowKeysMoveToTheNearestControlInThatDirection) {
   app.runtime().uiEvents().SetSelected(ButtonAt("Top"));
   struct Step {

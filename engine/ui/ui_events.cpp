@@ -180,6 +180,7 @@ Selectable* UiEvents::FindNeighbour(Selectable& from, Vec2 dir) const {
     for (auto& c : o->components()) {
       auto* s = dynamic_cast<Selectable*>(c.get());
       if (!s || s == &from || !c->IsLive() || !s->CanSelect()) continue;
+      if (!from.navigationGroup.empty() && s->navigationGroup != from.navigationGroup) continue;
       Vec2 d = c->rect().WorldRect().center() - origin;
       float along = d.x * dir.x + d.y * dir.y;
       if (along <= 0) continue;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/input.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/button.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/image.h"
@@ -155,6 +157,26 @@ TEST(JumblaTiles, ThreeCharacterPartsReadAtLeastAsLargeAsTheHint) {
       EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << sentence;
     }
   }
+}
+
+// The arrow keys move among the tiles (and the hint button under them) and never carry the focus
+// out of the play area to the back button, where Return would leave the game (Escape pauses it).
+TEST(JumblaTiles, ArrowsKeepTheFocusAmongTheTiles) {
+  ScrambleGame g(std::vector<Entry>{{"一二三四", ""}});
+  g.WaitForDeal();
+  ASSERT_TRUE(g.c().eventSystem);
+  for (engine::Key key : {engine::Key::Left, engine::Key::Down, engine::Key::Right, engine::Key::Up}) {
+    for (int i = 0; i < 6; ++i) {
+      g.app.Key(key);
+      const engine::Component* selected = g.c().eventSystem->selected();
+      ASSERT_TRUE(selected);
+      const std::string& name = selected->object().name();
+      EXPECT_TRUE(name == "Letter(Clone)" || name == "ButtonHint") << name << " after key " << static_cast<int>(key);
+    }
+  }
+  g.app.Key(engine::Key::Return);
+  g.app.RunFor(1);
+  EXPECT_EQ(g.app.runtime().activeSceneName(), testing::kTestScene);
 }
 
 // A word after a sentence goes back to single-character tiles at their own size.

@@ -83,6 +83,7 @@ void BuildPlayArea(SceneObject& canvas, JumblaGameController& controller, engine
   SceneObject& tile = tileImage.object();
   tile.rect().Place(kCentre, {0, 0}, {200, 200});
   auto& tileButton = tile.AddComponent<engine::Button>();
+  tileButton.navigationGroup = kPlayArea;
   auto& relay = tile.AddComponent<JumblaLetter>();
   relay.gameController = &controller;
   tileButton.onClick.AddPersistentListener(relay, &JumblaLetter::Pressed);
@@ -94,7 +95,7 @@ void BuildPlayArea(SceneObject& canvas, JumblaGameController& controller, engine
   letter.object().rect().Stretch(8, 8, 8, 8);
   AddTileClips(tile);
 
-  AddButton(canvas, "ButtonHint", "Hint (-15s)", kBottom, {0, 420}, {560, 140}, kJade);
+  AddButton(canvas, "ButtonHint", "Hint (-15s)", kBottom, {0, 420}, {560, 140}, kJade).navigationGroup = kPlayArea;
 
   AddCursor(canvas, {230, 230});
 

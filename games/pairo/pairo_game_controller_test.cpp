@@ -257,6 +257,26 @@ TEST(PairoPicks, AWrongPairFlashesRedAndShowsItsPenalty) {
   EXPECT_FALSE(penalty->ActiveInHierarchy());
 }
 
+// The arrow keys move among the cards and never carry the focus out to the back button, where
+// Return would leave the game (Escape pauses it).
+TEST(PairoPicks, ArrowsKeepTheFocusAmongTheCards) {
+  MatchingGame g(4, [](PairoGameController& c) { c.time = 100; });
+  ASSERT_TRUE(g.c().eventSystem);
+  for (engine::Key key : {engine::Key::Left, engine::Key::Down, engine::Key::Right, engine::Key::Up, engine::Key::Left,
+                          engine::Key::Down}) {
+    for (int i = 0; i < 6; ++i) {
+      g.app.Key(key);
+      const engine::Component* selected = g.c().eventSystem->selected();
+      ASSERT_TRUE(selected);
+      EXPECT_EQ(selected->object().name(), "Card(Clone)") << "after key " << static_cast<int>(key);
+    }
+  }
+  const std::string scene = g.app.runtime().activeSceneName();
+  g.app.Key(engine::Key::Return);
+  g.app.RunFor(1);
+  EXPECT_EQ(g.app.runtime().activeSceneName(), scene);
+}
+
 TEST(PairoPicks, NoPickCountsOnceTheGameIsOver) {
   MatchingGame g(4, [](PairoGameController& c) { c.time = 1; });
   g.app.RunFor(1.1f);

@@ -59,6 +59,7 @@ SceneObject& AddCardTemplate(SceneObject& parent) {
   image.SetEnabled(false);
   auto& button = card.AddComponent<engine::Button>();
   button.targetGraphic = &plate;
+  button.navigationGroup = kPlayArea;
   auto& element = card.AddComponent<engine::LayoutElement>();
   element.preferredHeight = kCardHeight;
   element.minHeight = kCardHeight;

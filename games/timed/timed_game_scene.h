@@ -39,6 +39,10 @@ engine::Label& AddLabel(engine::SceneObject& parent, const char* name, std::stri
                         engine::Color color);
 engine::Image& AddImage(engine::SceneObject& parent, const char* name, engine::Color color, float cornerRadius = 0);
 // A rounded button with a bold label child "Text".
+// The navigation group of a game's play controls (its tiles or cards and the hint button): the
+// arrow keys move among them and never onto the back or pause button.
+inline constexpr const char* kPlayArea = "play_area";
+
 engine::Button& AddButton(engine::SceneObject& parent, const char* name, std::string_view utf8, engine::Vec2 anchor,
                           engine::Vec2 position, engine::Vec2 size, engine::Color color);
 // A root object with a canvas filling the screen.
