@@ -9,6 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 #include "games/ads/ads_controller.h"
 #include "engine/ads/interstitial_ad.h"
@@ -118,6 +119,17 @@ void CrosswordController::OnFrame() {
   StepCompletedWordHighlight();
   StepHardwareKeys();
   StepTextInput();
+  FocusSelectedCell();
+}
+
+// The keyboard focus is the selected cell, so the arrows the crossword takes and the focus ring
+// agree, and a move starts on the grid (whose cells move only among themselves), never on 返回.
+void CrosswordController::FocusSelectedCell() {
+  GridCell* cell = SelectedGridCell();
+  engine::Button* button = cell ? cell->cellButton.get() : nullptr;
+  if (!button) return;
+  engine::UiEvents& events = runtime().uiEvents();
+  if (events.selected() != button) events.SetSelected(button);
 }
 
 void CrosswordController::OnPauseChanged(bool paused) {

@@ -186,6 +186,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void StepSelectedClueAnimation();
   void StepHardwareKeys();
   void StepTextInput();
+  void FocusSelectedCell();
   void FillCompletedPopup(const Crossword& puzzle);
   // Calls `fn` on every cell of the word numbered `number` in a direction, first to last.
   void ForEachWordCell(int32_t number, bool across, const std::function<void(Pos)>& fn) const;

@@ -296,6 +296,7 @@ void BuildGridCellTemplate(SceneObject& templates, CrosswordController& controll
   auto& b = cell.AddComponent<Button>();
   b.targetGraphic = g.bkgImage.get();
   g.cellButton = &b;
+  b.navigationGroup = "crossword_grid";  // the arrows never carry the focus off the grid
   SceneObject& selected = build::Stretched(cell, "Selected");
   build::Fill(selected, kGold, 6).raycastTarget = false;
   g.selectedObj = &selected;

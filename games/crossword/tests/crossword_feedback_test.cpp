@@ -2,7 +2,11 @@
 // and a completed puzzle, and the moment a completed word shows in its own colour.
 #include <string>
 
+#include "engine/platform/input.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/ui_events.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "games/crossword/game/grid_cell.h"
 #include "games/crossword/tests/crossword_fixture.h"
 
@@ -86,6 +90,35 @@ TEST_F(FeedbackTest, ACompletedWordShowsItsColourForAMomentThenReturns) {
   // Moving on leaves them in the plain colour.
   TapCell(1, 0);
   EXPECT_EQ(c.gridCells[0][1]->bkgImage->color, first.bkgNormalColor);
+}
+
+// The arrow keys move the crossword's selection, and the focus they move with it stays on the
+// grid: never on 返回 or 清除, where Return would leave the puzzle or clear a word.
+TEST_F(FeedbackTest, ArrowsKeepTheFocusOnTheGrid) {
+  StartWithSection({LatinPuzzleText()});
+  OpenPuzzle(0, 0);
+  for (engine::Key key : {engine::Key::Left, engine::Key::Up, engine::Key::Right, engine::Key::Down, engine::Key::Left,
+                          engine::Key::Up}) {
+    for (int i = 0; i < 6; ++i) {
+      app().Key(key);
+      const engine::Component* selected = app().runtime().uiEvents().selected();
+      if (!selected) continue;
+      EXPECT_EQ(selected->object().name(), "GridCell(Clone)") << "after key " << static_cast<int>(key);
+    }
+  }
+  const CrosswordPtr puzzle = controller().activeCrossword;
+  app().Key(engine::Key::Return);
+  app().RunFor(1);
+  EXPECT_EQ(controller().activeCrossword, puzzle) << "still on the puzzle";
+  // Also with no cell selected, after the close key put the keyboard away.
+  ASSERT_TRUE(TapSpecialKey(Keyboard::KeyId::CloseKeyboard));
+  ASSERT_FALSE(controller().selectedCellPos);
+  for (engine::Key key : {engine::Key::Left, engine::Key::Up}) {
+    app().Key(key);
+    const engine::Component* selected = app().runtime().uiEvents().selected();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->object().name(), "GridCell(Clone)") << "after key " << static_cast<int>(key);
+  }
 }
 
 }  // namespace
