@@ -239,6 +239,33 @@ void Boat(Painter& p) {
   p.DrawBox({0.08f, 0.69f, 0.84f, 0.04f}, 0.01f, Hex(0x5D3A1A));
 }
 
+// A round hand mirror broken in two and mended: two panes of glass in slightly different blues
+// meet along a jagged crack sealed in gold, inside one whole gold frame, with sparkles.
+void MirrorMended(Painter& p) {
+  const Vec2 c{0.5f, 0.42f};
+  p.DrawBox({0.445f, 0.7f, 0.11f, 0.25f}, 0.04f, Hex(0xA0661C));  // handle
+  p.DrawCircle(c, 0.37f, Hex(0xD4A017));                           // frame
+  p.DrawRing(c, 0.345f, 0.008f, Hex(0xF7DC6F));
+  const std::vector<Vec2> crack = {{0.53f, 0.08f}, {0.46f, 0.22f}, {0.56f, 0.34f}, {0.44f, 0.47f},
+                                   {0.55f, 0.6f},  {0.49f, 0.76f}};
+  std::vector<Vec2> left = crack;
+  left.push_back({0.0f, 0.76f});
+  left.push_back({0.0f, 0.08f});
+  p.DrawCircle(c, 0.31f, Hex(0x9DD3EA));  // the right pane
+  p.Fill([&](Vec2 q) { return Intersect(Circle(q, c, 0.31f), Polygon(q, left)); }, Hex(0xCDEBF7),
+         {0.1f, 0.05f, 0.5f, 0.75f});  // the left pane
+  p.Fill([&](Vec2 q) { return Ellipse(q, {0.36f, 0.3f}, {0.07f, 0.11f}); }, Hex(0xFFFFFF, 0.55f),
+         {0.25f, 0.15f, 0.2f, 0.3f});
+  for (size_t i = 0; i + 1 < crack.size(); ++i) {
+    if (i == 0 || i + 2 == crack.size()) continue;  // the seam runs on the glass, not over the frame
+    p.DrawLine(crack[i], crack[i + 1], 0.016f, Hex(0xC9961A));
+  }
+  p.DrawLine({0.46f, 0.22f}, {0.5f, 0.13f}, 0.016f, Hex(0xC9961A));
+  p.DrawLine({0.55f, 0.6f}, {0.515f, 0.7f}, 0.016f, Hex(0xC9961A));
+  p.DrawPolygon(StarPoints({0.86f, 0.14f}, 4, 0.08f, 0.025f), Hex(0xF4D03F));
+  p.DrawPolygon(StarPoints({0.13f, 0.72f}, 4, 0.06f, 0.02f), Hex(0xF4D03F));
+}
+
 }  // namespace
 
 void RegisterPictures() {
@@ -249,6 +276,7 @@ void RegisterPictures() {
       {"drop", Drop},         {"sun", Sun},       {"moon", Moon},         {"mountain", Mountain},
       {"tree", Tree},         {"fish", Fish},     {"flower", Flower},     {"fire", Fire},
       {"wave", Wave},         {"heart", Heart},   {"house", House},       {"boat", Boat},
+      {"mirror_mended", MirrorMended},
   };
   for (const auto& [name, draw] : icons) engine::pictures::Register(name, draw);
 }

@@ -41,7 +41,7 @@ TEST(PictureLibrary, EveryNameDrawsSomethingOfItsOwn) {
 TEST(PictureLibrary, HoldsTheVocabularyContentUses) {
   for (const char* name : {"panel", "circle", "ring_half", "coin", "lock", "arrow", "gift", "leaf", "cloud", "star",
                            "bubble", "snowflake", "drop", "sun", "moon", "mountain", "tree", "fish", "flower", "fire",
-                           "wave", "heart", "house", "boat"})
+                           "wave", "heart", "house", "boat", "mirror_mended"})
     EXPECT_TRUE(pictures::Has(name)) << name;
   EXPECT_FALSE(pictures::Has("dragon"));
 }

@@ -8,7 +8,11 @@
 #include "engine/testing/test_app.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/resources.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_library.h"
+#include "games/common/game_assets.h"
+#include "games/pairo/pairo_stage_file.h"
 #include "engine/ui/ui_rect.h"
 #include "games/pairo/pairo_scene_builder.h"
 #include "games/pairo/pairo_game_controller.h"
@@ -132,6 +136,30 @@ TEST(PairoStagePlay, ThePictureStageMatchesDrawnPicturesToTheirIdioms) {
   g.app.RunFor(0.55f);
   EXPECT_EQ(g.Label("Canvas/SafeArea/LevelText"), "關卡 2");
   EXPECT_EQ(g.LevelPairs(), 6);
+}
+
+// Every picture of the picture stage is drawn in colour: the library's white interface shapes
+// (meant to be tinted) show as blank white marks on the beige card.
+TEST(PairoStagePlay, EveryPictureOfThePictureStageIsDrawnInColour) {
+  engine::testing::TestApp app;
+  GameAssets::Register();
+  auto text = app.runtime().resources().LoadText("pairo/Tebo_GameImageText.txt");
+  ASSERT_TRUE(text);
+  const StageFile stage = ParseStageFile("Tebo_GameImageText.txt", *text);
+  ASSERT_FALSE(stage.pairs.empty());
+  for (const StagePair& pair : stage.pairs) {
+    const std::string recipe = engine::ToUtf8(pair.first);
+    auto picture = engine::pictures::FromRecipe(recipe, 64);
+    ASSERT_TRUE(picture) << recipe;
+    int opaque = 0, coloured = 0;
+    for (uint32_t px : picture->pixels()) {
+      if ((px >> 24) < 200) continue;
+      ++opaque;
+      const int r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 40 || std::max({r, g, b}) < 200) ++coloured;
+    }
+    EXPECT_GT(coloured, opaque / 2) << engine::ToUtf8(pair.second) << " (" << recipe << ")";
+  }
 }
 
 TEST(PairoStagePlay, TheGameOverPanelLeadsBackToTheStartMenu) {
