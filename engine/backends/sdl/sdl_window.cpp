@@ -168,6 +168,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     auto quitting = [&] { return runtime.quitRequested() || (desktop && desktop->quitRequested); };
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
+    bool shownFirst = false;
     while (open && !quitting()) {
       if (beforeFrame && !beforeFrame()) break;
       SDL_Event e;
@@ -193,6 +194,10 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       mapper.PlaceTextInput();
       runtime.input().BeginFrame();
       SDL_RenderPresent(renderer);
+      if (!shownFirst) {
+        shownFirst = true;
+        Log::Info("[Window] First frame shown");  // the start-up benchmark waits for this line
+      }
       if (!vsync) {
         const Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
         if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
