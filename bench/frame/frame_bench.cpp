@@ -133,16 +133,18 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::sdl::TtfTextMeasurer measurer(fonts);
     engine::DrawListBuilder builder(measurer);
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
+    engine::sdl::FramePainter painter;
     engine::DrawList list;
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
     runtime.SetDrawHook([&] {
       drawStart = Clock::now();
-      SDL_SetRenderDrawColor(renderer, 240, 236, 228, 255);
-      SDL_RenderClear(renderer);
       builder.Build(runtime, list);
       built = Clock::now();
-      drawer.Draw(list, 1920);
+      // As the window draws: nothing when the list is unchanged, else the changed areas (the
+      // surface keeps the last frame).
+      const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
+      if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
       drawEnd = Clock::now();
     });
     const int warmUp = 30;
@@ -164,8 +166,11 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
     Report(scene, change, t, perFrame, frames);
     summary.push_back({scene, change, Percentile(t.drawing, 0.99) / kBudgetMs, Percentile(t.total, 0.99) / kBudgetMs});
-    std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu\n", list.commands.size(),
-                drawer.textRenders(), drawer.pictureUploads());
+    std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
+                list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
+                static_cast<double>(drawer.shapeBytes()) / (1 << 20));
+    std::printf("  frames unchanged: %zu, drawn in part: %zu, drawn whole: %zu\n", painter.unchangedFrames(),
+                painter.partialFrames(), painter.fullFrames());
     runtime.SetDrawHook({});
   }
   SDL_DestroyRenderer(renderer);
