@@ -127,6 +127,7 @@ std::vector<RectF> MergeAreas(std::vector<RectF> areas, const RectF& screen) {
   constexpr float kSlack = 8;  // nearly touching areas are drawn as one
   for (RectF& a : areas) a = a.Intersect(screen);
   std::erase_if(areas, [](const RectF& a) { return a.width <= 0 || a.height <= 0; });
+  if (areas.size() > 4 * kMostAreas) return {screen};  // merging that many costs more than it saves
   bool merged = true;
   while (merged) {
     merged = false;

@@ -25,6 +25,10 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall (dragging the window) is not a time jump
 constexpr Uint32 kFrameMs = 16;
+// After this many frames in a row that changed nothing on screen, frames come half as often
+// until something changes again (input wakes the loop at once).
+constexpr int kStillFramesBeforeIdle = 60;
+constexpr Uint32 kIdleFrameMs = 33;
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -215,6 +219,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
     bool shownFirst = false;
+    int stillFrames = 0;
     auto handle = [&](const SDL_Event& e) {
       if (e.type == SDL_QUIT) open = false;
       if (e.type == SDL_WINDOWEVENT) {
@@ -244,6 +249,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       mapper.PlaceTextInput();
       runtime.input().BeginFrame();
       const bool presented = presentDue;
+      stillFrames = presented ? 0 : stillFrames + 1;
       if (presentDue) {
         SDL_RenderPresent(renderer);
         presentDue = false;
@@ -253,10 +259,12 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
         }
       }
       // Until the next frame is due, sleep, waking at once for input. An unchanged frame is
-      // neither drawn nor presented, so a still screen costs one update a frame.
+      // neither drawn nor presented, so a still screen costs one update a frame; routines,
+      // tweens and timers run on real time, so fewer frames only make them show in coarser steps.
       if (!vsync || !presented) {
+        const Uint64 period = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameMs : kFrameMs;
         const Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
-        if (spent < kFrameMs && SDL_WaitEventTimeout(&e, static_cast<int>(kFrameMs - spent))) handle(e);
+        if (spent < period && SDL_WaitEventTimeout(&e, static_cast<int>(period - spent))) handle(e);
       }
     }
     dropCanvas();
