@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%zu scenes a round, %d frames each, 1080x1920, screenshots on\n", scenes.size(), frames);
-  std::printf("| round | resident MiB |\n|---|---|\n");
+  std::printf("| round | resident MiB | fonts open | text cache MiB | shape cache MiB |\n|---|---|---|---|---|\n");
   std::vector<double> resident;
   {
     engine::DrawListBuilder builder(runtime.textMeasurer());
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         engine::sdl::SaveScreenshot(runtime, shots / "shot.png");
       }
       resident.push_back(ResidentMiB());
-      std::printf("| %d | %.1f |\n", round, resident.back());
+      std::printf("| %d | %.1f | %zu | %.1f | %.1f |\n", round, resident.back(), engine::sdl::FontSet::Shared()->openFonts(),
+                  static_cast<double>(drawer.textBytes()) / (1 << 20), static_cast<double>(drawer.shapeBytes()) / (1 << 20));
       std::fflush(stdout);
     }
     runtime.SetDrawHook({});
