@@ -69,11 +69,12 @@ void ShiftEverything(engine::Runtime& runtime, float dy) {
 
 struct Difference {
   double differing = 0;  // share of pixels off by more than a tenth in some channel
+  double slightly = 0;   // share of pixels off by more than rounding (2 of 255) in some channel
   double mean = 0;       // mean difference per channel, 0..255
 };
 
 Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
-  long off = 0;
+  long off = 0, slightly = 0;
   double sum = 0;
   for (int y = 0; y < a.h; ++y) {
     const auto* pa = static_cast<const Uint8*>(a.pixels) + static_cast<ptrdiff_t>(y) * a.pitch;
@@ -86,10 +87,11 @@ Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
         sum += d;
       }
       if (most > 26) ++off;
+      if (most > 2) ++slightly;
     }
   }
   const double pixels = static_cast<double>(a.w) * a.h;
-  return {off / pixels, sum / (pixels * 3)};
+  return {off / pixels, slightly / pixels, sum / (pixels * 3)};
 }
 
 TEST(CachedDrawing, EverySceneKeptFrameEqualsTheFrameDrawnFromScratch) {
@@ -129,9 +131,10 @@ TEST(CachedDrawing, EverySceneKeptFrameEqualsTheFrameDrawnFromScratch) {
     engine::sdl::SurfacePtr scratch = engine::sdl::RenderOffscreen(runtime);
     ASSERT_TRUE(scratch);
     const Difference d = Compare(*kept.surface, *scratch);
-    // A few edge pixels at most (a label's trail left behind would be hundreds).
+    // A few edge pixels at most (a label's trail left behind would be hundreds); blending a
+    // colour by copying may round a channel by one.
     EXPECT_LE(d.differing, 2e-5) << "mean difference " << d.mean;
-    EXPECT_LT(d.mean, 0.002) << "share of pixels off " << d.differing;
+    EXPECT_LE(d.slightly, 2e-4) << "mean difference " << d.mean;
     runtime.SetDrawHook({});
   }
 }

@@ -189,11 +189,14 @@ void OpenFirstPuzzle(engine::testing::Driver& app) {
 
 int main(int argc, char** argv) {
   int frames = 300;
+  std::string only;  // a part of the scene names to run
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME]\n");
       return 2;
     }
   }
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
   };
   int failures = 0;
   for (const BenchScene& s : scenes)
-    for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+    if (std::string(s.label).find(only) != std::string::npos)
+      for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
   std::printf("\n| scene | change | drawing p99 / 16.7 ms | frame p99 / 16.7 ms |\n|---|---|---|---|\n");
   for (const SummaryRow& r : summary)
     std::printf("| %s | %s | %.3f | %.3f |\n", r.scene.c_str(), ChangeName(r.change), r.drawingP99, r.frameP99);

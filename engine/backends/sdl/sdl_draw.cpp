@@ -18,6 +18,8 @@ constexpr size_t kMaxCachedTexts = 4000;
 constexpr size_t kDefaultTextBytes = size_t{24} << 20;
 constexpr size_t kDefaultShapeBytes = size_t{48} << 20;
 constexpr int kMostShapeVertices = 1024;
+constexpr int kTileSize = 256;
+constexpr size_t kMostColourTiles = 16;
 
 size_t TextureBytes(SDL_Texture* t) {
   int w = 0, h = 0;
@@ -87,7 +89,46 @@ DrawListRenderer::~DrawListRenderer() {
   for (auto& [key, entry] : pictures_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
   for (auto& [hash, entries] : shapes_)
-    for (ShapeEntry& e : entries) SDL_DestroyTexture(e.texture);
+    for (ShapeEntry& e : entries)
+      if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [rgba, tile] : tiles_) SDL_DestroyTexture(tile.texture);
+}
+
+void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
+  const uint32_t rgba = (uint32_t{c.a} << 24) | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
+  ColourTile& tile = tiles_[rgba];
+  if (!tile.texture) {
+    if (tiles_.size() > kMostColourTiles) {
+      auto oldest = tiles_.end();
+      for (auto it = tiles_.begin(); it != tiles_.end(); ++it)
+        if (it->second.texture && (oldest == tiles_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
+      if (oldest != tiles_.end()) {
+        SDL_DestroyTexture(oldest->second.texture);
+        tiles_.erase(oldest);
+      }
+    }
+    ColourTile& fresh = tiles_[rgba];
+    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kTileSize, kTileSize);
+    if (!fresh.texture) {
+      tiles_.erase(rgba);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &r);
+      return;
+    }
+    // Pixels in memory order R, G, B, A: the little-endian word 0xAABBGGRR.
+    std::vector<uint32_t> pixels(static_cast<size_t>(kTileSize) * kTileSize, rgba);
+    SDL_UpdateTexture(fresh.texture, nullptr, pixels.data(), kTileSize * 4);
+    SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+  }
+  ColourTile& use = tiles_[rgba];
+  use.lastUsed = frame_;
+  for (int y = r.y; y < r.y + r.h; y += kTileSize)
+    for (int x = r.x; x < r.x + r.w; x += kTileSize) {
+      const int w = std::min(kTileSize, r.x + r.w - x), h = std::min(kTileSize, r.y + r.h - y);
+      const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
+      SDL_RenderCopy(renderer_, use.texture, &from, &to);
+    }
 }
 
 void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
@@ -96,8 +137,8 @@ void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
   DropUnused();
 }
 
-SDL_Texture* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture,
-                                       float h, SDL_Rect& dst) {
+const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& cmd,
+                                                               SDL_Texture* texture, float h, SDL_Rect& dst) {
   if (!cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return nullptr;
   auto first = list.indices.begin() + cmd.firstIndex;
   auto last = first + cmd.indexCount;
@@ -138,7 +179,7 @@ SDL_Texture* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& 
     for (ShapeEntry& e : found->second)
       if (SameWords(e.key, key) && (!e.picture || !e.pictureAlive.expired())) {
         e.lastUsed = frame_;
-        return e.texture;
+        return &e;
       }
   // Only what is drawn alike in two frames is worth a texture.
   auto [seen, fresh] = shapesSeen_.try_emplace(hash, frame_);
@@ -184,13 +225,81 @@ SDL_Texture* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& 
     entry.picture = cmd.picture.get();
     entry.pictureAlive = cmd.picture;
   }
-  entry.texture = shape;
   entry.bytes = bytes;
+  const bool plain = !texture && std::all_of(verts.begin(), verts.end(), [&](const SDL_Vertex& v) {
+    return v.color.r == verts[0].color.r && v.color.g == verts[0].color.g && v.color.b == verts[0].color.b &&
+           v.color.a == verts[0].color.a;
+  });
+  if (plain && verts[0].color.a > 0) {
+    // The pixels it covers, row by row; rows alike are one rectangle.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(ht));
+    SDL_SetRenderTarget(renderer_, shape);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    std::vector<std::pair<int, int>> spans, above;
+    std::vector<size_t> open;  // rects growing downwards, one per span of the last row
+    auto covered = [&](int x, int y) { return (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) != 0; };
+    for (int y = 0; read && y < ht && entry.rects.size() <= 4096; ++y) {
+      spans.clear();
+      for (int x = 0; x < w;) {
+        if (!covered(x, y)) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < w && covered(end, y)) ++end;
+        spans.emplace_back(x, end);
+        x = end;
+      }
+      if (spans == above) {
+        for (size_t r : open) ++entry.rects[r].h;
+        continue;
+      }
+      open.clear();
+      for (auto [from, to] : spans) {
+        open.push_back(entry.rects.size());
+        entry.rects.push_back({from, y, to - from, 1});
+      }
+      above = spans;
+    }
+    if (read && entry.rects.size() <= 4096) {
+      SDL_DestroyTexture(shape);
+      shape = nullptr;
+      entry.colour = verts[0].color;
+      entry.bytes = entry.rects.size() * sizeof(SDL_Rect) + 64;
+    } else {
+      entry.rects.clear();
+    }
+    clipKnown_ = false;
+  }
+  entry.texture = shape;
   entry.lastUsed = frame_;
-  shapes_[hash].push_back(std::move(entry));
-  shapeBytes_ += bytes;
+  shapeBytes_ += entry.bytes;
   ++shapesDrawn_;
-  return shape;
+  auto& entries = shapes_[hash];
+  entries.push_back(std::move(entry));
+  return &entries.back();
+}
+
+void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst) {
+  if (shape.texture) {
+    SDL_SetTextureColorMod(shape.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(shape.texture, 255);
+    SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
+    return;
+  }
+  rectScratch_.assign(shape.rects.begin(), shape.rects.end());
+  for (SDL_Rect& r : rectScratch_) {
+    r.x += dst.x;
+    r.y += dst.y;
+  }
+  if (shape.colour.a < 255) {
+    for (const SDL_Rect& r : rectScratch_) FillBlended(r, shape.colour);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a);
+  SDL_RenderFillRects(renderer_, rectScratch_.data(), static_cast<int>(rectScratch_.size()));
 }
 
 SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h) {
@@ -405,6 +514,10 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         } else {
           SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         }
+      } else if (color.a < 1 && cacheShapes_) {
+        // The renderer truncates a float rectangle so; the tiles land on the same pixels.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        FillBlended(at, SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -413,12 +526,10 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
       continue;
     }
     SDL_Rect shapeAt;
-    if (SDL_Texture* shape = ShapeOf(list, cmd, texture, h, shapeAt)) {
+    if (const ShapeEntry* shape = ShapeOf(list, cmd, texture, h, shapeAt)) {
       Flush();
       SetClip(cmd.clipped, cmd.clip);
-      SDL_SetTextureColorMod(shape, 255, 255, 255);
-      SDL_SetTextureAlphaMod(shape, 255);
-      SDL_RenderCopy(renderer_, shape, nullptr, &shapeAt);
+      DrawShape(*shape, shapeAt);
       continue;
     }
     if (!batch_.empty &&
@@ -484,7 +595,7 @@ void DrawListRenderer::DropUnused() {
     std::erase_if(entries, [&](ShapeEntry& e) {
       if (!e.picture || !e.pictureAlive.expired()) return false;
       shapeBytes_ -= std::min(shapeBytes_, e.bytes);
-      SDL_DestroyTexture(e.texture);
+      if (e.texture) SDL_DestroyTexture(e.texture);
       return true;
     });
     if (shapeBytes_ > shapeLimit_)
@@ -499,7 +610,7 @@ void DrawListRenderer::DropUnused() {
       auto it = std::find_if(entries.begin(), entries.end(), [&, a = age](const ShapeEntry& e) { return e.lastUsed == a; });
       if (it == entries.end()) continue;
       shapeBytes_ -= std::min(shapeBytes_, it->bytes);
-      SDL_DestroyTexture(it->texture);
+      if (it->texture) SDL_DestroyTexture(it->texture);
       entries.erase(it);
     }
   }

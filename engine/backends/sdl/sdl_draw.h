@@ -67,10 +67,15 @@ class DrawListRenderer {
   };
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
   SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
-  // A cached texture holding the command's triangles as drawn, and where it goes; null when the
-  // command is not worth caching (yet).
-  SDL_Texture* ShapeOf(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, float targetHeight,
-                       SDL_Rect& dst);
+  struct ShapeEntry;
+  // A cached shape holding the command's triangles as drawn, and where it goes (`dst`); null
+  // when the command is not worth caching (yet).
+  const ShapeEntry* ShapeOf(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, float targetHeight,
+                            SDL_Rect& dst);
+  void DrawShape(const ShapeEntry& shape, const SDL_Rect& dst);
+  // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
+  // blends a texture many times faster than it blends a filled rectangle.
+  void FillBlended(const SDL_Rect& r, SDL_Color colour);
   // The picture drawn at `w` x `h` pixels, cached.
   SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h);
   void Flush();
@@ -119,7 +124,11 @@ class DrawListRenderer {
     std::vector<float> key;
     const Picture* picture = nullptr;  // the entry goes when this picture goes
     std::weak_ptr<Picture> pictureAlive;
+    // A shape of one plain colour is kept as the rectangles it covers (filled far faster than
+    // a texture is blended); any other as a texture.
     SDL_Texture* texture = nullptr;
+    std::vector<SDL_Rect> rects;
+    SDL_Color colour{};
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
@@ -130,6 +139,12 @@ class DrawListRenderer {
   bool cacheShapes_ = true;
   bool canTarget_ = true;  // the renderer draws into textures
   std::vector<float> keyScratch_;
+  std::vector<SDL_Rect> rectScratch_;
+  struct ColourTile {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint32_t, ColourTile> tiles_;  // by RGBA
   const RectF* area_ = nullptr;
   uint64_t frame_ = 0;
   size_t pictureUploads_ = 0;
