@@ -31,7 +31,7 @@ constexpr int kW = 1080, kH = 1920;
 
 // Draws every frame the way the window does: into a kept target, only what changed.
 struct KeptFrame {
-  engine::sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)};
+  engine::sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, engine::sdl::kCanvasFormat)};
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
   engine::DrawList list;
   std::unique_ptr<engine::DrawListBuilder> builder;
@@ -130,7 +130,10 @@ TEST(CachedDrawing, EverySceneKeptFrameEqualsTheFrameDrawnFromScratch) {
 
     engine::sdl::SurfacePtr scratch = engine::sdl::RenderOffscreen(runtime);
     ASSERT_TRUE(scratch);
-    const Difference d = Compare(*kept.surface, *scratch);
+    // The kept canvas is in the window's format; the screenshot in RGBA32.
+    engine::sdl::SurfacePtr keptRgba(SDL_ConvertSurfaceFormat(kept.surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(keptRgba);
+    const Difference d = Compare(*keptRgba, *scratch);
     // A few edge pixels at most (a label's trail left behind would be hundreds); blending a
     // colour by copying may round a channel by one.
     EXPECT_LE(d.differing, 2e-5) << "mean difference " << d.mean;

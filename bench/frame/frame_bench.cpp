@@ -122,7 +122,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
 
   auto fonts = engine::sdl::FontSet::Shared();
   if (!fonts) return 1;
-  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32));
+  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, engine::sdl::kCanvasFormat));
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
   if (!renderer) {
     std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());

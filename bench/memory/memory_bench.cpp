@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path shots = std::filesystem::temp_directory_path() / "memory_bench_shots";
   std::filesystem::create_directories(shots);
 
-  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32));
+  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, engine::sdl::kCanvasFormat));
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
   if (!renderer) {
     std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());

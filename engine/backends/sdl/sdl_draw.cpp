@@ -108,7 +108,7 @@ void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
       }
     }
     ColourTile& fresh = tiles_[rgba];
-    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kTileSize, kTileSize);
+    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kTileSize, kTileSize);
     if (!fresh.texture) {
       tiles_.erase(rgba);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -116,10 +116,12 @@ void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
       SDL_RenderFillRect(renderer_, &r);
       return;
     }
-    // Pixels in memory order R, G, B, A: the little-endian word 0xAABBGGRR.
-    std::vector<uint32_t> pixels(static_cast<size_t>(kTileSize) * kTileSize, rgba);
+    // No alpha channel: the renderer blends a constant alpha two pixels at a time.
+    const uint32_t xrgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    std::vector<uint32_t> pixels(static_cast<size_t>(kTileSize) * kTileSize, xrgb);
     SDL_UpdateTexture(fresh.texture, nullptr, pixels.data(), kTileSize * 4);
     SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(fresh.texture, c.a);
   }
   ColourTile& use = tiles_[rgba];
   use.lastUsed = frame_;
@@ -186,7 +188,7 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   if (fresh || seen->second == frame_) return nullptr;
   seen->second = frame_;
 
-  SDL_Texture* shape = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, ht);
+  SDL_Texture* shape = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, ht);
   if (!shape) return nullptr;
   Flush();
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -319,7 +321,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
         e.lastUsed = frame_;
         return e.texture;
       }
-  SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* scaled = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!scaled) return nullptr;
   Flush();
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);

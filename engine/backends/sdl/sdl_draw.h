@@ -164,6 +164,10 @@ class DrawListRenderer {
   RectF clipNow_;
 };
 
+// The pixel format to keep a drawn canvas in on the software path: it blends textures and
+// colours several times faster into this format than into RGBA32.
+inline constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // Keeps the last frame's list and tells what a new frame must draw: nothing when its list is the
 // same, else the areas where it differs (or the whole screen).
 class FramePainter {

@@ -178,7 +178,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
       if (canvas && (canvasW != vw || canvasH != vh)) dropCanvas();
       if (!canvas && vw > 0 && vh > 0) {
-        canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, vw, vh);
+        canvas = SDL_CreateTexture(renderer, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, vw, vh);
         canvasW = vw;
         canvasH = vh;
         painter.Invalidate();
