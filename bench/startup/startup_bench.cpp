@@ -1,6 +1,7 @@
 // Launches idiom-arcade in a window (the dummy video driver when there is no display) with a
 // fresh data folder, once per run, and times launch to the window's "First frame shown" line,
-// and launch to exit (one frame). Reports the median and the worst of the runs.
+// and launch to exit (one frame). Reports the median and the worst of the runs; --timeline also
+// shows when each of the last run's log lines arrived, to see where the time goes.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 
 struct Run {
   double firstFrameMs = -1, exitMs = -1;
+  std::vector<std::pair<double, std::string>> lines;  // what the program said, and when
 };
 
 Run LaunchOnce(const char* exe, const std::filesystem::path& dataDir) {
@@ -44,8 +46,11 @@ Run LaunchOnce(const char* exe, const std::filesystem::path& dataDir) {
   std::string seen;
   char buf[4096];
   ssize_t n;
+  size_t lineStart = 0;
   while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) {
     seen.append(buf, static_cast<size_t>(n));
+    for (size_t end; (end = seen.find('\n', lineStart)) != std::string::npos; lineStart = end + 1)
+      run.lines.emplace_back(Ms(start, Clock::now()), seen.substr(lineStart, end - lineStart));
     if (run.firstFrameMs < 0 && seen.find("First frame shown") != std::string::npos) run.firstFrameMs = Ms(start, Clock::now());
   }
   close(pipeFds[0]);
@@ -65,14 +70,17 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int runs = 10;
+  bool timeline = false;
   const char* exe = IDIOM_ARCADE_EXE;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--timeline") == 0) {
+      timeline = true;
     } else if (std::strcmp(argv[i], "--exe") == 0 && i + 1 < argc) {
       exe = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: startup_bench [--runs N] [--exe PROGRAM]\n");
+      std::fprintf(stderr, "usage: startup_bench [--runs N] [--exe PROGRAM] [--timeline]\n");
       return 2;
     }
   }
@@ -87,6 +95,10 @@ int main(int argc, char** argv) {
     Run r = LaunchOnce(exe, dir);
     if (r.firstFrameMs < 0) return 1;
     first.push_back(r.firstFrameMs);
+    if (timeline && i == runs - 1) {
+      std::printf("when the last run's log lines arrived (ms after launch):\n");
+      for (auto& [ms, line] : r.lines) std::printf("  %7.1f  %s\n", ms, line.c_str());
+    }
     exits.push_back(r.exitMs);
   }
   std::filesystem::remove_all(base);
