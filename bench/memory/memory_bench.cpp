@@ -4,6 +4,7 @@
 // a different one each round. After each round it reports the resident memory, and at the end
 // the growth from round 2 to the last.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,13 +48,16 @@ void OpenPuzzle(engine::testing::Driver& app, int round) {
 
 int main(int argc, char** argv) {
   int rounds = 20, frames = 20;
+  bool trim = false;  // hand freed heap back after each round: tells growth from memory kept free
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::max(2, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--trim") == 0) {
+      trim = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: memory_bench [--rounds N] [--frames N]\n");
+      std::fprintf(stderr, "usage: memory_bench [--rounds N] [--frames N] [--trim]\n");
       return 2;
     }
   }
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
         app.Frames(frames);
         engine::sdl::SaveScreenshot(runtime, shots / "shot.png");
       }
+      if (trim) malloc_trim(0);
       resident.push_back(ResidentMiB());
       std::printf("| %d | %.1f | %zu | %.1f | %.1f |\n", round, resident.back(), engine::sdl::FontSet::Shared()->openFonts(),
                   static_cast<double>(drawer.textBytes()) / (1 << 20), static_cast<double>(drawer.shapeBytes()) / (1 << 20));
