@@ -2,9 +2,11 @@
 // loaded, stepped for a while with every frame drawn by the software renderer (one drawer for the
 // whole run, as the window keeps one), and saved as a screenshot. The crossword opens a puzzle,
 // a different one each round. After each round it reports the resident memory, and at the end
-// the growth from round 2 to the last.
+// the growth from round 2 to the last. Like the window, it hands freed memory back after each
+// scene change.
 #include <SDL.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
   engine::Runtime& runtime = app.runtime();
   arcade::RegisterAllScenes(runtime);
   const std::vector<std::string> scenes = runtime.scenes().Names();
-  const std::filesystem::path shots = std::filesystem::temp_directory_path() / "memory_bench_shots";
+  const std::filesystem::path shots =
+      std::filesystem::temp_directory_path() / ("memory_bench_shots_" + std::to_string(getpid()));
   std::filesystem::create_directories(shots);
 
   engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, engine::sdl::kCanvasFormat));
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
       for (const std::string& scene : scenes) {
         if (!runtime.LoadScene(scene)) continue;
         app.Frames(2);
+        engine::sdl::ReleaseFreedMemory();  // as the window does after a scene change
         if (scene == "Main") OpenPuzzle(app, round);
         app.Frames(frames);
         engine::sdl::SaveScreenshot(runtime, shots / "shot.png");
@@ -107,7 +111,8 @@ int main(int argc, char** argv) {
     runtime.SetDrawHook({});
   }
   SDL_DestroyRenderer(renderer);
-  std::filesystem::remove_all(shots);
+  std::error_code ignored;
+  std::filesystem::remove_all(shots, ignored);
   const double second = resident[1], last = resident.back();
   std::printf("growth from round 2 to round %d: %.1f%% (%.1f -> %.1f MiB)\n", rounds, 100.0 * (last - second) / second,
               second, last);

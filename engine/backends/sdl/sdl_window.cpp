@@ -1,6 +1,9 @@
 // The window: opening it, the frame loop, resizing, the simulated safe area, and the services
 // (font-backed text measuring, sound) the window backend installs.
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +110,12 @@ void InstallServices(RuntimeServices& services, bool withAudio) {
     services.audio = std::move(audio);
   else if (!services.audio)
     services.audio = std::make_shared<NullAudioDevice>();
+}
+
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 std::shared_ptr<TextMeasurer> MakeTextMeasurer() {
@@ -220,6 +229,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     bool open = true;
     bool shownFirst = false;
     int stillFrames = 0;
+    std::string sceneShown = runtime.activeSceneName();
     auto handle = [&](const SDL_Event& e) {
       if (e.type == SDL_QUIT) open = false;
       if (e.type == SDL_WINDOWEVENT) {
@@ -246,6 +256,10 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       runtime.Step(std::min(dt, kMaxFrameSeconds));
+      if (runtime.activeSceneName() != sceneShown) {
+        sceneShown = runtime.activeSceneName();
+        ReleaseFreedMemory();
+      }
       mapper.PlaceTextInput();
       runtime.input().BeginFrame();
       const bool presented = presentDue;
