@@ -5,7 +5,10 @@
 //   layout  - the layout hooks
 //   drawing - building the draw list and rasterising it
 // and reports the median and 99th percentile of each as a share of 16.7 ms, with the objects
-// created per frame.
+// created per frame. Every scene runs three ways:
+//   still     - nothing changes but what the scene animates by itself
+//   animated  - one label moves a few pixels every frame
+//   full      - everything on the screen moves every frame (as a screen change does)
 #include "games/crossword/game/crossword_controller.h"
 #include "games/crossword/scene/main_scene.h"
 #include "games/jumbla/jumbla_scenes.h"
@@ -28,7 +31,11 @@
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -47,8 +54,11 @@ struct Timings {
   std::vector<double> update, layout, drawing, drawList, raster, total;
 };
 
-void Report(const char* scene, const Timings& t, double objectsPerFrame, int frames) {
-  std::printf("scene %s: %d frames at 1080x1920, software renderer\n", scene, frames);
+enum class Change { Still, Animated, Full };
+const char* ChangeName(Change c) { return c == Change::Still ? "still" : c == Change::Animated ? "animated" : "full"; }
+
+void Report(const char* scene, Change change, const Timings& t, double objectsPerFrame, int frames) {
+  std::printf("scene %s, %s: %d frames at 1080x1920, software renderer\n", scene, ChangeName(change), frames);
   std::printf("  %-8s %10s %10s %12s %12s\n", "phase", "median ms", "p99 ms", "median/16.7", "p99/16.7");
   auto row = [](const char* name, const std::vector<double>& v) {
     double med = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
@@ -63,6 +73,13 @@ void Report(const char* scene, const Timings& t, double objectsPerFrame, int fra
   std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
 }
 
+struct SummaryRow {
+  std::string scene;
+  Change change;
+  double drawingP99, frameP99;
+};
+std::vector<SummaryRow> summary;
+
 // A scene to measure: how to register it, and what to do once it is loaded (open a puzzle...).
 struct BenchScene {
   const char* label;
@@ -71,7 +88,27 @@ struct BenchScene {
   void (*prepare)(engine::testing::Driver&);
 };
 
-int RunScene(const BenchScene& what, int frames) {
+// The first label on the screen: the one element the animated run moves.
+engine::SceneObject* FirstShownLabel(engine::Runtime& runtime) {
+  const engine::RectF screen{0, 0, static_cast<float>(runtime.screen().width), static_cast<float>(runtime.screen().height)};
+  for (engine::Label* label : runtime.FindComponents<engine::Label>()) {
+    if (!label->IsLive() || label->text.empty()) continue;
+    const engine::RectF r = label->object().rect().ScreenRect().Intersect(screen);
+    if (r.width > 0 && r.height > 0) return &label->object();
+  }
+  return nullptr;
+}
+
+// Moves what the run changes before frame `i`: back and forth, so the scene stays in place.
+void ApplyChange(engine::Runtime& runtime, Change change, engine::SceneObject* animated, int i) {
+  const float step = (i % 2 == 0) ? 3.f : -3.f;
+  if (change == Change::Animated && animated) animated->rect().anchoredPosition.x += step;
+  if (change == Change::Full)
+    for (engine::SceneObject* canvas : engine::CanvasesInDrawOrder(runtime))
+      for (size_t c = 0; c < canvas->ChildCount(); ++c) canvas->Child(c)->rect().anchoredPosition.y += step;
+}
+
+int RunScene(const BenchScene& what, Change change, int frames) {
   const char* scene = what.label;
   engine::HeadlessOptions options;
   options.screenWidth = 1080;
@@ -85,7 +122,7 @@ int RunScene(const BenchScene& what, int frames) {
 
   auto fonts = engine::sdl::FontSet::Shared();
   if (!fonts) return 1;
-  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32));
+  engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, engine::sdl::kCanvasFormat));
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
   if (!renderer) {
     std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
@@ -96,22 +133,26 @@ int RunScene(const BenchScene& what, int frames) {
     engine::sdl::TtfTextMeasurer measurer(fonts);
     engine::DrawListBuilder builder(measurer);
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
+    engine::sdl::FramePainter painter;
     engine::DrawList list;
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
     runtime.SetDrawHook([&] {
       drawStart = Clock::now();
-      SDL_SetRenderDrawColor(renderer, 240, 236, 228, 255);
-      SDL_RenderClear(renderer);
       builder.Build(runtime, list);
       built = Clock::now();
-      drawer.Draw(list, 1920);
+      // As the window draws: nothing when the list is unchanged, else the changed areas (the
+      // surface keeps the last frame).
+      const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
+      if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
       drawEnd = Clock::now();
     });
     const int warmUp = 30;
     for (int i = 0; i < warmUp; ++i) app.Frame();
+    engine::SceneObject* animated = FirstShownLabel(runtime);
     const size_t objectsBefore = runtime.objectsCreated();
     for (int i = 0; i < frames; ++i) {
+      ApplyChange(runtime, change, animated, i);
       start = Clock::now();
       app.Frame();
       const Clock::time_point end = Clock::now();
@@ -123,9 +164,13 @@ int RunScene(const BenchScene& what, int frames) {
       t.total.push_back(Ms(start, end));
     }
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
-    Report(scene, t, perFrame, frames);
-    std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu\n", list.commands.size(),
-                drawer.textRenders(), drawer.pictureUploads());
+    Report(scene, change, t, perFrame, frames);
+    summary.push_back({scene, change, Percentile(t.drawing, 0.99) / kBudgetMs, Percentile(t.total, 0.99) / kBudgetMs});
+    std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
+                list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
+                static_cast<double>(drawer.shapeBytes()) / (1 << 20));
+    std::printf("  frames unchanged: %zu, drawn in part: %zu, drawn whole: %zu\n", painter.unchangedFrames(),
+                painter.partialFrames(), painter.fullFrames());
     runtime.SetDrawHook({});
   }
   SDL_DestroyRenderer(renderer);
@@ -144,11 +189,14 @@ void OpenFirstPuzzle(engine::testing::Driver& app) {
 
 int main(int argc, char** argv) {
   int frames = 300;
+  std::string only;  // a part of the scene names to run
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME]\n");
       return 2;
     }
   }
@@ -162,6 +210,11 @@ int main(int argc, char** argv) {
       {"start menu", "Tebo_StartMenu", Menus::RegisterMenuScenes, nullptr},
   };
   int failures = 0;
-  for (const BenchScene& s : scenes) failures += RunScene(s, frames);
+  for (const BenchScene& s : scenes)
+    if (std::string(s.label).find(only) != std::string::npos)
+      for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+  std::printf("\n| scene | change | drawing p99 / 16.7 ms | frame p99 / 16.7 ms |\n|---|---|---|---|\n");
+  for (const SummaryRow& r : summary)
+    std::printf("| %s | %s | %.3f | %.3f |\n", r.scene.c_str(), ChangeName(r.change), r.drawingP99, r.frameP99);
   return failures == 0 ? 0 : 1;
 }

@@ -128,23 +128,56 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
 }
 
+DrawListBuilder::Kind DrawListBuilder::KindOf(const Component& c) {
+  // Worked out once per component type: the walk asks for every component of every object
+  // each frame, and a dynamic cast costs far more than this lookup.
+  auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)), Kind::Other);
+  if (!fresh) return it->second;
+  Kind& k = it->second;
+  if (dynamic_cast<const GroupFader*>(&c)) k = Kind::Fader;
+  else if (dynamic_cast<const Button*>(&c)) k = Kind::Button;
+  else if (dynamic_cast<const ClipRect*>(&c)) k = Kind::Clip;
+  else if (dynamic_cast<const Material*>(&c)) k = Kind::Material;
+  else if (dynamic_cast<const Image*>(&c)) k = Kind::Image;
+  else if (dynamic_cast<const Label*>(&c)) k = Kind::Label;
+  else if (dynamic_cast<const MeshGraphic*>(&c)) k = Kind::Mesh;
+  else if (dynamic_cast<const Graphic*>(&c)) k = Kind::Graphic;
+  return k;
+}
+
 void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawList& out) {
   if (!o.activeSelf() || o.IsDestroying()) return;
   Walk walk = parentWalk;
   const ClipRect* clipRect = nullptr;
+  const Material* material = nullptr;  // the object's first, switched on or not
+  const Image* firstImage = nullptr;
   bool hasGraphic = false;
   for (auto& c : o.components()) {
+    const Kind kind = KindOf(*c);
+    if (kind == Kind::Material && !material) material = static_cast<const Material*>(c.get());
+    if (kind == Kind::Image && !firstImage) firstImage = static_cast<const Image*>(c.get());
+  }
+  for (auto& c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* f = dynamic_cast<const GroupFader*>(c.get())) {
-      walk.alpha = f->ignoreParentGroups ? f->alpha : walk.alpha * f->alpha;
-    } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
-      const Graphic* target = b->targetGraphic.get();
-      if (!target) target = o.GetComponent<Image>();
-      if (target) (*walk.tints)[target] = b->CurrentTint();
-    } else if (auto* clip = dynamic_cast<const ClipRect*>(c.get())) {
-      clipRect = clip;
-    } else if (dynamic_cast<const Graphic*>(c.get())) {
-      hasGraphic = true;
+    switch (KindOf(*c)) {
+      case Kind::Fader: {
+        auto* f = static_cast<const GroupFader*>(c.get());
+        walk.alpha = f->ignoreParentGroups ? f->alpha : walk.alpha * f->alpha;
+        break;
+      }
+      case Kind::Button: {
+        auto* b = static_cast<const Button*>(c.get());
+        const Graphic* target = b->targetGraphic.get();
+        if (!target) target = firstImage;
+        if (target) (*walk.tints)[target] = b->CurrentTint();
+        break;
+      }
+      case Kind::Clip: clipRect = static_cast<const ClipRect*>(c.get()); break;
+      case Kind::Image:
+      case Kind::Label:
+      case Kind::Mesh:
+      case Kind::Graphic: hasGraphic = true; break;
+      default: break;
     }
   }
   if (hasGraphic && walk.alpha > 0) {
@@ -156,21 +189,22 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   if (hasGraphic && walk.alpha > 0) {
     const Affine2D toScreen = ScreenTransform(o, walk.canvasScale);
     const float pixelScale = toScreen.ScaleY();
-    const Material* material = o.GetComponent<Material>();
     for (auto& c : o.components()) {
-      auto* g = dynamic_cast<const Graphic*>(c.get());
-      if (!g || !c->enabled()) continue;
+      const Kind kind = KindOf(*c);
+      if (kind != Kind::Image && kind != Kind::Label && kind != Kind::Mesh && kind != Kind::Graphic) continue;
+      if (!c->enabled()) continue;
+      auto* g = static_cast<const Graphic*>(c.get());
       Color color = g->color;
       if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
       if (material && material->enabled()) color = color * material->color;
       color.a *= walk.alpha;
       if (color.a <= 0) continue;
-      if (auto* image = dynamic_cast<const Image*>(g))
-        AddImage(*image, toScreen, color, pixelScale, walk, out);
-      else if (auto* label = dynamic_cast<const Label*>(g))
-        AddLabel(*label, toScreen, color, pixelScale, walk, out);
-      else if (auto* mesh = dynamic_cast<const MeshGraphic*>(g))
-        AddMesh(*mesh, toScreen, color, walk, out);
+      if (kind == Kind::Image)
+        AddImage(*static_cast<const Image*>(g), toScreen, color, pixelScale, walk, out);
+      else if (kind == Kind::Label)
+        AddLabel(*static_cast<const Label*>(g), toScreen, color, pixelScale, walk, out);
+      else if (kind == Kind::Mesh)
+        AddMesh(*static_cast<const MeshGraphic*>(g), toScreen, color, walk, out);
     }
   }
   if (clipRect) {

@@ -11,6 +11,7 @@
 // lines (rendering each line with its font at the given pixel size).
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +26,7 @@ namespace engine {
 
 class Runtime;
 class SceneObject;
+class Component;
 class TextMeasurer;
 class Image;
 struct Affine2D;
@@ -75,6 +77,10 @@ class DrawListBuilder {
 
  private:
   struct Walk;
+  // What the walk does with a component, by its type.
+  enum class Kind : uint8_t { Other, Fader, Button, Clip, Material, Image, Label, Mesh, Graphic };
+  Kind KindOf(const Component& c);
+  std::unordered_map<std::type_index, Kind> kinds_;
   void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
   struct LayoutKey {
     Text text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -133,11 +134,24 @@ std::shared_ptr<Picture> FromRecipe(std::string_view recipe, int size) {
 }
 
 std::shared_ptr<Picture> Shared(std::string_view recipe, int size) {
-  static std::map<std::pair<std::string, int>, std::shared_ptr<Picture>> cache;
+  // Held while something shows them; the most recently asked are kept a while longer, so a
+  // scene built again does not paint its pictures again.
+  constexpr size_t kKeptRecent = 64;
+  static std::map<std::pair<std::string, int>, std::weak_ptr<Picture>> cache;
+  static std::deque<std::shared_ptr<Picture>> recent;
   auto key = std::make_pair(std::string(recipe), size);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  auto picture = FromRecipe(recipe, size);
-  if (picture) cache.emplace(std::move(key), picture);
+  std::shared_ptr<Picture> picture;
+  if (auto it = cache.find(key); it != cache.end()) picture = it->second.lock();
+  if (!picture) {
+    picture = FromRecipe(recipe, size);
+    if (!picture) return nullptr;
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    cache[std::move(key)] = picture;
+  }
+  if (std::find(recent.begin(), recent.end(), picture) == recent.end()) {
+    recent.push_back(picture);
+    if (recent.size() > kKeptRecent) recent.pop_front();
+  }
   return picture;
 }
 

@@ -43,8 +43,9 @@ std::shared_ptr<Picture> FromRecipe(std::string_view recipe, int size = kDefault
 std::vector<std::string> RecipeParts(std::string_view recipe);
 
 // One shared picture per (recipe, size), drawn on first use (pictures never change once drawn,
-// so scenes built many times share them; never draw into a shared one). Same failures as
-// FromRecipe. Main thread only.
+// so scenes built many times share them; never draw into a shared one). Kept while in use and
+// for the 64 most recently asked; others are let go and drawn again when asked. Same failures
+// as FromRecipe. Main thread only.
 std::shared_ptr<Picture> Shared(std::string_view recipe, int size = kDefaultSize);
 
 }  // namespace engine::pictures

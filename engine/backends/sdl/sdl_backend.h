@@ -46,6 +46,11 @@ RectF PortraitViewport(int windowW, int windowH);
 // The colour of the bars beside a letterboxed canvas.
 inline constexpr Color kLetterboxColor{0.11f, 0.11f, 0.12f, 1};
 
+// Hands heap memory freed by a scene that went back to the system. The allocator keeps what
+// was freed for reuse, so without this the resident size creeps up scene after scene; the
+// window calls it after each scene change (a few milliseconds, once).
+void ReleaseFreedMemory();
+
 // Draws the current scene tree with the software renderer into a PNG of the runtime's screen size.
 bool SaveScreenshot(Runtime& runtime, const std::filesystem::path& file);
 

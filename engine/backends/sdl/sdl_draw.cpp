@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -14,6 +15,31 @@ namespace engine::sdl {
 namespace {
 constexpr uint64_t kKeepUnusedTextFrames = 300;
 constexpr size_t kMaxCachedTexts = 4000;
+constexpr size_t kDefaultTextBytes = size_t{24} << 20;
+constexpr size_t kDefaultShapeBytes = size_t{48} << 20;
+constexpr int kMostShapeVertices = 1024;
+constexpr int kTileSize = 256;
+constexpr size_t kMostColourTiles = 16;
+
+size_t TextureBytes(SDL_Texture* t) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+size_t HashWords(const std::vector<float>& words) {
+  uint64_t h = 1469598103934665603ull;
+  for (float f : words) h = (h ^ std::bit_cast<uint32_t>(f)) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+bool SameWords(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) {
+           return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+         });
+}
+
+float Word(uint64_t v, int half) { return std::bit_cast<float>(static_cast<uint32_t>(half ? v >> 32 : v)); }
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
@@ -55,11 +81,278 @@ size_t DrawListRenderer::TextKeyHash::operator()(const TextKeyView& k) const {
 }
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)) {}
+    : renderer_(renderer), fonts_(std::move(fonts)), textLimit_(kDefaultTextBytes), shapeLimit_(kDefaultShapeBytes) {
+  canTarget_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+}
 
 DrawListRenderer::~DrawListRenderer() {
   for (auto& [key, entry] : pictures_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  for (auto& [hash, entries] : shapes_)
+    for (ShapeEntry& e : entries)
+      if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [rgba, tile] : tiles_) SDL_DestroyTexture(tile.texture);
+}
+
+void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
+  const uint32_t rgba = (uint32_t{c.a} << 24) | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
+  ColourTile& tile = tiles_[rgba];
+  if (!tile.texture) {
+    if (tiles_.size() > kMostColourTiles) {
+      auto oldest = tiles_.end();
+      for (auto it = tiles_.begin(); it != tiles_.end(); ++it)
+        if (it->second.texture && (oldest == tiles_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
+      if (oldest != tiles_.end()) {
+        SDL_DestroyTexture(oldest->second.texture);
+        tiles_.erase(oldest);
+      }
+    }
+    ColourTile& fresh = tiles_[rgba];
+    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kTileSize, kTileSize);
+    if (!fresh.texture) {
+      tiles_.erase(rgba);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &r);
+      return;
+    }
+    // No alpha channel: the renderer blends a constant alpha two pixels at a time.
+    const uint32_t xrgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    std::vector<uint32_t> pixels(static_cast<size_t>(kTileSize) * kTileSize, xrgb);
+    SDL_UpdateTexture(fresh.texture, nullptr, pixels.data(), kTileSize * 4);
+    SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(fresh.texture, c.a);
+  }
+  ColourTile& use = tiles_[rgba];
+  use.lastUsed = frame_;
+  for (int y = r.y; y < r.y + r.h; y += kTileSize)
+    for (int x = r.x; x < r.x + r.w; x += kTileSize) {
+      const int w = std::min(kTileSize, r.x + r.w - x), h = std::min(kTileSize, r.y + r.h - y);
+      const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
+      SDL_RenderCopy(renderer_, use.texture, &from, &to);
+    }
+}
+
+void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
+  textLimit_ = textBytes;
+  shapeLimit_ = shapeBytes;
+  DropUnused();
+}
+
+const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& cmd,
+                                                               SDL_Texture* texture, float h, SDL_Rect& dst) {
+  if (!cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return nullptr;
+  auto first = list.indices.begin() + cmd.firstIndex;
+  auto last = first + cmd.indexCount;
+  const int lo = *std::min_element(first, last), hi = *std::max_element(first, last);
+  if (hi - lo + 1 > kMostShapeVertices) return nullptr;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int v = lo; v <= hi; ++v) {
+    const Vec2 p = list.vertices[static_cast<size_t>(v)].position;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, h - p.y);
+    y1 = std::max(y1, h - p.y);
+  }
+  const float ox = std::floor(x0), oy = std::floor(y0);
+  const int w = static_cast<int>(std::ceil(x1) - ox) + 1, ht = static_cast<int>(std::ceil(y1) - oy) + 1;
+  if (w <= 0 || ht <= 0 || w > 4096 || ht > 4096) return nullptr;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(ht) * 4;
+  if (bytes > shapeLimit_ / 4) return nullptr;
+  const bool text = cmd.kind == DrawCommand::Kind::TextLine;
+  std::vector<float>& key = keyScratch_;
+  key.clear();
+  const uint64_t textureBits = reinterpret_cast<uintptr_t>(texture);
+  const uint64_t version = cmd.picture ? cmd.picture->version() : 0;
+  key.insert(key.end(), {Word(textureBits, 0), Word(textureBits, 1), Word(version, 0), Word(version, 1),
+                         std::bit_cast<float>(cmd.indexCount)});
+  for (int v = lo; v <= hi; ++v) {
+    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
+    const Color c = text ? Color(1, 1, 1, d.color.a) : d.color;
+    const uint32_t rgba = (uint32_t{Channel(c.r)} << 24) | (uint32_t{Channel(c.g)} << 16) | (uint32_t{Channel(c.b)} << 8) |
+                          Channel(c.a);
+    key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
+  }
+  for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
+  const size_t hash = HashWords(key);
+  dst = {static_cast<int>(ox), static_cast<int>(oy), w, ht};
+  auto found = shapes_.find(hash);
+  if (found != shapes_.end())
+    for (ShapeEntry& e : found->second)
+      if (SameWords(e.key, key) && (!e.picture || !e.pictureAlive.expired())) {
+        e.lastUsed = frame_;
+        return &e;
+      }
+  // Only what is drawn alike in two frames is worth a texture.
+  auto [seen, fresh] = shapesSeen_.try_emplace(hash, frame_);
+  if (fresh || seen->second == frame_) return nullptr;
+  seen->second = frame_;
+
+  SDL_Texture* shape = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, ht);
+  if (!shape) return nullptr;
+  Flush();
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, shape) != 0) {
+    SDL_DestroyTexture(shape);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(static_cast<size_t>(hi - lo + 1));
+  for (int v = lo; v <= hi; ++v) {
+    const size_t at = 5 + static_cast<size_t>(v - lo) * 5;
+    const uint32_t rgba = std::bit_cast<uint32_t>(key[at + 4]);
+    verts.push_back(SDL_Vertex{SDL_FPoint{key[at], key[at + 1]},
+                               SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                                         static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)},
+                               SDL_FPoint{key[at + 2], key[at + 3]}});
+  }
+  std::vector<int> idx;
+  idx.reserve(static_cast<size_t>(cmd.indexCount));
+  for (auto it = first; it != last; ++it) idx.push_back(*it - lo);
+  // The texture's own colours land in the shape unblended; the shape is blended when copied.
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
+  if (texture) SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  clipKnown_ = false;
+  SDL_SetTextureBlendMode(shape, SDL_BLENDMODE_BLEND);
+  ShapeEntry entry;
+  entry.key = key;
+  if (cmd.picture) {
+    entry.picture = cmd.picture.get();
+    entry.pictureAlive = cmd.picture;
+  }
+  entry.bytes = bytes;
+  const bool plain = !texture && std::all_of(verts.begin(), verts.end(), [&](const SDL_Vertex& v) {
+    return v.color.r == verts[0].color.r && v.color.g == verts[0].color.g && v.color.b == verts[0].color.b &&
+           v.color.a == verts[0].color.a;
+  });
+  if (plain && verts[0].color.a > 0) {
+    // The pixels it covers, row by row; rows alike are one rectangle.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(ht));
+    SDL_SetRenderTarget(renderer_, shape);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    std::vector<std::pair<int, int>> spans, above;
+    std::vector<size_t> open;  // rects growing downwards, one per span of the last row
+    auto covered = [&](int x, int y) { return (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) != 0; };
+    for (int y = 0; read && y < ht && entry.rects.size() <= 4096; ++y) {
+      spans.clear();
+      for (int x = 0; x < w;) {
+        if (!covered(x, y)) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < w && covered(end, y)) ++end;
+        spans.emplace_back(x, end);
+        x = end;
+      }
+      if (spans == above) {
+        for (size_t r : open) ++entry.rects[r].h;
+        continue;
+      }
+      open.clear();
+      for (auto [from, to] : spans) {
+        open.push_back(entry.rects.size());
+        entry.rects.push_back({from, y, to - from, 1});
+      }
+      above = spans;
+    }
+    if (read && entry.rects.size() <= 4096) {
+      SDL_DestroyTexture(shape);
+      shape = nullptr;
+      entry.colour = verts[0].color;
+      entry.bytes = entry.rects.size() * sizeof(SDL_Rect) + 64;
+    } else {
+      entry.rects.clear();
+    }
+    clipKnown_ = false;
+  }
+  entry.texture = shape;
+  entry.lastUsed = frame_;
+  shapeBytes_ += entry.bytes;
+  ++shapesDrawn_;
+  auto& entries = shapes_[hash];
+  entries.push_back(std::move(entry));
+  return &entries.back();
+}
+
+void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst) {
+  if (shape.texture) {
+    SDL_SetTextureColorMod(shape.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(shape.texture, 255);
+    SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
+    return;
+  }
+  rectScratch_.assign(shape.rects.begin(), shape.rects.end());
+  for (SDL_Rect& r : rectScratch_) {
+    r.x += dst.x;
+    r.y += dst.y;
+  }
+  if (shape.colour.a < 255) {
+    for (const SDL_Rect& r : rectScratch_) FillBlended(r, shape.colour);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a);
+  SDL_RenderFillRects(renderer_, rectScratch_.data(), static_cast<int>(rectScratch_.size()));
+}
+
+SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h) {
+  if (!cacheShapes_ || !canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (bytes > shapeLimit_ / 4) return nullptr;
+  const uint64_t version = picture->version();
+  const uint64_t sourceBits = reinterpret_cast<uintptr_t>(source);
+  std::vector<float>& key = keyScratch_;
+  key.assign({Word(sourceBits, 0), Word(sourceBits, 1), Word(version, 0), Word(version, 1), std::bit_cast<float>(w),
+              std::bit_cast<float>(h), std::bit_cast<float>(picture->sampling() == Picture::Sampling::Nearest ? 1 : 0)});
+  const size_t hash = HashWords(key);
+  auto found = shapes_.find(hash);
+  if (found != shapes_.end())
+    for (ShapeEntry& e : found->second)
+      if (SameWords(e.key, key) && !e.pictureAlive.expired()) {
+        e.lastUsed = frame_;
+        return e.texture;
+      }
+  SDL_Texture* scaled = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!scaled) return nullptr;
+  Flush();
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+    SDL_DestroyTexture(scaled);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  const SDL_Rect all{0, 0, w, h};
+  SDL_RenderCopy(renderer_, source, nullptr, &all);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  clipKnown_ = false;
+  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
+  ShapeEntry entry;
+  entry.key = key;
+  entry.picture = picture.get();
+  entry.pictureAlive = picture;
+  entry.texture = scaled;
+  entry.bytes = bytes;
+  entry.lastUsed = frame_;
+  shapes_[hash].push_back(std::move(entry));
+  shapeBytes_ += bytes;
+  ++shapesDrawn_;
+  return scaled;
 }
 
 SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture) {
@@ -116,12 +409,19 @@ SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++textRenders_;
+  textBytes_ += TextureBytes(texture);
   texts_.emplace(TextKey{Text(line.text), line.fontPixels, line.bold, rgb}, TextTexture{texture, frame_});
   return texture;
 }
 
-void DrawListRenderer::SetClip(bool clipped, const RectF& c) {
-  if (clipped == clipSet_ && (!clipped || c == clipNow_)) return;
+void DrawListRenderer::SetClip(bool clipped, const RectF& clip) {
+  RectF c = clip;
+  if (area_) {
+    c = clipped ? clip.Intersect(*area_) : *area_;
+    clipped = true;
+  }
+  if (clipKnown_ && clipped == clipSet_ && (!clipped || c == clipNow_)) return;
+  clipKnown_ = true;
   clipSet_ = clipped;
   clipNow_ = c;
   if (!clipped) {
@@ -169,18 +469,24 @@ void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const Draw
   SDL_RenderSetViewport(renderer, nullptr);
 }
 
-void DrawListRenderer::Draw(const DrawList& list, int targetHeight) {
+void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF* area) {
   ++frame_;
   targetHeight_ = targetHeight;
+  area_ = area;
   batch_ = {};
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipSet_ = false;
+  clipKnown_ = true;
   vertices_.clear();
   indices_.clear();
   const float h = static_cast<float>(targetHeight);
   for (const DrawCommand& cmd : list.commands) {
     if (cmd.indexCount <= 0) continue;
     if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
+    if (area) {
+      const RectF b = CommandBounds(list, cmd).Intersect(*area);
+      if (b.width <= 0 || b.height <= 0) continue;
+    }
     SDL_Texture* texture = nullptr;
     const bool text = cmd.kind == DrawCommand::Kind::TextLine;
     if (text) {
@@ -196,14 +502,36 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight) {
       SetClip(cmd.clipped, cmd.clip);
       if (text) color = {1, 1, 1, color.a};  // the line is rendered in its colour already
       if (texture) {
-        SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-        SDL_SetTextureAlphaMod(texture, Channel(color.a));
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        // A picture shown at another size is scaled once (the renderer truncates as below).
+        const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+        SDL_Texture* scaled = nullptr;
+        if (!text && (iw != cmd.picture->width() || ih != cmd.picture->height()))
+          scaled = ScaledPicture(cmd.picture, texture, iw, ih);
+        SDL_Texture* shown = scaled ? scaled : texture;
+        SDL_SetTextureColorMod(shown, Channel(color.r), Channel(color.g), Channel(color.b));
+        SDL_SetTextureAlphaMod(shown, Channel(color.a));
+        if (scaled) {
+          const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+          SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+        } else {
+          SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        }
+      } else if (color.a < 1 && cacheShapes_) {
+        // The renderer truncates a float rectangle so; the tiles land on the same pixels.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        FillBlended(at, SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
         SDL_RenderFillRectF(renderer_, &dst);
       }
+      continue;
+    }
+    SDL_Rect shapeAt;
+    if (const ShapeEntry* shape = ShapeOf(list, cmd, texture, h, shapeAt)) {
+      Flush();
+      SetClip(cmd.clipped, cmd.clip);
+      DrawShape(*shape, shapeAt);
       continue;
     }
     if (!batch_.empty &&
@@ -230,6 +558,7 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight) {
   Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipSet_ = false;
+  area_ = nullptr;
   DropUnused();
 }
 
@@ -242,9 +571,92 @@ void DrawListRenderer::DropUnused() {
   const bool crowded = texts_.size() > kMaxCachedTexts;
   std::erase_if(texts_, [&](auto& entry) {
     bool old = crowded ? entry.second.lastUsed < frame_ : entry.second.lastUsed + kKeepUnusedTextFrames < frame_;
-    if (old) SDL_DestroyTexture(entry.second.texture);
+    if (old) {
+      textBytes_ -= std::min(textBytes_, TextureBytes(entry.second.texture));
+      SDL_DestroyTexture(entry.second.texture);
+    }
     return old;
   });
+  if (textBytes_ > textLimit_) {
+    // Least recently used first, never what this frame drew.
+    std::vector<std::pair<uint64_t, const TextKey*>> byAge;
+    for (auto& [key, entry] : texts_)
+      if (entry.lastUsed < frame_) byAge.emplace_back(entry.lastUsed, &key);
+    std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [age, key] : byAge) {
+      if (textBytes_ <= textLimit_ * 3 / 4) break;
+      auto it = texts_.find(*key);
+      textBytes_ -= std::min(textBytes_, TextureBytes(it->second.texture));
+      SDL_DestroyTexture(it->second.texture);
+      texts_.erase(it);
+    }
+  }
+  // Shapes: those of pictures gone, then the least recently used while over the limit.
+  std::vector<std::pair<uint64_t, size_t>> shapeAges;
+  for (auto& [hash, entries] : shapes_) {
+    std::erase_if(entries, [&](ShapeEntry& e) {
+      if (!e.picture || !e.pictureAlive.expired()) return false;
+      shapeBytes_ -= std::min(shapeBytes_, e.bytes);
+      if (e.texture) SDL_DestroyTexture(e.texture);
+      return true;
+    });
+    if (shapeBytes_ > shapeLimit_)
+      for (ShapeEntry& e : entries)
+        if (e.lastUsed < frame_) shapeAges.emplace_back(e.lastUsed, hash);
+  }
+  if (shapeBytes_ > shapeLimit_) {
+    std::sort(shapeAges.begin(), shapeAges.end());
+    for (auto& [age, hash] : shapeAges) {
+      if (shapeBytes_ <= shapeLimit_ * 3 / 4) break;
+      auto& entries = shapes_[hash];
+      auto it = std::find_if(entries.begin(), entries.end(), [&, a = age](const ShapeEntry& e) { return e.lastUsed == a; });
+      if (it == entries.end()) continue;
+      shapeBytes_ -= std::min(shapeBytes_, it->bytes);
+      if (it->texture) SDL_DestroyTexture(it->texture);
+      entries.erase(it);
+    }
+  }
+  std::erase_if(shapes_, [](auto& entry) { return entry.second.empty(); });
+  std::erase_if(shapesSeen_, [this](auto& entry) { return entry.second + 2 < frame_; });
+}
+
+std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, int height, bool keepsPixels) {
+  const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  if (snapshot_.empty()) {
+    ++full_;
+    return {screen};
+  }
+  std::vector<RectF> changed = snapshot_.ChangedAreas(list);
+  if (changed.empty()) {
+    ++unchanged_;
+    return {};
+  }
+  if (!keepsPixels) {
+    ++full_;
+    return {screen};
+  }
+  std::vector<RectF> areas = MergeAreas(std::move(changed), screen);
+  if (areas.size() == 1 && areas[0] == screen)
+    ++full_;
+  else
+    ++partial_;
+  return areas;
+}
+
+void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
+                         const std::vector<RectF>& areas, Color backdrop) {
+  for (const RectF& a : areas) {
+    // Whole pixels, so the cleared area and the redrawn one are the same.
+    const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
+    const RectF area{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
+    const SDL_Rect r{static_cast<int>(x0), height - static_cast<int>(y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    SDL_RenderFillRect(renderer, &r);
+    drawer.Draw(list, height, &area);
+  }
+  snapshot_.Take(list);
 }
 
 }  // namespace engine::sdl

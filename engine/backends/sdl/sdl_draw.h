@@ -2,6 +2,12 @@
 // Draws a draw list with an SDL renderer: pictures as textures (uploaded again only when their
 // version changes), text lines rendered once with SDL2_ttf and kept as textures while in use,
 // triangles through the renderer's geometry call, clip rectangles for scroll views.
+//
+// What is costly to rasterise is drawn once into a texture and copied after that: shapes drawn
+// as triangles (rounded panels, rings, filled pictures) by their exact geometry and colours, and
+// pictures shown at another size than their own by that size. Shapes are cached the second frame
+// in a row they are drawn alike, so a spinning element never fills the cache. The caches have a
+// size limit in bytes and drop what was used least recently; a picture's textures go with it.
 #include <SDL.h>
 
 #include <cstdint>
@@ -11,6 +17,7 @@
 #include <vector>
 
 #include "engine/ui/draw_list.h"
+#include "engine/ui/draw_list_diff.h"
 
 namespace engine::sdl {
 
@@ -28,13 +35,24 @@ class DrawListRenderer {
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
-  // Draws over what the target holds; `targetHeight` flips the list's bottom-left origin.
-  void Draw(const DrawList& list, int targetHeight);
+  // Draws over what the target holds; `targetHeight` flips the list's bottom-left origin. With
+  // `area` (pixels, origin bottom-left) only inside it, and only the commands that reach it.
+  void Draw(const DrawList& list, int targetHeight, const RectF* area = nullptr);
+
+  // Byte limits of the caches (defaults suit a 1080 x 1920 screen).
+  void SetCacheLimits(size_t textBytes, size_t shapeBytes);
+  // Drawing everything from scratch: no shape or scaled-picture textures (the reference the
+  // pixel tests compare the caches with).
+  void SetShapeCaching(bool on) { cacheShapes_ = on; }
 
   // Counters for tests and the benchmark.
   size_t pictureUploads() const { return pictureUploads_; }
   size_t textRenders() const { return textRenders_; }
   size_t cachedTexts() const { return texts_.size(); }
+  size_t cachedShapes() const { return shapes_.size(); }
+  size_t textBytes() const { return textBytes_; }
+  size_t shapeBytes() const { return shapeBytes_; }
+  size_t shapesDrawn() const { return shapesDrawn_; }
 
  private:
   struct PictureTexture {
@@ -49,6 +67,17 @@ class DrawListRenderer {
   };
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
   SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
+  struct ShapeEntry;
+  // A cached shape holding the command's triangles as drawn, and where it goes (`dst`); null
+  // when the command is not worth caching (yet).
+  const ShapeEntry* ShapeOf(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, float targetHeight,
+                            SDL_Rect& dst);
+  void DrawShape(const ShapeEntry& shape, const SDL_Rect& dst);
+  // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
+  // blends a texture many times faster than it blends a filled rectangle.
+  void FillBlended(const SDL_Rect& r, SDL_Color colour);
+  // The picture drawn at `w` x `h` pixels, cached.
+  SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h);
   void Flush();
   void SetClip(bool clipped, const RectF& clip);
   void DropUnused();
@@ -87,6 +116,36 @@ class DrawListRenderer {
     }
   };
   std::unordered_map<TextKey, TextTexture, TextKeyHash, TextKeyEqual> texts_;
+  size_t textBytes_ = 0, textLimit_ = 0;
+  // Shapes and scaled pictures by what they show. A key is the command's geometry relative to
+  // its whole-pixel corner (fractions kept, so the copy equals drawing it there), its colours,
+  // its texture and that texture's picture version; or a picture and a size.
+  struct ShapeEntry {
+    std::vector<float> key;
+    const Picture* picture = nullptr;  // the entry goes when this picture goes
+    std::weak_ptr<Picture> pictureAlive;
+    // A shape of one plain colour is kept as the rectangles it covers (filled far faster than
+    // a texture is blended); any other as a texture.
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Rect> rects;
+    SDL_Color colour{};
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<size_t, std::vector<ShapeEntry>> shapes_;  // by key hash
+  std::unordered_map<size_t, uint64_t> shapesSeen_;             // key hash -> frame last seen
+  size_t shapeBytes_ = 0, shapeLimit_ = 0;
+  size_t shapesDrawn_ = 0;
+  bool cacheShapes_ = true;
+  bool canTarget_ = true;  // the renderer draws into textures
+  std::vector<float> keyScratch_;
+  std::vector<SDL_Rect> rectScratch_;
+  struct ColourTile {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint32_t, ColourTile> tiles_;  // by RGBA
+  const RectF* area_ = nullptr;
   uint64_t frame_ = 0;
   size_t pictureUploads_ = 0;
   size_t textRenders_ = 0;
@@ -101,7 +160,38 @@ class DrawListRenderer {
   std::vector<int> indices_;
   int targetHeight_ = 0;
   bool clipSet_ = false;  // the renderer's clip rectangle as last set
+  bool clipKnown_ = true;  // false after switching targets: set the clip again
   RectF clipNow_;
+};
+
+// The pixel format to keep a drawn canvas in on the software path: it blends textures and
+// colours several times faster into this format than into RGBA32.
+inline constexpr Uint32 kCanvasFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Keeps the last frame's list and tells what a new frame must draw: nothing when its list is the
+// same, else the areas where it differs (or the whole screen).
+class FramePainter {
+ public:
+  // The areas of a `width` x `height` target (pixels, origin bottom-left) that `list` must be
+  // drawn into; empty when nothing changed. `keepsPixels`: the target still holds the last
+  // frame, so only the changed areas need drawing; otherwise the whole screen when anything
+  // changed.
+  std::vector<RectF> AreasToDraw(const DrawList& list, int width, int height, bool keepsPixels);
+  // Clears each area to `backdrop` and draws the list inside it, then remembers the list.
+  void Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
+             const std::vector<RectF>& areas, Color backdrop);
+  // The next frame is drawn whole (the target was lost or resized).
+  void Invalidate() { snapshot_.Clear(); }
+  void Remember(const DrawList& list) { snapshot_.Take(list); }
+
+  // Counters for tests and the benchmark.
+  size_t unchangedFrames() const { return unchanged_; }
+  size_t partialFrames() const { return partial_; }
+  size_t fullFrames() const { return full_; }
+
+ private:
+  DrawListSnapshot snapshot_;
+  size_t unchanged_ = 0, partial_ = 0, full_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -40,13 +40,23 @@ std::shared_ptr<FontSet> FontSet::Shared() {
 }
 
 FontSet::~FontSet() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, open] : open_) TTF_CloseFont(open.font);
 }
 
 TTF_Font* FontSet::At(int pixels, bool bold) {
   pixels = std::clamp(pixels, 1, 512);
   auto key = std::make_pair(pixels, bold);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  ++uses_;
+  if (auto it = open_.find(key); it != open_.end()) {
+    it->second.lastUsed = uses_;
+    return it->second.font;
+  }
+  if (open_.size() >= kMostOpenFonts) {
+    auto oldest = std::min_element(open_.begin(), open_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    TTF_CloseFont(oldest->second.font);
+    open_.erase(oldest);
+  }
   const FontFace& face = bold && boldFace_ ? *boldFace_ : regular_;
   TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
   if (!font) {
@@ -54,7 +64,7 @@ TTF_Font* FontSet::At(int pixels, bool bold) {
     return nullptr;
   }
   if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  open_[key] = font;
+  open_[key] = {font, uses_};
   return font;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Traditional Chinese font opened with SDL2_ttf at the pixel sizes drawing asks for, and a
 // text measurer backed by it (so layout measures what drawing renders).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -22,17 +23,27 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // The font at a pixel size (clamped to 1..512); null only when opening fails.
+  // The font at a pixel size (clamped to 1..512); null only when opening fails. Valid until the
+  // next call: each open size holds a couple of megabytes of the face's tables, so only the
+  // sizes used most recently stay open (kMostOpenFonts).
   TTF_Font* At(int pixels, bool bold);
+  static constexpr size_t kMostOpenFonts = 16;
   const FontFace& regularFace() const { return regular_; }
   // True when a real bold face was found (otherwise bold is drawn by emboldening the regular one).
   bool hasBoldFace() const { return boldFace_.has_value(); }
+  // Fonts open now, one per pixel size and weight in use.
+  size_t openFonts() const { return open_.size(); }
 
  private:
   FontSet(FontFace regular, std::optional<FontFace> bold) : regular_(std::move(regular)), boldFace_(std::move(bold)) {}
   FontFace regular_;
   std::optional<FontFace> boldFace_;
-  std::map<std::pair<int, bool>, TTF_Font*> open_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<int, bool>, OpenFont> open_;
+  uint64_t uses_ = 0;
 };
 
 class TtfTextMeasurer : public TextMeasurer {

@@ -79,3 +79,20 @@ TEST(FontLookup, EveryCharacterOfTheContentHasAGlyph) {
   for (char32_t c : missing) list += ToUtf8(std::u16string(1, static_cast<char16_t>(c))) + " ";
   EXPECT_TRUE(missing.empty()) << "characters without a glyph: " << list;
 }
+
+// Every size drawing and best-fit measuring ask for would keep a couple of megabytes open each;
+// only the most recent ones stay open, and a size closed earlier measures the same when asked
+// again.
+TEST(FontSet, KeepsOnlyTheSizesUsedMostRecentlyOpen) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  sdl::TtfTextMeasurer measurer(fonts);
+  const Vec2 before = measurer.MeasureLine(u"恭喜過關", 23);
+  for (int px = 60; px < 60 + 3 * static_cast<int>(sdl::FontSet::kMostOpenFonts); ++px) {
+    ASSERT_TRUE(fonts->At(px, px % 2 == 0));
+    EXPECT_LE(fonts->openFonts(), sdl::FontSet::kMostOpenFonts);
+  }
+  const Vec2 after = measurer.MeasureLine(u"恭喜過關", 23);
+  EXPECT_EQ(before.x, after.x);
+  EXPECT_EQ(before.y, after.y);
+}

@@ -45,6 +45,7 @@ SurfacePtr RenderOffscreen(const Runtime& runtime, Color background) {
     DrawList list;
     builder.Build(runtime, list);
     DrawListRenderer drawer(renderer, fonts);
+    drawer.SetShapeCaching(false);  // drawn once: nothing to reuse
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(std::lround(Clamp01(background.r) * 255)),
                            static_cast<Uint8>(std::lround(Clamp01(background.g) * 255)),
@@ -69,6 +70,7 @@ SurfacePtr RenderWindowFrame(const Runtime& runtime, int windowW, int windowH) {
     DrawList list;
     builder.Build(runtime, list);
     DrawListRenderer drawer(renderer, FontSet::Shared());
+    drawer.SetShapeCaching(false);
     DrawInViewport(renderer, drawer, list, PortraitViewport(windowW, windowH));
     SDL_RenderPresent(renderer);
   }

@@ -1,6 +1,9 @@
 // The window: opening it, the frame loop, resizing, the simulated safe area, and the services
 // (font-backed text measuring, sound) the window backend installs.
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,10 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall (dragging the window) is not a time jump
 constexpr Uint32 kFrameMs = 16;
+// After this many frames in a row that changed nothing on screen, frames come half as often
+// until something changes again (input wakes the loop at once).
+constexpr int kStillFramesBeforeIdle = 60;
+constexpr Uint32 kIdleFrameMs = 33;
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -105,6 +112,12 @@ void InstallServices(RuntimeServices& services, bool withAudio) {
     services.audio = std::make_shared<NullAudioDevice>();
 }
 
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 std::shared_ptr<TextMeasurer> MakeTextMeasurer() {
   if (auto fonts = FontSet::Shared()) return std::make_shared<TtfTextMeasurer>(fonts);
   return std::make_shared<EstimateTextMeasurer>();
@@ -156,9 +169,55 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     SdlInputMapper mapper(runtime.input());
     RectF viewport;
     UpdateScreen(runtime, window, renderer, options, mapper, viewport);
+    // The canvas is drawn into a kept texture, only where the list changed, and shown (copied
+    // and presented) only when it changed or the window needs it again.
+    FramePainter painter;
+    SDL_Texture* canvas = nullptr;
+    int canvasW = 0, canvasH = 0;
+    bool showAgain = true;  // the window lost or never had the last frame
+    bool presentDue = false;
+    auto dropCanvas = [&] {
+      if (canvas) SDL_DestroyTexture(canvas);
+      canvas = nullptr;
+      painter.Invalidate();
+      showAgain = true;
+    };
     runtime.SetDrawHook([&] {
       builder.Build(runtime, list);
-      DrawInViewport(renderer, drawer, list, viewport);
+      const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
+      if (canvas && (canvasW != vw || canvasH != vh)) dropCanvas();
+      if (!canvas && vw > 0 && vh > 0) {
+        canvas = SDL_CreateTexture(renderer, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, vw, vh);
+        canvasW = vw;
+        canvasH = vh;
+        painter.Invalidate();
+      }
+      if (!canvas || SDL_SetRenderTarget(renderer, canvas) != 0) {
+        // No texture to keep the canvas in: draw the whole window when anything changed.
+        if (!painter.AreasToDraw(list, vw, vh, false).empty() || showAgain) {
+          DrawInViewport(renderer, drawer, list, viewport);
+          painter.Remember(list);
+          presentDue = true;
+          showAgain = false;
+        }
+        return;
+      }
+      const std::vector<RectF> areas = painter.AreasToDraw(list, vw, vh, true);
+      if (!areas.empty()) painter.Paint(renderer, drawer, list, vh, areas, Color::Black());
+      SDL_SetRenderTarget(renderer, nullptr);
+      if (areas.empty() && !showAgain) return;
+      SDL_RenderSetViewport(renderer, nullptr);
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      const Color bars = kLetterboxColor;
+      SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(std::lround(bars.r * 255)), static_cast<Uint8>(std::lround(bars.g * 255)),
+                             static_cast<Uint8>(std::lround(bars.b * 255)), 255);
+      SDL_RenderClear(renderer);
+      SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+      const SDL_Rect at{static_cast<int>(viewport.x), static_cast<int>(viewport.y), vw, vh};
+      SDL_RenderCopy(renderer, canvas, nullptr, &at);
+      presentDue = true;
+      showAgain = false;
     });
     // The input method draws its own composing text and candidates, beside the game's text area.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
@@ -168,36 +227,61 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     auto quitting = [&] { return runtime.quitRequested() || (desktop && desktop->quitRequested); };
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
+    bool shownFirst = false;
+    int stillFrames = 0;
+    std::string sceneShown = runtime.activeSceneName();
+    auto handle = [&](const SDL_Event& e) {
+      if (e.type == SDL_QUIT) open = false;
+      if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(runtime, window, renderer, options, mapper, viewport); break;
+          case SDL_WINDOWEVENT_MINIMIZED: runtime.SetApplicationPaused(true); break;
+          case SDL_WINDOWEVENT_RESTORED: runtime.SetApplicationPaused(false); break;
+          default: break;
+        }
+        showAgain = true;  // shown, moved, resized, uncovered: put the frame up again
+      }
+      // Textures may be gone with the device.
+      if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) dropCanvas();
+      if (e.type == SDL_APP_WILLENTERBACKGROUND) runtime.SetApplicationPaused(true);
+      if (e.type == SDL_APP_DIDENTERFOREGROUND) runtime.SetApplicationPaused(false);
+      mapper.Handle(e);
+    };
     while (open && !quitting()) {
       if (beforeFrame && !beforeFrame()) break;
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_WINDOWEVENT) {
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(runtime, window, renderer, options, mapper, viewport); break;
-            case SDL_WINDOWEVENT_MINIMIZED: runtime.SetApplicationPaused(true); break;
-            case SDL_WINDOWEVENT_RESTORED: runtime.SetApplicationPaused(false); break;
-            default: break;
-          }
-        }
-        if (e.type == SDL_APP_WILLENTERBACKGROUND) runtime.SetApplicationPaused(true);
-        if (e.type == SDL_APP_DIDENTERFOREGROUND) runtime.SetApplicationPaused(false);
-        mapper.Handle(e);
-      }
+      while (SDL_PollEvent(&e)) handle(e);
       if (!open) break;
       const Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       runtime.Step(std::min(dt, kMaxFrameSeconds));
+      if (runtime.activeSceneName() != sceneShown) {
+        sceneShown = runtime.activeSceneName();
+        ReleaseFreedMemory();
+      }
       mapper.PlaceTextInput();
       runtime.input().BeginFrame();
-      SDL_RenderPresent(renderer);
-      if (!vsync) {
+      const bool presented = presentDue;
+      stillFrames = presented ? 0 : stillFrames + 1;
+      if (presentDue) {
+        SDL_RenderPresent(renderer);
+        presentDue = false;
+        if (!shownFirst) {
+          shownFirst = true;
+          Log::Info("[Window] First frame shown");  // the start-up benchmark waits for this line
+        }
+      }
+      // Until the next frame is due, sleep, waking at once for input. An unchanged frame is
+      // neither drawn nor presented, so a still screen costs one update a frame; routines,
+      // tweens and timers run on real time, so fewer frames only make them show in coarser steps.
+      if (!vsync || !presented) {
+        const Uint64 period = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameMs : kFrameMs;
         const Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
-        if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        if (spent < period && SDL_WaitEventTimeout(&e, static_cast<int>(period - spent))) handle(e);
       }
     }
+    dropCanvas();
     runtime.SetDrawHook({});
     SDL_StopTextInput();
   }

@@ -1,0 +1,146 @@
+// The drawing caches and partial redraws change nothing a player sees: in every scene of the
+// program, played for a few frames with a label moving, the whole screen moving and then coming
+// back (shapes and scaled pictures come from the caches, small changes redraw only their areas),
+// the kept frame equals the frame drawn from scratch within a small tolerance.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/scene_catalog.h"
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_offscreen.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/ui_rect.h"
+#include "engine/testing/test_app.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/label.h"
+#include "games/crossword/game/crossword_controller.h"
+
+namespace arcade {
+namespace {
+
+constexpr int kW = 1080, kH = 1920;
+
+// Draws every frame the way the window does: into a kept target, only what changed.
+struct KeptFrame {
+  engine::sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, engine::sdl::kCanvasFormat)};
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  engine::DrawList list;
+  std::unique_ptr<engine::DrawListBuilder> builder;
+  std::unique_ptr<engine::sdl::DrawListRenderer> drawer;
+  engine::sdl::FramePainter painter;
+  explicit KeptFrame(engine::Runtime& runtime) {
+    builder = std::make_unique<engine::DrawListBuilder>(runtime.textMeasurer());
+    drawer = std::make_unique<engine::sdl::DrawListRenderer>(renderer, engine::sdl::FontSet::Shared());
+    runtime.SetDrawHook([this, &runtime] {
+      builder->Build(runtime, list);
+      const auto areas = painter.AreasToDraw(list, kW, kH, true);
+      if (!areas.empty()) painter.Paint(renderer, *drawer, list, kH, areas, engine::Color::Black());
+    });
+  }
+  ~KeptFrame() {
+    drawer.reset();
+    SDL_DestroyRenderer(renderer);
+  }
+};
+
+engine::SceneObject* FirstShownLabel(engine::Runtime& runtime) {
+  const engine::RectF screen{0, 0, static_cast<float>(kW), static_cast<float>(kH)};
+  for (engine::Label* label : runtime.FindComponents<engine::Label>()) {
+    if (!label->IsLive() || label->text.empty()) continue;
+    const engine::RectF r = label->object().rect().ScreenRect().Intersect(screen);
+    if (r.width > 0 && r.height > 0) return &label->object();
+  }
+  return nullptr;
+}
+
+void ShiftEverything(engine::Runtime& runtime, float dy) {
+  for (engine::SceneObject* canvas : engine::CanvasesInDrawOrder(runtime))
+    for (size_t c = 0; c < canvas->ChildCount(); ++c) canvas->Child(c)->rect().anchoredPosition.y += dy;
+}
+
+struct Difference {
+  double differing = 0;  // share of pixels off by more than a tenth in some channel
+  double slightly = 0;   // share of pixels off by more than rounding (2 of 255) in some channel
+  double mean = 0;       // mean difference per channel, 0..255
+};
+
+Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
+  long off = 0, slightly = 0;
+  double sum = 0;
+  for (int y = 0; y < a.h; ++y) {
+    const auto* pa = static_cast<const Uint8*>(a.pixels) + static_cast<ptrdiff_t>(y) * a.pitch;
+    const auto* pb = static_cast<const Uint8*>(b.pixels) + static_cast<ptrdiff_t>(y) * b.pitch;
+    for (int x = 0; x < a.w * 4; x += 4) {
+      int most = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs(int{pa[x + c]} - int{pb[x + c]});
+        most = std::max(most, d);
+        sum += d;
+      }
+      if (most > 26) ++off;
+      if (most > 2) ++slightly;
+    }
+  }
+  const double pixels = static_cast<double>(a.w) * a.h;
+  return {off / pixels, slightly / pixels, sum / (pixels * 3)};
+}
+
+TEST(CachedDrawing, EverySceneKeptFrameEqualsTheFrameDrawnFromScratch) {
+  if (!engine::sdl::FontSet::Shared()) GTEST_SKIP() << "no Traditional Chinese font on this machine";
+  engine::HeadlessOptions options;
+  options.screenWidth = kW;
+  options.screenHeight = kH;
+  engine::testing::TestApp app(options);
+  engine::Runtime& runtime = app.runtime();
+  RegisterAllScenes(runtime);
+  const std::vector<std::string> scenes = runtime.scenes().Names();
+  ASSERT_GT(scenes.size(), 3u);
+  for (const std::string& scene : scenes) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(runtime.LoadSceneNow(scene));
+    KeptFrame kept(runtime);
+    app.Frame();
+    app.Frame();
+    if (auto* c = runtime.FindComponent<CrosswordGame::CrosswordController>(); c && !c->sectionInfos.empty()) {
+      c->SetActiveCrossword(c->ParseCrosswordFile(c->sectionInfos[0], 0));
+      for (int i = 0; i < 30; ++i) app.Frame();
+    }
+    engine::SceneObject* moving = FirstShownLabel(runtime);
+    for (int i = 0; i < 3; ++i) {
+      if (moving) moving->rect().anchoredPosition.x += 5;
+      app.Frame();
+    }
+    for (float dy : {7.f, 7.f, -7.f, -7.f, 7.f, -7.f}) {
+      ShiftEverything(runtime, dy);
+      app.Frame();
+    }
+    if (moving) moving->rect().anchoredPosition.x -= 15;
+    app.Frame();
+    app.Frame();
+    EXPECT_GT(kept.painter.unchangedFrames() + kept.painter.partialFrames(), 0u);
+
+    engine::sdl::SurfacePtr scratch = engine::sdl::RenderOffscreen(runtime);
+    ASSERT_TRUE(scratch);
+    // The kept canvas is in the window's format; the screenshot in RGBA32.
+    engine::sdl::SurfacePtr keptRgba(SDL_ConvertSurfaceFormat(kept.surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(keptRgba);
+    const Difference d = Compare(*keptRgba, *scratch);
+    // A few edge pixels at most (a label's trail left behind would be hundreds); blending a
+    // colour by copying may round a channel by one.
+    EXPECT_LE(d.differing, 2e-5) << "mean difference " << d.mean;
+    EXPECT_LE(d.slightly, 2e-4) << "mean difference " << d.mean;
+    runtime.SetDrawHook({});
+  }
+}
+
+}  // namespace
+}  // namespace arcade

@@ -1,0 +1,44 @@
+#pragma once
+// Comparing frames: a copy of the last drawn list, and where a new list differs from it. A frame
+// whose list equals the last one needs no drawing at all; one that differs in a few commands
+// needs drawing only inside the changed commands' rectangles (old and new places).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/text.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+// Screen rectangle (pixels, origin bottom-left) a command may touch: its vertices' bounds, cut
+// to its clip, grown by a pixel for smoothing at the edges. Empty when it draws nothing.
+RectF CommandBounds(const DrawList& list, const DrawCommand& cmd);
+
+class DrawListSnapshot {
+ public:
+  // Keeps a copy of `list` (texts and picture versions too) to compare later lists with.
+  void Take(const DrawList& list);
+  void Clear();
+  bool empty() const { return !taken_; }
+  // True when `list` draws exactly what the snapshot drew.
+  bool Matches(const DrawList& list) const;
+  // The rectangles where `list` draws differently from the snapshot (the old and the new places
+  // of every changed command). Empty when it matches.
+  std::vector<RectF> ChangedAreas(const DrawList& list) const;
+
+ private:
+  bool SameCommand(const DrawList& list, size_t newIndex, size_t oldIndex) const;
+  bool taken_ = false;
+  DrawList list_;                       // its text views point into texts_
+  std::vector<Text> texts_;
+  std::vector<uint64_t> pictureVersions_;  // per command; 0 without a picture
+  std::vector<RectF> bounds_;             // per command
+};
+
+// Merges rectangles that overlap or nearly touch, so each area is drawn once; gives up and
+// returns `screen` whole when they cover most of it or are too many to be worth it.
+std::vector<RectF> MergeAreas(std::vector<RectF> areas, const RectF& screen);
+
+}  // namespace engine
