@@ -65,7 +65,8 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
 
   // Run-time state.
   const std::vector<std::vector<std::shared_ptr<LevelData>>>& LevelDatas() const { return levelDatas_; }
-  const std::unordered_set<engine::Text, TextHash>& ExtraWords() const { return extraWords_; }
+  // The extra-word dictionary; waits for the reading to finish when it is still under way.
+  const std::unordered_set<engine::Text, TextHash>& ExtraWords() const;
   std::vector<PackInfo>& PackInfos() { return packInfos; }
   PackInfo* ActivePackInfo() const { return activePackInfo_; }
   const std::shared_ptr<LevelData>& ActiveLevelData() const { return activeLevelData_; }
@@ -78,6 +79,10 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   int32_t PackCompleteReward() const { return packCompleteReward; }
   int32_t ExtraWordsAmount() const { return extraWordsAmount; }
   const std::map<int32_t, std::shared_ptr<LevelSaveData>>& LevelSaveDatas() const { return levelSaveDatas_; }
+  // Earliest moment for the next interstitial, milliseconds of the runtime's wall clock.
+  double NextAdAt() const { return static_cast<double>(nextAdAt_); }
+  // True once the extra-word dictionary has been read (it is read off the main thread).
+  bool ExtraWordsReady() const;
 
   engine::Event<const std::string&> OnHintAmountUpdated;
   engine::Event<> OnExtraWordFound;
@@ -89,6 +94,12 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   bool IsLevelLocked(int32_t levelNumber) const;
   void LevelCompleted(int32_t levelNumber);
   const HintInfo* GetHintInfo(const std::string& hintId) const;
+  // Whether a hint may be used now, and whether it is paid with coins rather than from stock.
+  struct HintUse {
+    bool allowed = false;
+    bool withCoins = false;
+  };
+  HintUse CanUseHint(const HintInfo& hint) const;
   void UseHint(const std::string& hintId);
   void AddHint(const std::string& hintId, int32_t amount);
   void AddCoins(int32_t amount);
@@ -101,6 +112,8 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   // The saved section.
   std::string SaveId() const override { return "game_manager"; }
   engine::json::Value Save() override;
+  // Reads the section back; false when the file has none (the defaults then apply).
+  bool LoadSave();
 
   void RemapRefs(const engine::RefMap& map) override;
 
