@@ -122,7 +122,6 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   // --- Pointer (press, drag and release on the handler's area) -------------------------
   unsigned PointerEvents() const override { return engine::kPointerDown | engine::kPointerUp | engine::kPointerDrag; }
   void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnDragBegin(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnPointerUp(const engine::PointerEvent& e) override;
 
@@ -141,6 +140,10 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   // Tracing.
   void UpdateSelected(engine::Vec2 screenPosition);
   void ReleaseSelected(engine::Vec2 screenPosition);
+  // Ends the trace: unselected, OnWordSelected with its letters and cells, reset.
+  void FinishTrace();
+  // Drops the trace unjudged (shown unselected, the letters so far cleared).
+  void DropTrace();
   void ResetTrace();
   // Shows every traced tile unselected.
   void UnselectTraced();
@@ -181,6 +184,8 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   void EnsureCursor();
   void ClampCursor();
   void SetNavigationToSelf(bool on);
+  // Whether something drawn over the board takes the pointer at its centre (a popup).
+  bool Covered() const;
 
   engine::Ref<engine::SceneObject> gridContainer_;
   engine::Ref<engine::SceneObject> canvasCamera_;
@@ -197,6 +202,8 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   int32_t numTilesMoving_ = 0;
   // Raised by Clear: moves started before it no longer count when they end.
   int32_t moveGeneration_ = 0;
+  // A column gap closed in the board data whose tiles have not moved yet.
+  bool shiftPending_ = false;
   // Keyboard state.
   engine::Ref<engine::SceneObject> cursor_;
   int32_t cursorRow_ = 0, cursorCol_ = 0;

@@ -84,6 +84,10 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   // True once the extra-word dictionary has been read (it is read off the main thread).
   bool ExtraWordsReady() const;
 
+  // Bounds kept on loaded and counted values.
+  static constexpr int32_t kMinLevelsTillNextAd = -100000;  // the counter stops here
+  static constexpr int32_t kMaxBoardSide = 64;              // larger saved boards are dropped
+
   engine::Event<const std::string&> OnHintAmountUpdated;
   engine::Event<> OnExtraWordFound;
 
@@ -119,10 +123,24 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
 
  protected:
   void OnSingletonCreated() override;
+  void OnDestroyed() override;
 
  private:
+  struct ExtraWordsState;
+  class ExtraWordsReader;
+
+  void CreateLevelDatas();
+  void LoadExtraWords();
+  void ListenToAds();
+  void StopListeningToAds();
+  bool DevelopmentSettingsAct() const;
+  // The level record read from one element of "level_save_data"; false when it has no usable
+  // level number. `damaged` is set when a part of it had to be dropped or mended.
+  bool ReadLevelSaveData(const engine::json::Value& item, int32_t& levelNumber, LevelSaveData& record,
+                         bool& damaged) const;
+
   std::vector<std::vector<std::shared_ptr<LevelData>>> levelDatas_;
-  std::unordered_set<engine::Text, TextHash> extraWords_;
+  std::shared_ptr<ExtraWordsState> extraWords_;
   PackInfo* activePackInfo_ = nullptr;
   std::shared_ptr<LevelData> activeLevelData_;
   std::shared_ptr<LevelSaveData> activeLevelSaveData_;
@@ -133,6 +151,9 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   std::map<std::string, int32_t> hintAmounts_;
   std::map<int32_t, std::shared_ptr<LevelSaveData>> levelSaveDatas_;
   int64_t nextAdAt_ = 0;  // milliseconds of the runtime's wall clock
+  engine::Ref<engine::Component> adsManager_;  // whose interstitial events we listen to
+  int adShowingListener_ = 0;
+  int adShownListener_ = 0;
 };
 
 }  // namespace Tavolin::Tilefind
