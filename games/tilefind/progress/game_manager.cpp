@@ -40,24 +40,6 @@ int32_t ClampToInt32(int64_t v, int64_t lo = std::numeric_limits<int32_t>::min()
 
 int32_t SaturatingAdd(int32_t a, int64_t b) { return ClampToInt32(static_cast<int64_t>(a) + b); }
 
-bool IsWhiteSpace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 ||
-         c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-// One line of the dictionary: carriage returns removed, surrounding white space trimmed.
-engine::Text CleanLine(engine::TextView piece) {
-  engine::Text s;
-  s.reserve(piece.size());
-  for (char16_t c : piece)
-    if (c != u'\r') s.push_back(c);
-  size_t b = 0, e = s.size();
-  while (b < e && IsWhiteSpace(s[b])) ++b;
-  while (e > b && IsWhiteSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 template <typename Words>
 Value JoinWords(const Words& words) {
   engine::Text joined;
@@ -156,17 +138,7 @@ class GameManager::ExtraWordsReader : public Worker {
   }
   void Begin() override {}
   void DoWork() override {
-    std::unordered_set<engine::Text, TextHash> words;
-    const engine::Text& text = file_->text;
-    words.reserve(text.size() / 4 + 1);
-    size_t start = 0;
-    while (true) {
-      const size_t end = text.find(u'\n', start);
-      const engine::TextView piece = engine::TextView(text).substr(start, end == engine::Text::npos ? engine::Text::npos : end - start);
-      words.insert(CleanLine(piece));
-      if (end == engine::Text::npos) break;
-      start = end + 1;
-    }
+    std::unordered_set<engine::Text, TextHash> words = ReadExtraWords(file_->text);
     state_->Publish(&words);
     Stop();
   }
@@ -418,20 +390,11 @@ void GameManager::UseHint(const std::string& hintId) {
     if (PopupManager* popups = PopupManager::Instance(runtime())) popups->Show("not_enough_coins");
     return;
   }
-  GameController* controller = gameController.get();
-  bool applied = false;
-  if (hintId == "shuffle" || hintId == "letter" || hintId == "tile") {
-    if (!controller) {
-      Log::Error("[GameManager] UseHint: gameController is not set; the hint is not used");
-      return;
-    }
-    applied = hintId == "shuffle" ? controller->ShuffleBoard()
-              : hintId == "letter" ? controller->ShowLetterHint()
-                                   : controller->ShowTileHint();
-  } else {
+  if (hintId != "shuffle" && hintId != "letter" && hintId != "tile") {
     Log::Error("[GameManager] UseHint: Unknown hint id: " + hintId);
     return;
   }
+  const bool applied = ApplyHint(hintId);
   if (!applied) return;
 
   if (use.withCoins) {
@@ -441,6 +404,17 @@ void GameManager::UseHint(const std::string& hintId) {
   }
   OnHintAmountUpdated.Invoke(hintId);
   if (SoundManager* sounds = SoundManager::Instance(runtime())) sounds->Play("hint_used");
+}
+
+bool GameManager::ApplyHint(const std::string& hintId) {
+  GameController* controller = gameController.get();
+  if (!controller) {
+    Log::Error("[GameManager] UseHint: gameController is not set; the hint is not used");
+    return false;
+  }
+  if (hintId == "shuffle") return controller->ShuffleBoard();
+  if (hintId == "letter") return controller->ShowLetterHint();
+  return controller->ShowTileHint();
 }
 
 void GameManager::AddHint(const std::string& hintId, int32_t amount) {

@@ -23,6 +23,7 @@
 #include "games/tilefind/data/level_save_data.h"
 #include "games/tilefind/data/pack_info.h"
 #include "games/tilefind/data/text_asset.h"
+#include "games/tilefind/progress/extra_words.h"
 
 namespace engine {
 class SceneObject;
@@ -32,10 +33,6 @@ class UiRect;
 namespace Tavolin::Tilefind {
 
 class GameController;
-
-struct TextHash {
-  size_t operator()(const engine::Text& t) const { return std::hash<std::u16string>()(t); }
-};
 
 class GameManager : public engine::ComponentOf<GameManager, engine::SingletonComponent<GameManager>>,
                     public ISaveable {
@@ -124,6 +121,9 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
  protected:
   void OnSingletonCreated() override;
   void OnDestroyed() override;
+  // Carries out a known hint ("shuffle", "letter", "tile") on the level controller; true when the
+  // board changed, so that the hint is paid for.
+  virtual bool ApplyHint(const std::string& hintId);
 
  private:
   struct ExtraWordsState;
