@@ -10,8 +10,10 @@ using Type = BoardCreator::Placement::Type;
 }
 
 std::optional<BoardData> BoardCreator::Create(const std::vector<engine::Text>& words, int32_t preferredRows,
-                                              int32_t preferredCols, int32_t seed, int32_t* attempts) {
+                                              int32_t preferredCols, int32_t seed, int32_t* attempts,
+                                              const std::function<bool()>& stopRequested) {
   BoardRandom rand(seed);
+  if (attempts) *attempts = 0;
   for (int32_t k = 0; k < 1000; ++k) {
     if (attempts) *attempts = k + 1;
     int32_t rows = preferredRows + k;
@@ -22,9 +24,14 @@ std::optional<BoardData> BoardCreator::Create(const std::vector<engine::Text>& w
                            std::to_string(rows) + " cols" + std::to_string(columns));
     }
     Board board = CreateBoard(columns, rows, rand);
+    if (stopRequested) board.stopRequested = &stopRequested;
     if (PlaceWords(board, words, 0)) {
       PrintCells(board, "Board complete");
       return CreateBoardData(board);
+    }
+    if (board.stopped) {
+      engine::Log::Info("[BoardCreator] The search was stopped before a board was found");
+      return std::nullopt;
     }
     if (board.placementsLeft <= 0)
       engine::Log::Info("[BoardCreator] Gave up on rows:" + std::to_string(rows) + " cols:" + std::to_string(columns) +
@@ -59,7 +66,11 @@ bool BoardCreator::PlaceWords(Board& board, const std::vector<engine::Text>& wor
   const int32_t count = static_cast<int32_t>(list.size());
   if (count == 0) return false;
   for (int32_t p = 0; p < count; ++p) {
-    if (board.placementsLeft <= 0) return false;
+    if (board.placementsLeft <= 0 || board.stopped) return false;
+    if (board.stopRequested && (*board.stopRequested)()) {
+      board.stopped = true;
+      return false;
+    }
     --board.placementsLeft;
     int32_t j;
     if (nh == 0) {
