@@ -7,13 +7,44 @@
 namespace Tavolin::Tilefind {
 namespace {
 using Type = BoardCreator::Placement::Type;
+
+// A letter the board cannot hold: 0 is the empty cell, and a surrogate half without its other
+// half is no letter at all.
+bool HoldsUnplaceableUnit(const engine::Text& word) {
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char16_t c = word[i];
+    if (c == 0) return true;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= word.size() || word[i + 1] < 0xDC00 || word[i + 1] > 0xDFFF) return true;
+      ++i;  // the pair's low half
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
 }
+}  // namespace
 
 std::optional<BoardData> BoardCreator::Create(const std::vector<engine::Text>& words, int32_t preferredRows,
                                               int32_t preferredCols, int32_t seed, int32_t* attempts,
                                               const std::function<bool()>& stopRequested) {
-  BoardRandom rand(seed);
   if (attempts) *attempts = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (HoldsUnplaceableUnit(words[i])) {
+      engine::Log::Error("[BoardCreator] The word at index " + std::to_string(i) +
+                         " holds U+0000 or half of a surrogate pair: no board is made");
+      return std::nullopt;
+    }
+  }
+  // An empty word has no place on any board and would fail every attempt: leave it out.
+  std::vector<engine::Text> placeable;
+  placeable.reserve(words.size());
+  for (const engine::Text& w : words)
+    if (!w.empty()) placeable.push_back(w);
+  if (placeable.size() != words.size())
+    engine::Log::Warning("[BoardCreator] Left out " + std::to_string(words.size() - placeable.size()) +
+                         " empty word(s)");
+  BoardRandom rand(seed);
   for (int32_t k = 0; k < 1000; ++k) {
     if (attempts) *attempts = k + 1;
     int32_t rows = preferredRows + k;
@@ -25,7 +56,7 @@ std::optional<BoardData> BoardCreator::Create(const std::vector<engine::Text>& w
     }
     Board board = CreateBoard(columns, rows, rand);
     if (stopRequested) board.stopRequested = &stopRequested;
-    if (PlaceWords(board, words, 0)) {
+    if (PlaceWords(board, placeable, 0)) {
       PrintCells(board, "Board complete");
       return CreateBoardData(board);
     }
