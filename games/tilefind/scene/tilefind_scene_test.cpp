@@ -314,7 +314,9 @@ TEST_F(TilefindScene, HintsWaitForTheLevelsFirstBoard) {
 TEST_F(TilefindScene, ABoardForALevelLeftMeanwhileIsNotApplied) {
   manager().StartLevel(0, 1);  // its board is being made
   manager().StartLevel(0, 2);  // and another level starts before it arrives
+  log.Clear();
   Settle();
+  EXPECT_EQ(log.Count("Selectable words:"), 1) << "only level 3's board was taken";
   EXPECT_EQ(controller().ActiveLevelData()->LevelNumber(), 3);
   std::string why;
   EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"GO"}, &why)) << why;
@@ -330,6 +332,17 @@ TEST_F(TilefindScene, AShuffleMadeWhileAWordWasFoundIsMadeAgain) {
   std::string why;
   EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"XYZ", u"CD"}, &why)) << why;
   EXPECT_TRUE(log.Contains("A word was found while the shuffled board was being made"));
+}
+
+TEST_F(TilefindScene, ABoardThatCannotBeMadeIsAskedForAgainThenGivenUp) {
+  manager().StartLevel(1, 2);  // a word holding U+0000: the creator makes no board for it
+  Settle();
+  EXPECT_FALSE(controller().BoardReady());
+  EXPECT_FALSE(controller().BoardRequestPending());
+  EXPECT_EQ(log.Count("No board could be made for level 6; trying again with a new seed"), 2);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No board could be made for level 6; the level cannot be played"));
+  EXPECT_FALSE(controller().ShowLetterHint());
+  EXPECT_FALSE(record().boardData);
 }
 
 TEST_F(TilefindScene, ASavedBoardThatDoesNotFitItsLevelIsMadeAgain) {
