@@ -82,6 +82,7 @@ void GameController::PlaySound(const std::string& id) {
 void GameController::Initialize() {
   if (initialized) return;
   initialized = true;
+  boardSeeds.Seed(runtime().NextRandomSeed());
   selectableWords.clear();
   if (wordListHandler) wordListHandler->Initialize();
   else Log::Error("[GridController] Initialize: no word list is set");
@@ -156,7 +157,7 @@ std::vector<engine::Text> GameController::RemainingWords() const {
 
 int32_t GameController::NextBoardSeed() {
   // Fresh boards for a player; the same boards on every run when the runtime was given a seed.
-  return static_cast<int32_t>(runtime().NextRandomSeed());
+  return static_cast<int32_t>(boardSeeds.NextU32());
 }
 
 void GameController::RequestBoard(BoardRequest kind, int32_t retriesLeft) {

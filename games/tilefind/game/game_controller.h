@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/text.h"
@@ -132,7 +133,9 @@ class GameController : public engine::ComponentOf<GameController> {
   BoardRequest pendingRequest = BoardRequest::None;
   uint64_t boardRequestSerial = 0;
   size_t foundWhenRequested = 0;
-  engine::RoutineHandle nextLevelRoutine;  // found level words when the pending shuffle was asked for
+  engine::RoutineHandle nextLevelRoutine;
+  // Seeds of the board requests, drawn from the runtime's stream once at initialisation.
+  engine::Random boardSeeds{0};  // found level words when the pending shuffle was asked for
   bool initialized = false;
 };
 

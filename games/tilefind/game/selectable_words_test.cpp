@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace Tavolin::Tilefind {
+
+// Failures name the words, not their bytes.
+void PrintTo(const SelectableWord& w, std::ostream* os) { *os << w.ToString(); }
+
 namespace {
 
 // Rows given top row first, as the board is seen; '_' is an empty cell.

@@ -57,9 +57,8 @@ namespace {
 const Color kInk = Color::Hex(0x3D2C2E);
 const Color kPaper = Color::Hex(0xFBF3E4);
 const Color kAccent = Color::Hex(0xE07A5F);
-const Color kGold = Color::Hex(0xF2B33D);
+const Color kBlank = Color::Hex(0xE9DCC6);
 const Color kWhite = Color::White();
-const Color kShade{0, 0, 0, 0.55f};
 
 const Vec2 kTop{0.5f, 1};
 const Vec2 kCenter{0.5f, 0.5f};
@@ -120,7 +119,7 @@ WordLetterTile& BuildWordTile(SceneObject& parent) {
   engine::Image& bkg = b::Fill(bkgObject, kAccent, 14);
   bkg.raycastTarget = false;
   SceneObject& blank = b::Stretched(tile, "Blank", 3, 3, 3, 3);
-  b::Fill(blank, Color{1, 1, 1, 0.85f}, 14).raycastTarget = false;
+  b::Fill(blank, kBlank, 14).raycastTarget = false;
   SceneObject& face = b::Stretched(tile, "Face");
   Label& letter = b::TextChild(face, "Letter", "", 64, kWhite);
   letter.raycastTarget = false;
