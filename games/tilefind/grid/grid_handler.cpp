@@ -118,7 +118,7 @@ void GridHandler::SetupGrid() {
   const Vec2 tileSize = tmpl->object().rect().size();
   const Vec2 area = object().rect().size();
   activeTileSize_ = std::min({tileSize.x, area.x / static_cast<float>(b.cols), tileSize.y, area.y / static_cast<float>(b.rows)});
-  const float s = std::min(activeTileSize_ / tileSize.x, activeTileSize_ / tileSize.y);
+  const float s = TileScale();
   grid_.assign(b.rows, std::vector<GridCell>(b.cols));
   for (int32_t r = 0; r < b.rows; ++r) {
     for (int32_t c = 0; c < b.cols; ++c) {
@@ -140,6 +140,13 @@ void GridHandler::SetupGrid() {
       cell.letterTile = tile;
     }
   }
+}
+
+float GridHandler::TileScale() const {
+  const GridLetterTile* tmpl = letterTileTemplate.get();
+  const Vec2 size = tmpl ? tmpl->object().rect().size() : Vec2{};
+  if (size.x <= 0 || size.y <= 0) return 1;
+  return std::min(activeTileSize_ / size.x, activeTileSize_ / size.y);
 }
 
 Vec2 GridHandler::GetCellPosition(int32_t row, int32_t col) const {
@@ -515,8 +522,7 @@ void GridHandler::ShuffleBoard() {
           engine::UiRect& rt = o->rect();
           rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
           rt.anchoredPosition = GetCellPosition(r, c);
-          const float s = grid_.empty() ? 1 : std::min(activeTileSize_ / letterTileTemplate->object().rect().size().x,
-                                                         activeTileSize_ / letterTileTemplate->object().rect().size().y);
+          const float s = TileScale();
           rt.localScale = {s, s, 1};
         }
       }

@@ -159,6 +159,8 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
 
   // Layout and removal.
   void SetupGrid();
+  // A tile's scale for the active cell size: the template fitted into the cell.
+  float TileScale() const;
   void RepositionTiles(int32_t minCol, int32_t maxCol, int32_t minRow, int32_t maxRow);
   void DropTiles(int32_t col, int32_t firstRow, int32_t n);
   void MoveTile(GridCell& from, GridCell& to);
