@@ -592,6 +592,29 @@ TEST_F(GridTest, AReleaseWhileTilesMoveEndsTheTraceUnjudged) {
   EXPECT_EQ(words, std::vector<std::string>{"AB"});
 }
 
+TEST_F(GridTest, ABoardSetUpWhileTilesFallStartsAtRest) {
+  Show({"AB", "CD", "EF"});
+  grid->NotifyWordFound({{0, 0}});
+  ASSERT_GT(grid->numTilesMoving(), 0);
+  Show({"XYZ"});  // the next level, mid-fall
+  EXPECT_EQ(grid->numTilesMoving(), 0);
+  Trace({{0, 0}, {0, 2}});
+  EXPECT_EQ(words, std::vector<std::string>{"XYZ"});
+  Settle();
+  // The old moves and fades have no say over the tiles reused for the new board.
+  EXPECT_EQ(grid->numTilesMoving(), 0);
+  ExpectBoardShown();
+  for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(engine::GroupFader::AlphaOf(TileAt(0, c)->object()), 1);
+
+  // A column closing still to come belongs to the old board: the new one is left as it is.
+  Show({"ABC", "D.F"});
+  grid->NotifyWordFound({{0, 1}});
+  Show({"X.YZ"});
+  Settle();
+  EXPECT_EQ(Rows(*record->boardData), std::vector<std::string>{"X.YZ"});
+  ExpectBoardShown();
+}
+
 // --- Shuffle ------------------------------------------------------------------------------
 
 TEST_F(GridTest, AShuffleMovesTheSameTilesKeepingEqualLettersInOrder) {
@@ -779,6 +802,19 @@ TEST_F(GridTest, DisabledThemesGiveWhiteAndAThemeChangeShowsAtTheNextStateChange
   EXPECT_EQ(fresh->bkgImage->color, (engine::Color{0.1f, 0.1f, 0.2f, 1}));
 }
 
+TEST_F(GridTest, TilesListenToTheThemesWhileTheyLive) {
+  ThemeManager& themes = AddThemes();
+  const size_t before = themes.ListenerCount();
+  Show({"ABC"});
+  EXPECT_EQ(themes.ListenerCount(), before + 3);
+  Show({"AB"});  // the same tiles again: no second registration
+  EXPECT_EQ(themes.ListenerCount(), before + 3);
+  app.runtime().Destroy(grid->object());
+  app.Frame();
+  EXPECT_EQ(themes.ListenerCount(), before);
+  themes.SetActiveTheme(0);  // tells nobody that has gone
+}
+
 // --- Keyboard -----------------------------------------------------------------------------
 
 class GridKeysTest : public GridTest {
@@ -920,6 +956,25 @@ TEST_F(GridKeysTest, APointerPressHidesTheCursorAndTracesAsUsual) {
   EXPECT_FALSE(grid->cursor()->activeSelf());
   Key(engine::Key::Right);
   EXPECT_TRUE(grid->cursor()->activeSelf());
+}
+
+TEST_F(GridKeysTest, AHeldGamepadDirectionMovesOnceThenRepeats) {
+  Show({"ABCDEFGH"});
+  events().SetSelected(grid);
+  app.Frame();
+  app.input().SetAxis("Horizontal", 1);
+  app.Frame();
+  EXPECT_EQ(grid->cursorCell(), (CellPos{0, 1}));
+  app.RunFor(0.3f);
+  EXPECT_EQ(grid->cursorCell(), (CellPos{0, 1})) << "no repeat before half a second";
+  app.RunFor(0.45f);
+  EXPECT_GE(grid->cursorCell()[1], 3);
+  app.input().SetAxis("Horizontal", 0);
+  app.Frame();
+  const CellPos at = grid->cursorCell();
+  app.RunFor(0.5f);
+  EXPECT_EQ(grid->cursorCell(), at);
+  EXPECT_EQ(events().selected(), grid);
 }
 
 TEST_F(GridKeysTest, APopupOverTheBoardTakesTheKeysAway) {
