@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_events.h"
+#include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/object_pool.h"
 #include "games/tavolin/utilities/utilities.h"
@@ -23,6 +24,8 @@ using engine::Vec2;
 
 namespace {
 constexpr int kPoolSize = 15;
+// Frames something must stay over the board before it takes the keys.
+constexpr int kCoveredFrames = 10;
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 // A board whose letters match its stated size.
@@ -610,7 +613,10 @@ void GridHandler::OnDeselected() {
 }
 
 void GridHandler::OnDisabled() {
-  if (keyboardTracing_) DropTrace();
+  // Hidden or going: a trace ends quietly (the scene may be coming down, its listeners with it).
+  if (selectState_ == SelectState::Selecting && !grid_.empty()) UnselectTraced();
+  ResetTrace();
+  keyboardTracing_ = false;
   if (runtime().hasUiEvents() && runtime().uiEvents().selected() == this) runtime().uiEvents().SetSelected(nullptr);
   SetNavigationToSelf(false);
 }
@@ -745,16 +751,23 @@ void GridHandler::PlaceCursor() {
   c.SetActive(true);
 }
 
-bool GridHandler::Covered() const {
-  // Something drawn over the board's centre (a popup) takes the pointer there: the keys go to it.
+bool GridHandler::Covered() {
+  // An open popup has the keys; so has anything else that stays drawn over the board's centre
+  // and takes the pointer there (an overlay) for a moment, but not a piece flying past.
+  if (PopupManager::Exists(runtime()))
+    if (PopupManager* popups = PopupManager::Instance(runtime()); popups && !popups->activePopups().empty()) return true;
   if (!runtime().hasUiEvents()) return false;
   const engine::UiEvents& events = runtime().uiEvents();
+  bool over = false;
   SceneObject* hit = events.HitTest(rect().ScreenRect().center());
-  if (!hit || hit == &object() || hit->IsDescendantOf(object())) return false;
-  const std::vector<SceneObject*> order = events.DrawOrder();
-  const auto self = std::find(order.begin(), order.end(), &object());
-  const auto other = std::find(order.begin(), order.end(), hit);
-  return self != order.end() && other != order.end() && other > self;
+  if (hit && hit != &object() && !hit->IsDescendantOf(object())) {
+    const std::vector<SceneObject*> order = events.DrawOrder();
+    const auto self = std::find(order.begin(), order.end(), &object());
+    const auto other = std::find(order.begin(), order.end(), hit);
+    over = self != order.end() && other != order.end() && other > self;
+  }
+  coveredFrames_ = over ? coveredFrames_ + 1 : 0;
+  return coveredFrames_ >= kCoveredFrames;
 }
 
 void GridHandler::OnFrame() {
@@ -763,6 +776,7 @@ void GridHandler::OnFrame() {
     return;
   }
   if (Covered()) {
+    coveredFrames_ = 0;
     if (keyboardTracing_) DropTrace();
     runtime().uiEvents().SetSelected(nullptr);
     return;

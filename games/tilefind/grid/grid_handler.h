@@ -186,8 +186,9 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   void EnsureCursor();
   void ClampCursor();
   void SetNavigationToSelf(bool on);
-  // Whether something drawn over the board takes the pointer at its centre (a popup).
-  bool Covered() const;
+  // Whether a popup is open or something has stayed drawn over the board's centre, taking the
+  // pointer there, for a few frames (an overlay).
+  bool Covered();
 
   engine::Ref<engine::SceneObject> gridContainer_;
   engine::Ref<engine::SceneObject> canvasCamera_;
@@ -212,6 +213,7 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   bool keyboardTracing_ = false;
   bool cursorShown_ = false;
   float axisRepeat_ = 0;
+  int coveredFrames_ = 0;
   engine::Vec2 lastAxis_;
 };
 

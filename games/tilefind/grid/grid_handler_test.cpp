@@ -24,6 +24,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_events.h"
+#include "games/tavolin/popup/popup.h"
+#include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/object_pool.h"
 #include "games/tavolin/ui/ui_animation.h"
@@ -234,15 +236,16 @@ class GridTest : public ::testing::Test {
   static constexpr engine::Color kSelected{0.2f, 0.6f, 0.9f, 1}, kSelectedLetter{1, 1, 1, 1};
   static constexpr engine::Color kHint{0.9f, 0.7f, 0.2f, 1}, kHintLetter{0.3f, 0.2f, 0.1f, 1};
 
+  // Declared before the app, so they outlive the scene whose listeners write to them.
+  std::vector<std::string> changes;
+  std::vector<std::string> words;
+  std::vector<CellList> wordCells;
   engine::testing::TestApp app;
   SoundManager* soundManager = nullptr;
   SceneObject* canvas = nullptr;
   GridLetterTile* tileTemplate = nullptr;
   GridHandler* grid = nullptr;
   std::shared_ptr<LevelSaveData> record;
-  std::vector<std::string> changes;
-  std::vector<std::string> words;
-  std::vector<CellList> wordCells;
 };
 
 // --- Layout -------------------------------------------------------------------------------
@@ -977,17 +980,62 @@ TEST_F(GridKeysTest, AHeldGamepadDirectionMovesOnceThenRepeats) {
   EXPECT_EQ(events().selected(), grid);
 }
 
-TEST_F(GridKeysTest, APopupOverTheBoardTakesTheKeysAway) {
+TEST_F(GridKeysTest, AnOverlayThatStaysOverTheBoardTakesTheKeysButAPieceFlyingPastDoesNot) {
   Show({"ABC"});
   events().SetSelected(grid);
   app.Frame();
-  SceneObject& popup = canvas->AddChild("Popup");
-  popup.rect().Stretch();
-  popup.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+  SceneObject& coin = canvas->AddChild("Coin");
+  coin.rect().Place({0.5f, 0.5f}, grid->object().rect().anchoredPosition, {80, 80});
+  coin.AddComponent<engine::Image>();
+  app.Frames(3);
+  app.runtime().Destroy(coin);
   app.Frame();
+  EXPECT_EQ(events().selected(), grid);
+
+  SceneObject& overlay = canvas->AddChild("Overlay");
+  overlay.rect().Stretch();
+  overlay.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+  app.RunFor(0.3f);
   EXPECT_NE(events().selected(), grid);
   Key(engine::Key::Return);
   EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(GridKeysTest, AnOpenPopupTakesTheKeysAndDropsAKeyboardTrace) {
+  SceneObject& popups = canvas->AddChild("Popups");
+  auto& manager = popups.AddComponent<PopupManager>();
+  SceneObject& p = popups.AddChild("Popup");
+  p.rect().Place({0.5f, 0.5f}, {0, 700}, {200, 100});  // away from the board
+  auto& popup = p.AddComponent<Popup>();
+  p.SetActive(false);
+  manager.popupInfos.push_back({"notice", &popup});
+  Show({"ABC"});
+  events().SetSelected(grid);
+  app.Frame();
+  Key(engine::Key::Return);
+  ASSERT_EQ(grid->selectState(), SelectState::Selecting);
+  manager.Show("notice");
+  app.Frame();
+  EXPECT_NE(events().selected(), grid);
+  EXPECT_EQ(grid->selectState(), SelectState::None);
+  EXPECT_TRUE(words.empty());
+}
+
+TEST_F(GridKeysTest, ATraceEndsQuietlyWhenTheBoardIsHidden) {
+  Show({"ABC"});
+  events().SetSelected(grid);
+  app.Frame();
+  Key(engine::Key::Return);
+  ASSERT_EQ(changes.size(), 1u);
+  grid->object().SetActive(false);
+  EXPECT_EQ(grid->selectState(), SelectState::None);
+  EXPECT_EQ(events().selected(), nullptr);
+  EXPECT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(words.empty());
+  grid->object().SetActive(true);
+  app.Frame();
+  Trace({{0, 1}});
+  EXPECT_EQ(words, std::vector<std::string>{"B"});
 }
 
 }  // namespace
