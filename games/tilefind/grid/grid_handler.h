@@ -11,12 +11,15 @@
 // selected control the arrow keys move a cursor over the cells (the selection stays on the
 // board; the arrows never reach the other controls), "Submit" starts a trace at the cursor and
 // ends it again (as a release), the arrows extend or shorten a trace along its row or column,
-// "Cancel" drops a trace without judging it, and Tab hands the selection to `keyboardExit`
-// (or, when unset, to the nearest other control).
+// "Cancel" (or Backspace, since Escape is also the back key) drops a trace without judging it,
+// and Tab hands the selection to `keyboardExit` (or, when unset, to the nearest other control).
+// An open popup, or an overlay that stays drawn over the board, takes the selection away.
+// The handler's object takes presses between the tiles (a clear image is added when it has no
+// graphic). A tile's background and its letter label sit on different objects (each colour
+// change animates its object's first graphic).
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/core/event.h"
