@@ -303,22 +303,28 @@ void GridHandler::DropTrace() {
   if (wasTracing) OnSelectedWordChanged.Invoke(selectedWord_);
 }
 
+bool GridHandler::TracedBy(const engine::PointerEvent& e) {
+  // One finger traces: the others are ignored until it lets go.
+  if (selectState_ == SelectState::None) tracePointer_ = e.pointerId;
+  return e.pointerId == tracePointer_;
+}
+
 void GridHandler::OnPointerDown(const engine::PointerEvent& e) {
   cursorShown_ = false;
   PlaceCursor();
   if (numTilesMoving_ > 0) return;
   if (keyboardTracing_) DropTrace();
+  if (!TracedBy(e)) return;
   UpdateSelected(e.screenPosition);
 }
 
-
 void GridHandler::OnDrag(const engine::PointerEvent& e) {
-  if (numTilesMoving_ > 0 || keyboardTracing_) return;
+  if (numTilesMoving_ > 0 || keyboardTracing_ || !TracedBy(e)) return;
   UpdateSelected(e.screenPosition);
 }
 
 void GridHandler::OnPointerUp(const engine::PointerEvent& e) {
-  if (keyboardTracing_) return;
+  if (keyboardTracing_ || !TracedBy(e)) return;
   // Released while tiles move: the trace ends unjudged, so the next press starts afresh.
   if (numTilesMoving_ > 0) {
     DropTrace();

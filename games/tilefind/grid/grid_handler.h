@@ -141,6 +141,8 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
 
  private:
   // Tracing.
+  // Whether the event comes from the pointer that traces (any pointer when none does).
+  bool TracedBy(const engine::PointerEvent& e);
   void UpdateSelected(engine::Vec2 screenPosition);
   void ReleaseSelected(engine::Vec2 screenPosition);
   // Ends the trace: unselected, OnWordSelected with its letters and cells, reset.
@@ -206,6 +208,7 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   std::vector<GridCell*> selectedGridCells_;
   engine::Text selectedWord_;
   int32_t numTilesMoving_ = 0;
+  int tracePointer_ = 0;
   // Raised by Clear: moves started before it no longer count when they end.
   int32_t moveGeneration_ = 0;
   // A column gap closed in the board data whose tiles have not moved yet.

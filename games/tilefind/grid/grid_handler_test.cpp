@@ -414,6 +414,38 @@ TEST_F(GridTest, APressOutsideTheTilesStartsOnlyOnceThePointerReachesATile) {
   EXPECT_EQ(words, std::vector<std::string>{"DB"});
 }
 
+TEST_F(GridTest, ASecondFingerDoesNotDisturbTheTraceOfTheFirst) {
+  Show({"ABC", "DEF"});
+  engine::Input& in = app.input();
+  using Phase = engine::Touch::Phase;
+  auto touches = [&](std::vector<engine::Touch> t) {
+    in.SetTouches(std::move(t));
+    app.Frame();
+  };
+  in.AddTouchEvent(1, true, ScreenOf(0, 0));
+  touches({{1, ScreenOf(0, 0), Phase::Began}});
+  touches({{1, ScreenOf(0, 2), Phase::Moved}});
+  ASSERT_EQ(changes.back(), "ABC");
+  in.AddTouchEvent(2, true, ScreenOf(1, 1));
+  touches({{1, ScreenOf(0, 2), Phase::Stationary}, {2, ScreenOf(1, 1), Phase::Began}});
+  touches({{1, ScreenOf(0, 2), Phase::Stationary}, {2, ScreenOf(1, 0), Phase::Moved}});
+  in.AddTouchEvent(2, false, ScreenOf(1, 0));
+  touches({{1, ScreenOf(0, 2), Phase::Stationary}, {2, ScreenOf(1, 0), Phase::Ended}});
+  EXPECT_EQ(changes.back(), "ABC");
+  EXPECT_TRUE(words.empty());
+  in.AddTouchEvent(1, false, ScreenOf(0, 2));
+  touches({{1, ScreenOf(0, 2), Phase::Ended}});
+  touches({});
+  EXPECT_EQ(words, std::vector<std::string>{"ABC"});
+  // The next trace may come from any finger.
+  in.AddTouchEvent(2, true, ScreenOf(1, 2));
+  touches({{2, ScreenOf(1, 2), Phase::Began}});
+  in.AddTouchEvent(2, false, ScreenOf(1, 2));
+  touches({{2, ScreenOf(1, 2), Phase::Ended}});
+  touches({});
+  EXPECT_EQ(words.back(), "F");
+}
+
 TEST_F(GridTest, WithoutABoardNothingCanBeTraced) {
   grid->Setup(std::make_shared<LevelSaveData>());  // a record whose board has not arrived
   app.Frame();
