@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_events.h"
+#include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/object_pool.h"
 #include "games/tavolin/utilities/utilities.h"
@@ -23,6 +24,8 @@ using engine::Vec2;
 
 namespace {
 constexpr int kPoolSize = 15;
+// Frames something must stay over the board before it takes the keys.
+constexpr int kCoveredFrames = 10;
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 // A board whose letters match its stated size.
@@ -118,7 +121,7 @@ void GridHandler::SetupGrid() {
   const Vec2 tileSize = tmpl->object().rect().size();
   const Vec2 area = object().rect().size();
   activeTileSize_ = std::min({tileSize.x, area.x / static_cast<float>(b.cols), tileSize.y, area.y / static_cast<float>(b.rows)});
-  const float s = std::min(activeTileSize_ / tileSize.x, activeTileSize_ / tileSize.y);
+  const float s = TileScale();
   grid_.assign(b.rows, std::vector<GridCell>(b.cols));
   for (int32_t r = 0; r < b.rows; ++r) {
     for (int32_t c = 0; c < b.cols; ++c) {
@@ -140,6 +143,13 @@ void GridHandler::SetupGrid() {
       cell.letterTile = tile;
     }
   }
+}
+
+float GridHandler::TileScale() const {
+  const GridLetterTile* tmpl = letterTileTemplate.get();
+  const Vec2 size = tmpl ? tmpl->object().rect().size() : Vec2{};
+  if (size.x <= 0 || size.y <= 0) return 1;
+  return std::min(activeTileSize_ / size.x, activeTileSize_ / size.y);
 }
 
 Vec2 GridHandler::GetCellPosition(int32_t row, int32_t col) const {
@@ -293,22 +303,28 @@ void GridHandler::DropTrace() {
   if (wasTracing) OnSelectedWordChanged.Invoke(selectedWord_);
 }
 
+bool GridHandler::TracedBy(const engine::PointerEvent& e) {
+  // One finger traces: the others are ignored until it lets go.
+  if (selectState_ == SelectState::None) tracePointer_ = e.pointerId;
+  return e.pointerId == tracePointer_;
+}
+
 void GridHandler::OnPointerDown(const engine::PointerEvent& e) {
   cursorShown_ = false;
   PlaceCursor();
   if (numTilesMoving_ > 0) return;
   if (keyboardTracing_) DropTrace();
+  if (!TracedBy(e)) return;
   UpdateSelected(e.screenPosition);
 }
 
-
 void GridHandler::OnDrag(const engine::PointerEvent& e) {
-  if (numTilesMoving_ > 0 || keyboardTracing_) return;
+  if (numTilesMoving_ > 0 || keyboardTracing_ || !TracedBy(e)) return;
   UpdateSelected(e.screenPosition);
 }
 
 void GridHandler::OnPointerUp(const engine::PointerEvent& e) {
-  if (keyboardTracing_) return;
+  if (keyboardTracing_ || !TracedBy(e)) return;
   // Released while tiles move: the trace ends unjudged, so the next press starts afresh.
   if (numTilesMoving_ > 0) {
     DropTrace();
@@ -515,8 +531,7 @@ void GridHandler::ShuffleBoard() {
           engine::UiRect& rt = o->rect();
           rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
           rt.anchoredPosition = GetCellPosition(r, c);
-          const float s = grid_.empty() ? 1 : std::min(activeTileSize_ / letterTileTemplate->object().rect().size().x,
-                                                         activeTileSize_ / letterTileTemplate->object().rect().size().y);
+          const float s = TileScale();
           rt.localScale = {s, s, 1};
         }
       }
@@ -604,7 +619,10 @@ void GridHandler::OnDeselected() {
 }
 
 void GridHandler::OnDisabled() {
-  if (keyboardTracing_) DropTrace();
+  // Hidden or going: a trace ends quietly (the scene may be coming down, its listeners with it).
+  if (selectState_ == SelectState::Selecting && !grid_.empty()) UnselectTraced();
+  ResetTrace();
+  keyboardTracing_ = false;
   if (runtime().hasUiEvents() && runtime().uiEvents().selected() == this) runtime().uiEvents().SetSelected(nullptr);
   SetNavigationToSelf(false);
 }
@@ -739,16 +757,23 @@ void GridHandler::PlaceCursor() {
   c.SetActive(true);
 }
 
-bool GridHandler::Covered() const {
-  // Something drawn over the board's centre (a popup) takes the pointer there: the keys go to it.
+bool GridHandler::Covered() {
+  // An open popup has the keys; so has anything else that stays drawn over the board's centre
+  // and takes the pointer there (an overlay) for a moment, but not a piece flying past.
+  if (PopupManager::Exists(runtime()))
+    if (PopupManager* popups = PopupManager::Instance(runtime()); popups && !popups->activePopups().empty()) return true;
   if (!runtime().hasUiEvents()) return false;
   const engine::UiEvents& events = runtime().uiEvents();
+  bool over = false;
   SceneObject* hit = events.HitTest(rect().ScreenRect().center());
-  if (!hit || hit == &object() || hit->IsDescendantOf(object())) return false;
-  const std::vector<SceneObject*> order = events.DrawOrder();
-  const auto self = std::find(order.begin(), order.end(), &object());
-  const auto other = std::find(order.begin(), order.end(), hit);
-  return self != order.end() && other != order.end() && other > self;
+  if (hit && hit != &object() && !hit->IsDescendantOf(object())) {
+    const std::vector<SceneObject*> order = events.DrawOrder();
+    const auto self = std::find(order.begin(), order.end(), &object());
+    const auto other = std::find(order.begin(), order.end(), hit);
+    over = self != order.end() && other != order.end() && other > self;
+  }
+  coveredFrames_ = over ? coveredFrames_ + 1 : 0;
+  return coveredFrames_ >= kCoveredFrames;
 }
 
 void GridHandler::OnFrame() {
@@ -757,6 +782,7 @@ void GridHandler::OnFrame() {
     return;
   }
   if (Covered()) {
+    coveredFrames_ = 0;
     if (keyboardTracing_) DropTrace();
     runtime().uiEvents().SetSelected(nullptr);
     return;

@@ -11,12 +11,15 @@
 // selected control the arrow keys move a cursor over the cells (the selection stays on the
 // board; the arrows never reach the other controls), "Submit" starts a trace at the cursor and
 // ends it again (as a release), the arrows extend or shorten a trace along its row or column,
-// "Cancel" drops a trace without judging it, and Tab hands the selection to `keyboardExit`
-// (or, when unset, to the nearest other control).
+// "Cancel" (or Backspace, since Escape is also the back key) drops a trace without judging it,
+// and Tab hands the selection to `keyboardExit` (or, when unset, to the nearest other control).
+// An open popup, or an overlay that stays drawn over the board, takes the selection away.
+// The handler's object takes presses between the tiles (a clear image is added when it has no
+// graphic). A tile's background and its letter label sit on different objects (each colour
+// change animates its object's first graphic).
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -138,6 +141,8 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
 
  private:
   // Tracing.
+  // Whether the event comes from the pointer that traces (any pointer when none does).
+  bool TracedBy(const engine::PointerEvent& e);
   void UpdateSelected(engine::Vec2 screenPosition);
   void ReleaseSelected(engine::Vec2 screenPosition);
   // Ends the trace: unselected, OnWordSelected with its letters and cells, reset.
@@ -159,6 +164,8 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
 
   // Layout and removal.
   void SetupGrid();
+  // A tile's scale for the active cell size: the template fitted into the cell.
+  float TileScale() const;
   void RepositionTiles(int32_t minCol, int32_t maxCol, int32_t minRow, int32_t maxRow);
   void DropTiles(int32_t col, int32_t firstRow, int32_t n);
   void MoveTile(GridCell& from, GridCell& to);
@@ -184,8 +191,9 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   void EnsureCursor();
   void ClampCursor();
   void SetNavigationToSelf(bool on);
-  // Whether something drawn over the board takes the pointer at its centre (a popup).
-  bool Covered() const;
+  // Whether a popup is open or something has stayed drawn over the board's centre, taking the
+  // pointer there, for a few frames (an overlay).
+  bool Covered();
 
   engine::Ref<engine::SceneObject> gridContainer_;
   engine::Ref<engine::SceneObject> canvasCamera_;
@@ -200,6 +208,7 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   std::vector<GridCell*> selectedGridCells_;
   engine::Text selectedWord_;
   int32_t numTilesMoving_ = 0;
+  int tracePointer_ = 0;
   // Raised by Clear: moves started before it no longer count when they end.
   int32_t moveGeneration_ = 0;
   // A column gap closed in the board data whose tiles have not moved yet.
@@ -210,6 +219,7 @@ class GridHandler : public engine::ComponentOf<GridHandler, UIHelper>,
   bool keyboardTracing_ = false;
   bool cursorShown_ = false;
   float axisRepeat_ = 0;
+  int coveredFrames_ = 0;
   engine::Vec2 lastAxis_;
 };
 

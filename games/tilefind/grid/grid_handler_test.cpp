@@ -24,6 +24,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_events.h"
+#include "games/tavolin/popup/popup.h"
+#include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/object_pool.h"
 #include "games/tavolin/ui/ui_animation.h"
@@ -234,15 +236,16 @@ class GridTest : public ::testing::Test {
   static constexpr engine::Color kSelected{0.2f, 0.6f, 0.9f, 1}, kSelectedLetter{1, 1, 1, 1};
   static constexpr engine::Color kHint{0.9f, 0.7f, 0.2f, 1}, kHintLetter{0.3f, 0.2f, 0.1f, 1};
 
+  // Declared before the app, so they outlive the scene whose listeners write to them.
+  std::vector<std::string> changes;
+  std::vector<std::string> words;
+  std::vector<CellList> wordCells;
   engine::testing::TestApp app;
   SoundManager* soundManager = nullptr;
   SceneObject* canvas = nullptr;
   GridLetterTile* tileTemplate = nullptr;
   GridHandler* grid = nullptr;
   std::shared_ptr<LevelSaveData> record;
-  std::vector<std::string> changes;
-  std::vector<std::string> words;
-  std::vector<CellList> wordCells;
 };
 
 // --- Layout -------------------------------------------------------------------------------
@@ -409,6 +412,38 @@ TEST_F(GridTest, APressOutsideTheTilesStartsOnlyOnceThePointerReachesATile) {
   DragToCell(0, 1);
   PointerTo(below, false);  // released below the board: the nearest cell is under it, in row 0
   EXPECT_EQ(words, std::vector<std::string>{"DB"});
+}
+
+TEST_F(GridTest, ASecondFingerDoesNotDisturbTheTraceOfTheFirst) {
+  Show({"ABC", "DEF"});
+  engine::Input& in = app.input();
+  using Phase = engine::Touch::Phase;
+  auto touches = [&](std::vector<engine::Touch> t) {
+    in.SetTouches(std::move(t));
+    app.Frame();
+  };
+  in.AddTouchEvent(1, true, ScreenOf(0, 0));
+  touches({{1, ScreenOf(0, 0), Phase::Began}});
+  touches({{1, ScreenOf(0, 2), Phase::Moved}});
+  ASSERT_EQ(changes.back(), "ABC");
+  in.AddTouchEvent(2, true, ScreenOf(1, 1));
+  touches({{1, ScreenOf(0, 2), Phase::Stationary}, {2, ScreenOf(1, 1), Phase::Began}});
+  touches({{1, ScreenOf(0, 2), Phase::Stationary}, {2, ScreenOf(1, 0), Phase::Moved}});
+  in.AddTouchEvent(2, false, ScreenOf(1, 0));
+  touches({{1, ScreenOf(0, 2), Phase::Stationary}, {2, ScreenOf(1, 0), Phase::Ended}});
+  EXPECT_EQ(changes.back(), "ABC");
+  EXPECT_TRUE(words.empty());
+  in.AddTouchEvent(1, false, ScreenOf(0, 2));
+  touches({{1, ScreenOf(0, 2), Phase::Ended}});
+  touches({});
+  EXPECT_EQ(words, std::vector<std::string>{"ABC"});
+  // The next trace may come from any finger.
+  in.AddTouchEvent(2, true, ScreenOf(1, 2));
+  touches({{2, ScreenOf(1, 2), Phase::Began}});
+  in.AddTouchEvent(2, false, ScreenOf(1, 2));
+  touches({{2, ScreenOf(1, 2), Phase::Ended}});
+  touches({});
+  EXPECT_EQ(words.back(), "F");
 }
 
 TEST_F(GridTest, WithoutABoardNothingCanBeTraced) {
@@ -590,6 +625,29 @@ TEST_F(GridTest, AReleaseWhileTilesMoveEndsTheTraceUnjudged) {
   // The next press starts afresh, on its own cell.
   Trace({{0, 0}, {0, 1}});
   EXPECT_EQ(words, std::vector<std::string>{"AB"});
+}
+
+TEST_F(GridTest, ABoardSetUpWhileTilesFallStartsAtRest) {
+  Show({"AB", "CD", "EF"});
+  grid->NotifyWordFound({{0, 0}});
+  ASSERT_GT(grid->numTilesMoving(), 0);
+  Show({"XYZ"});  // the next level, mid-fall
+  EXPECT_EQ(grid->numTilesMoving(), 0);
+  Trace({{0, 0}, {0, 2}});
+  EXPECT_EQ(words, std::vector<std::string>{"XYZ"});
+  Settle();
+  // The old moves and fades have no say over the tiles reused for the new board.
+  EXPECT_EQ(grid->numTilesMoving(), 0);
+  ExpectBoardShown();
+  for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(engine::GroupFader::AlphaOf(TileAt(0, c)->object()), 1);
+
+  // A column closing still to come belongs to the old board: the new one is left as it is.
+  Show({"ABC", "D.F"});
+  grid->NotifyWordFound({{0, 1}});
+  Show({"X.YZ"});
+  Settle();
+  EXPECT_EQ(Rows(*record->boardData), std::vector<std::string>{"X.YZ"});
+  ExpectBoardShown();
 }
 
 // --- Shuffle ------------------------------------------------------------------------------
@@ -779,6 +837,19 @@ TEST_F(GridTest, DisabledThemesGiveWhiteAndAThemeChangeShowsAtTheNextStateChange
   EXPECT_EQ(fresh->bkgImage->color, (engine::Color{0.1f, 0.1f, 0.2f, 1}));
 }
 
+TEST_F(GridTest, TilesListenToTheThemesWhileTheyLive) {
+  ThemeManager& themes = AddThemes();
+  const size_t before = themes.ListenerCount();
+  Show({"ABC"});
+  EXPECT_EQ(themes.ListenerCount(), before + 3);
+  Show({"AB"});  // the same tiles again: no second registration
+  EXPECT_EQ(themes.ListenerCount(), before + 3);
+  app.runtime().Destroy(grid->object());
+  app.Frame();
+  EXPECT_EQ(themes.ListenerCount(), before);
+  themes.SetActiveTheme(0);  // tells nobody that has gone
+}
+
 // --- Keyboard -----------------------------------------------------------------------------
 
 class GridKeysTest : public GridTest {
@@ -922,17 +993,81 @@ TEST_F(GridKeysTest, APointerPressHidesTheCursorAndTracesAsUsual) {
   EXPECT_TRUE(grid->cursor()->activeSelf());
 }
 
-TEST_F(GridKeysTest, APopupOverTheBoardTakesTheKeysAway) {
+TEST_F(GridKeysTest, AHeldGamepadDirectionMovesOnceThenRepeats) {
+  Show({"ABCDEFGH"});
+  events().SetSelected(grid);
+  app.Frame();
+  app.input().SetAxis("Horizontal", 1);
+  app.Frame();
+  EXPECT_EQ(grid->cursorCell(), (CellPos{0, 1}));
+  app.RunFor(0.3f);
+  EXPECT_EQ(grid->cursorCell(), (CellPos{0, 1})) << "no repeat before half a second";
+  app.RunFor(0.45f);
+  EXPECT_GE(grid->cursorCell()[1], 3);
+  app.input().SetAxis("Horizontal", 0);
+  app.Frame();
+  const CellPos at = grid->cursorCell();
+  app.RunFor(0.5f);
+  EXPECT_EQ(grid->cursorCell(), at);
+  EXPECT_EQ(events().selected(), grid);
+}
+
+TEST_F(GridKeysTest, AnOverlayThatStaysOverTheBoardTakesTheKeysButAPieceFlyingPastDoesNot) {
   Show({"ABC"});
   events().SetSelected(grid);
   app.Frame();
-  SceneObject& popup = canvas->AddChild("Popup");
-  popup.rect().Stretch();
-  popup.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+  SceneObject& coin = canvas->AddChild("Coin");
+  coin.rect().Place({0.5f, 0.5f}, grid->object().rect().anchoredPosition, {80, 80});
+  coin.AddComponent<engine::Image>();
+  app.Frames(3);
+  app.runtime().Destroy(coin);
   app.Frame();
+  EXPECT_EQ(events().selected(), grid);
+
+  SceneObject& overlay = canvas->AddChild("Overlay");
+  overlay.rect().Stretch();
+  overlay.AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+  app.RunFor(0.3f);
   EXPECT_NE(events().selected(), grid);
   Key(engine::Key::Return);
   EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(GridKeysTest, AnOpenPopupTakesTheKeysAndDropsAKeyboardTrace) {
+  SceneObject& popups = canvas->AddChild("Popups");
+  auto& manager = popups.AddComponent<PopupManager>();
+  SceneObject& p = popups.AddChild("Popup");
+  p.rect().Place({0.5f, 0.5f}, {0, 700}, {200, 100});  // away from the board
+  auto& popup = p.AddComponent<Popup>();
+  p.SetActive(false);
+  manager.popupInfos.push_back({"notice", &popup});
+  Show({"ABC"});
+  events().SetSelected(grid);
+  app.Frame();
+  Key(engine::Key::Return);
+  ASSERT_EQ(grid->selectState(), SelectState::Selecting);
+  manager.Show("notice");
+  app.Frame();
+  EXPECT_NE(events().selected(), grid);
+  EXPECT_EQ(grid->selectState(), SelectState::None);
+  EXPECT_TRUE(words.empty());
+}
+
+TEST_F(GridKeysTest, ATraceEndsQuietlyWhenTheBoardIsHidden) {
+  Show({"ABC"});
+  events().SetSelected(grid);
+  app.Frame();
+  Key(engine::Key::Return);
+  ASSERT_EQ(changes.size(), 1u);
+  grid->object().SetActive(false);
+  EXPECT_EQ(grid->selectState(), SelectState::None);
+  EXPECT_EQ(events().selected(), nullptr);
+  EXPECT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(words.empty());
+  grid->object().SetActive(true);
+  app.Frame();
+  Trace({{0, 1}});
+  EXPECT_EQ(words, std::vector<std::string>{"B"});
 }
 
 }  // namespace
