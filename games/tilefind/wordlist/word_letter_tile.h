@@ -1,6 +1,8 @@
 #pragma once
 // One slot of the word list: a letter tile with a blank face shown while the letter is still
 // hidden, a letter-by-letter reveal when its word is found and a pulse when a hint reveals it.
+// A hint shows the letter face without hiding the blank face, so the blank face belongs behind
+// the letter face (an earlier sibling). The background is shown and hidden by enabling its image.
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
