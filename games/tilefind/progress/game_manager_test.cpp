@@ -509,10 +509,12 @@ TEST_F(GameManagerTest, TheExtraWordsPopupGetsTheRewardTheFillAndTheLevelsFoundW
 }
 
 TEST_F(GameManagerTest, TheDictionaryIsReadWithItsLinesCleanedAndAnEmptyLineOnce) {
-  Start({.extraWords = "一二\r\n  三四 \n\n一二\n\n五六"});
+  Start({.extraWords = "一二\r\n  三四 \n\n一二\n\n五六\n七,八\n"});
   const auto& words = manager->ExtraWords();
   EXPECT_TRUE(manager->ExtraWordsReady());
+  // A word holding the separator of the saved found words could not be kept: it is left out.
   EXPECT_EQ(std::set<engine::Text>(words.begin(), words.end()), (std::set<engine::Text>{u"一二", u"三四", u"", u"五六"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The extra-word dictionary \"extra_words\" has 1 words holding \",\""));
 }
 
 TEST_F(GameManagerTest, ALookupRightAfterStartUpWaitsForTheDictionaryInsteadOfMissingWords) {
