@@ -138,7 +138,11 @@ class GameManager::ExtraWordsReader : public Worker {
   }
   void Begin() override {}
   void DoWork() override {
-    std::unordered_set<engine::Text, TextHash> words = ReadExtraWords(file_->text);
+    size_t skipped = 0;
+    std::unordered_set<engine::Text, TextHash> words = ReadExtraWords(file_->text, &skipped);
+    if (skipped > 0)
+      Log::Error("[GameManager] The extra-word dictionary \"" + file_->name + "\" has " + std::to_string(skipped) +
+                 " words holding \",\"; they are left out");
     state_->Publish(&words);
     Stop();
   }
