@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/singleton_component.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
@@ -47,7 +48,7 @@ class DailyGiftManager : public engine::ComponentOf<DailyGiftManager, engine::Si
   // A day or more has passed since the stamped date's midnight (UTC).
   bool IsGiftDue() const;
   // Chooses a gift (every entry equally likely), credits it through the game manager and stamps
-  // today. Nothing when there are no gifts.
+  // today. Nothing (logged, no stamp) when there are no gifts.
   std::optional<GiftInfo> PickGift();
 
   std::string SaveId() const override { return "daily_gift_manager"; }
@@ -60,7 +61,7 @@ class DailyGiftManager : public engine::ComponentOf<DailyGiftManager, engine::Si
 
  private:
   std::string lastGiftTimestamp_;
-  uint32_t randomState_ = 0;
+  engine::Random random_{0};  // reseeded from the runtime at creation
 };
 
 }  // namespace Tavolin::Tilefind
