@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "games/tavolin/save/save_manager.h"
 #include "games/tilefind/data/game_settings.h"
+#include "games/tilefind/themes/theme_pictures.h"
 
 namespace Tavolin::Tilefind {
 using engine::json::Value;
@@ -158,7 +159,6 @@ void ApplyThemeSettings(ThemeManager& manager, const GameSettings& settings, con
     Theme theme;
     theme.name = s.key;
     theme.displayName = s.name;
-    theme.listItemImage = "theme_" + s.key;
     theme.isLocked = s.isLocked;
     theme.coinsToUnlock = s.coinsToUnlock;
     for (size_t i = 0; i < manager.ids.size(); ++i) {
@@ -174,6 +174,7 @@ void ApplyThemeSettings(ThemeManager& manager, const GameSettings& settings, con
         case Type::Image: item.image = value; break;
         case Type::Template:
           item.templateName = value;
+          if (theme.listItemImage.empty()) theme.listItemImage = PieceListPicture(value);
           if (makeTemplate && !value.empty()) item.templateObj = makeTemplate(value);
           break;
       }

@@ -113,7 +113,8 @@ class ThemeManager : public engine::ComponentOf<ThemeManager, engine::SingletonC
 };
 
 // Fills the manager's ids and themes from the parsed settings (theme_items and themes). A
-// template item keeps the piece's name; `makeTemplate`, when given, turns that name into the
+// theme's list picture is the picture of its first background piece. A template item keeps the
+// piece's name; `makeTemplate`, when given, turns that name into the
 // scene object to copy.
 using ThemeTemplateMaker = std::function<engine::Ref<engine::SceneObject>(const std::string& pieceName)>;
 void ApplyThemeSettings(ThemeManager& manager, const GameSettings& settings, const ThemeTemplateMaker& makeTemplate = {});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -187,6 +189,51 @@ TEST_F(ThemeManagerTest, WithoutASavingServiceItStartsFromDefaults) {
   Open(false);
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->ActiveThemeIndex(), 0);
+}
+
+GameSettings ShippedSettings() {
+  std::ifstream in(std::string(IDIOM_CONTENT_DIR) + "/tilefind/settings.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> problems;
+  GameSettings settings = ParseGameSettings(text.str(), "settings.txt", problems);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  return settings;
+}
+
+double Luminance(const engine::Color& c) {
+  auto lin = [](float x) { return x <= 0.03928f ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(const engine::Color& a, const engine::Color& b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ThemeSettings, EveryShippedThemeGivesTheTilesThreeDistinctReadableLooks) {
+  ThemeManager manager;
+  ApplyThemeSettings(manager, ShippedSettings());
+  for (size_t t = 0; t < manager.themes.size(); ++t) {
+    SCOPED_TRACE(manager.themes[t].name);
+    std::vector<std::pair<engine::Color, engine::Color>> looks;
+    for (const char* state : {"tile", "tile_selected", "tile_hint"}) {
+      SCOPED_TRACE(state);
+      ThemeItem bkg, letter;
+      ItemId id;
+      auto it = std::find_if(manager.ids.begin(), manager.ids.end(), [&](const ItemId& i) { return i.id == state; });
+      ASSERT_NE(it, manager.ids.end());
+      EXPECT_EQ(it->type, Type::Color);
+      const size_t i = static_cast<size_t>(it - manager.ids.begin());
+      auto lt = std::find_if(manager.ids.begin(), manager.ids.end(),
+                             [&](const ItemId& x) { return x.id == std::string(state) + "_letter"; });
+      ASSERT_NE(lt, manager.ids.end());
+      bkg = manager.themes[t].themeItems[i];
+      letter = manager.themes[t].themeItems[static_cast<size_t>(lt - manager.ids.begin())];
+      EXPECT_GE(Contrast(bkg.color, letter.color), 4.5);
+      for (const auto& other : looks) EXPECT_NE(other.first, bkg.color);
+      looks.emplace_back(bkg.color, letter.color);
+    }
+  }
 }
 
 TEST(ThemeSettings, TheShippedSettingsGiveEveryThemeAValueForEveryItem) {

@@ -1,0 +1,151 @@
+#pragma once
+// The decorative pieces the themes spawn over a background: each is a spawned object that, when
+// it is handed out by its spawner, picks its random values, runs its animations and goes back
+// to its pool when they end.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/ui/curve.h"
+#include "games/tavolin/ui/object_spawner.h"
+
+namespace engine {
+class Image;
+class SceneObject;
+}  // namespace engine
+
+namespace Tavolin::Tilefind {
+
+// Shared by the pieces: a random generator seeded from the runtime.
+class BackgroundPiece : public engine::ComponentOf<BackgroundPiece, SpawnObject> {
+ public:
+  static constexpr const char* kTypeName = "BackgroundPiece";
+  BackgroundPiece() = default;
+  BackgroundPiece(const BackgroundPiece& o) : ComponentOf(o) {}
+
+ protected:
+  float Range(float lo, float hi);  // uniform in [lo, hi]
+  int Pick(int count);              // uniform in [0, count)
+  engine::Image* Picture() const;   // the piece's image
+  float ParentWidth() const;
+  float ParentHeight() const;
+
+ private:
+  uint32_t state_ = 0;
+};
+
+// Crosses the parent horizontally, fading in at the start and out at the end.
+class CloudImage : public engine::ComponentOf<CloudImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "CloudImage";
+  CloudImage() = default;
+  CloudImage(const CloudImage& o)
+      : ComponentOf(o), cloudSprites(o.cloudSprites), minDuration(o.minDuration), maxDuration(o.maxDuration) {}
+
+  std::vector<std::string> cloudSprites = {"cloud"};
+  float minDuration = 12, maxDuration = 20;
+
+  void Spawned() override;
+};
+
+// Falls from above the top edge to below the bottom, drifting sideways and swinging.
+class LeafImage : public engine::ComponentOf<LeafImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "LeafImage";
+  LeafImage() = default;
+  LeafImage(const LeafImage& o)
+      : ComponentOf(o),
+        image(o.image),
+        leafSprites(o.leafSprites),
+        minScale(o.minScale),
+        maxScale(o.maxScale),
+        rotationAmount(o.rotationAmount),
+        rotationDuration(o.rotationDuration),
+        rotationAnimCurve(o.rotationAnimCurve),
+        fallDuration(o.fallDuration),
+        fallOffset(o.fallOffset) {}
+
+  engine::Ref<engine::Image> image;  // the image that shows the leaf (the object's own when empty)
+  std::vector<std::string> leafSprites = {"leaf"};
+  float minScale = 0.5f, maxScale = 1;
+  float rotationAmount = 40;
+  float rotationDuration = 2;
+  engine::AnimationCurve rotationAnimCurve = engine::AnimationCurve::EaseInOut();
+  float fallDuration = 10;
+  float fallOffset = 200;
+
+  void Spawned() override;
+  void RemapRefs(const engine::RefMap& map) override;
+};
+
+// Appears at a random place, grows and shrinks while fading in and out.
+class StarImage : public engine::ComponentOf<StarImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "StarImage";
+  StarImage() = default;
+  StarImage(const StarImage& o)
+      : ComponentOf(o), minSize(o.minSize), maxSize(o.maxSize), minDuration(o.minDuration), maxDuration(o.maxDuration) {}
+
+  float minSize = 16, maxSize = 48;
+  float minDuration = 1.5f, maxDuration = 3;
+
+  void Spawned() override;
+};
+
+// Floats up from the bottom while swaying sideways.
+class BubbleImage : public engine::ComponentOf<BubbleImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "BubbleImage";
+  BubbleImage() = default;
+  BubbleImage(const BubbleImage& o)
+      : ComponentOf(o),
+        minSize(o.minSize),
+        maxSize(o.maxSize),
+        minDuration(o.minDuration),
+        maxDuration(o.maxDuration),
+        floatAnimCurve(o.floatAnimCurve),
+        swayAnimCurve(o.swayAnimCurve) {}
+
+  float minSize = 20, maxSize = 70;
+  float minDuration = 6, maxDuration = 12;
+  engine::AnimationCurve floatAnimCurve = engine::AnimationCurve::Linear();
+  engine::AnimationCurve swayAnimCurve = engine::AnimationCurve::EaseInOut();
+
+  void Spawned() override;
+};
+
+// Falls from the top while swaying by a random amount and period.
+class SnowFlake : public engine::ComponentOf<SnowFlake, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "SnowFlake";
+  SnowFlake() = default;
+  SnowFlake(const SnowFlake& o)
+      : ComponentOf(o),
+        minSize(o.minSize),
+        maxSize(o.maxSize),
+        minDuration(o.minDuration),
+        maxDuration(o.maxDuration),
+        minSwayAmount(o.minSwayAmount),
+        maxSwayAmount(o.maxSwayAmount),
+        minSwayDuration(o.minSwayDuration),
+        maxSwayDuration(o.maxSwayDuration),
+        swayAnimCurve(o.swayAnimCurve) {}
+
+  float minSize = 14, maxSize = 40;
+  float minDuration = 8, maxDuration = 14;
+  float minSwayAmount = 20, maxSwayAmount = 80;
+  float minSwayDuration = 1.5f, maxSwayDuration = 3;
+  engine::AnimationCurve swayAnimCurve = engine::AnimationCurve::EaseInOut();
+
+  void Spawned() override;
+};
+
+// A background effect ready to copy: a stretched, input-free object holding a spawner whose
+// template is the named piece (built switched off under it). Null, logged, for a name this
+// game does not build.
+engine::SceneObject* MakeBackgroundEffect(engine::SceneObject& parent, const std::string& pieceName);
+// The piece names MakeBackgroundEffect builds.
+const std::vector<std::string>& BuiltBackgroundPieces();
+
+}  // namespace Tavolin::Tilefind
