@@ -225,13 +225,14 @@ TEST_F(TilefindScene, AHintedWordThatNoLongerLiesStraightIsSkipped) {
   EXPECT_FALSE(controller().ShowTileHint()) << "XYZ has every letter marked; AB does not lie straight";
 }
 
-TEST_F(TilefindScene, DISABLED_TheLastWordShowsTheOverlayAndNoReshuffleFollows) {
+TEST_F(TilefindScene, TheLastWordShowsTheOverlayAndNoReshuffleFollows) {
   UseBoard(kThreeRows);
-  Trace({{0, 0}, {0, 2}});
-  Trace({{1, 0}, {1, 1}});
+  Trace({{0, 0}, {0, 2}});  // XYZ: AB and CD fall a row
+  Settle();
+  Trace({{1, 0}, {1, 1}});  // CD
   Settle();
   ASSERT_FALSE(controller().ActiveLevelComplete());
-  Trace({{0, 0}, {0, 1}});  // CD fell to the bottom: the last word
+  Trace({{0, 0}, {0, 1}});  // AB, the last word
   EXPECT_TRUE(controller().ActiveLevelComplete());
   EXPECT_FALSE(controller().BoardRequestPending());
   EXPECT_EQ(manager().LastCompletedLevel(), 1);
@@ -290,7 +291,7 @@ TEST_F(TilefindScene, ExtraWordsFillTheMeterAndPayOnceItIsFull) {
   EXPECT_EQ(manager().NumCoins(), coins + 25);
 }
 
-TEST_F(TilefindScene, DISABLED_AHintWithoutStockOrCoinsOpensNotEnoughCoins) {
+TEST_F(TilefindScene, AHintWithoutStockOrCoinsOpensNotEnoughCoins) {
   UseBoard(kThreeRows);
   ASSERT_EQ(manager().NumCoins(), 10);
   ASSERT_EQ(manager().HintAmounts().at("letter"), 0);
