@@ -38,7 +38,7 @@
 #include "games/tilefind/screens/level_complete_handler.h"
 #include "games/tilefind/screens/not_enough_coins_popup.h"
 #include "games/tilefind/screens/screen_builders.h"
-#include "games/tilefind/scene/theme_tint.h"
+#include "games/tilefind/themes/theme_behaviour.h"
 #include "games/tilefind/themes/theme_manager.h"
 #include "games/tilefind/wordlist/selected_word_handler.h"
 #include "games/tilefind/wordlist/word_list_handler.h"
@@ -145,7 +145,7 @@ CoinDisplay BuildTopBar(SceneObject& safe, SceneObject& coinLayer, GameControlle
   bar.rect().anchoredPosition = {0, 0};
   bar.rect().sizeDelta = {0, 180};
   engine::Button& backButton = Button(bar, "BackButton", {0, 0.5f}, {120, 0}, {180, 120}, "返回", 48, kAccent, kWhite);
-  backButton.object().GetComponent<engine::Image>()->object().AddComponent<ThemeTint>().themeId = "button";
+  backButton.object().GetComponent<engine::Image>()->object().AddComponent<ThemeColorBehaviour>().id = "button";
   backButton.onClick.AddPersistentListener(back, &TilefindBack::GoBack);
 
   Label& level = b::TextChild(b::Placed(bar, "LevelNumber", kCenter, {0, 0}, {460, 140}), "Text", "", 72, kInk);
@@ -195,7 +195,7 @@ void BuildHintBar(SceneObject& safe, GameController& controller, CoinAnimationMa
 
 void BuildBoard(SceneObject& safe, GameController& controller) {
   // Between the hint line and the button bar: the word list above, the traced letters, the grid.
-  SceneObject& board = b::Stretched(safe, "BoardContainer", 40, 290, 40, 330);
+  SceneObject& board = b::Stretched(safe, "BoardContainer", 40, 320, 40, 330);
   board.AddComponent<engine::GroupFader>();
   controller.boardContainer = &board;
 
@@ -230,7 +230,8 @@ void BuildBoard(SceneObject& safe, GameController& controller) {
 void BuildDots(SceneObject& screen) {
   SceneObject& area = b::Stretched(screen, "Dots");
   SceneObject& dotTemplate = b::Placed(area, "Dot", kCenter, {0, 0}, {18, 18});
-  b::Fill(dotTemplate, Color{1, 1, 1, 1}, 9).raycastTarget = false;
+  b::Fill(dotTemplate, kAccent, 9).raycastTarget = false;
+  dotTemplate.AddComponent<ThemeColorBehaviour>().id = "line";
   auto& dot = dotTemplate.AddComponent<ConnectionDot>();
   dotTemplate.SetActive(false);
   SceneObject& lineTemplate = b::Stretched(area, "Line");
@@ -238,6 +239,8 @@ void BuildDots(SceneObject& screen) {
   line.thickness = 2;
   line.lineRoundness = 4;
   line.raycastTarget = false;
+  line.color = kAccent;
+  lineTemplate.AddComponent<ThemeColorBehaviour>().id = "line";
   lineTemplate.SetActive(false);
   auto& spawner = area.AddComponent<ConnectionSpawner>();
   spawner.spawnObjectTemplate = &dot;
@@ -333,7 +336,9 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
 
   SceneObject& background = b::Stretched(canvas, "Background");
   b::Fill(background, kPaper).raycastTarget = false;
-  background.AddComponent<ThemeTint>().themeId = "background";
+  background.AddComponent<ThemeColorBehaviour>().id = "background";
+  // The theme's drifting pieces (clouds, leaves, stars...) over the background.
+  b::Stretched(background, "BackgroundEffect").AddComponent<ThemeTemplateBehaviour>().id = "background_effect";
 
   SceneObject& gameObject = b::Stretched(canvas, "GameScreen");
   auto& game = gameObject.AddComponent<Screen>();
