@@ -39,6 +39,14 @@ float ScaleIn(const SceneObject& object, const SceneObject& space) {
   const float spaceScale = space.rect().LocalToWorld().ScaleX();
   return spaceScale > 0 ? object.rect().LocalToWorld().ScaleX() / spaceScale : 1;
 }
+// A flying label keeps the source label's size, centred on its own pivot (the source may be
+// stretched over its tile).
+void ShapeLike(engine::UiRect& rect, const engine::UiRect& source) {
+  const Vec2 size = source.size();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  rect.sizeDelta = size;
+}
+
 // The anchored position that puts the pivot of `object` (a child of `space`) at `point`.
 Vec2 AnchoredFor(engine::UiRect& rect, Vec2 point) {
   const Vec2 saved = rect.anchoredPosition;
@@ -334,6 +342,7 @@ void GameController::AnimateLettersToWordList(const engine::Text& word, const Ce
     SceneObject& flying = label->object();
     label->SetText(source.text);
     engine::UiRect& rect = flying.rect();
+    ShapeLike(rect, source.object().rect());
     rect.anchoredPosition = AnchoredFor(rect, PlaceIn(source.object(), space));
     const float startScale = ScaleIn(source.object(), space);
     rect.localScale = {startScale, startScale, 1};
@@ -386,6 +395,7 @@ void GameController::AnimateLettersToExtraWords(const engine::Text& word, const 
     SceneObject& flying = label->object();
     label->SetText(source.text);
     engine::UiRect& rect = flying.rect();
+    ShapeLike(rect, source.object().rect());
     rect.anchoredPosition = AnchoredFor(rect, PlaceIn(source.object(), space));
     const float startScale = ScaleIn(source.object(), space);
     rect.localScale = {startScale, startScale, 1};

@@ -58,6 +58,7 @@ const Color kInk = Color::Hex(0x3D2C2E);
 const Color kPaper = Color::Hex(0xFBF3E4);
 const Color kAccent = Color::Hex(0xE07A5F);
 const Color kBlank = Color::Hex(0xE9DCC6);
+const Color kFound = Color::Hex(0xF6C9B4);
 const Color kWhite = Color::White();
 
 const Vec2 kTop{0.5f, 1};
@@ -115,13 +116,14 @@ GridLetterTile& BuildGridTile(SceneObject& parent) {
 // One slot of the word list: a blank face until the letter is found.
 WordLetterTile& BuildWordTile(SceneObject& parent) {
   SceneObject& tile = b::Placed(parent, "WordLetterTile", kCenter, {0, 0}, {100, 100});
-  SceneObject& bkgObject = b::Stretched(tile, "Background", 3, 3, 3, 3);
-  engine::Image& bkg = b::Fill(bkgObject, kAccent, 14);
-  bkg.raycastTarget = false;
+  // The blank face lies under the found letter's background, which covers it when shown.
   SceneObject& blank = b::Stretched(tile, "Blank", 3, 3, 3, 3);
   b::Fill(blank, kBlank, 14).raycastTarget = false;
+  SceneObject& bkgObject = b::Stretched(tile, "Background", 3, 3, 3, 3);
+  engine::Image& bkg = b::Fill(bkgObject, kFound, 14);
+  bkg.raycastTarget = false;
   SceneObject& face = b::Stretched(tile, "Face");
-  Label& letter = b::TextChild(face, "Letter", "", 64, kWhite);
+  Label& letter = b::TextChild(face, "Letter", "", 64, kInk);
   letter.raycastTarget = false;
   auto& t = tile.AddComponent<WordLetterTile>();
   t.letterTileObj = &face;
@@ -208,8 +210,11 @@ void BuildBoard(SceneObject& safe, GameController& controller) {
   words.tileSizes = {{3, 110}, {5, 96}, {8, 80}, {12, 64}};
   controller.wordListHandler = &words;
 
-  SceneObject& selected = b::Placed(board, "SelectedWord", kTop, {0, -470}, {640, 110});
+  // The box rests at the centre of its holder (the display puts it back there on every trace).
+  SceneObject& holder = b::Placed(board, "SelectedWord", kTop, {0, -470}, {640, 110});
+  SceneObject& selected = b::Placed(holder, "Box", kCenter, {0, 0}, {640, 110});
   b::Fill(selected, kAccent, 55).raycastTarget = false;
+  selected.AddComponent<ThemeColorBehaviour>().id = "button";
   auto& fader = selected.AddComponent<engine::GroupFader>();
   fader.alpha = 0;
   fader.blocksInput = false;
