@@ -374,6 +374,26 @@ TEST_F(TilefindScene, TheBoardIsSavedWithDashesAndReadBackAfterARestart) {
   EXPECT_EQ(manager().NumCoins(), coins);
 }
 
+TEST_F(TilefindScene, AKeyboardPlayerReachesTheBoardWithTheArrowsAndTracesWithReturn) {
+  UseBoard(kThreeRows);
+  for (int i = 0; i < 8 && !grid().HasKeyboard(); ++i) {
+    app->Key(engine::Key::Down);
+    app->Frame();
+  }
+  ASSERT_TRUE(grid().HasKeyboard()) << "the arrows lead from the top bar to the board";
+  // The cursor to the bottom-left tile, then X, Y, Z along the bottom row.
+  for (int i = 0; i < 4; ++i) {
+    app->Key(engine::Key::Down);
+    app->Key(engine::Key::Left);
+  }
+  ASSERT_EQ(grid().cursorCell(), (CellPos{0, 0}));
+  app->Key(engine::Key::Return);
+  app->Key(engine::Key::Right);
+  app->Key(engine::Key::Right);
+  app->Key(engine::Key::Return);
+  EXPECT_TRUE(record().foundLevelWords.count(u"XYZ"));
+}
+
 TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
   auto standIn = [](engine::Runtime&, engine::SceneObject& root) { root.AddChild("StandIn"); };
   runtime().scenes().Register("Elsewhere", standIn);
