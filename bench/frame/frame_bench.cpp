@@ -11,6 +11,7 @@
 #include "games/jumbla/jumbla_scenes.h"
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
+#include "games/tavolin/ads/mobile_ads_manager.h"
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/game/selectable_words.h"
 #include "games/tilefind/grid/grid_handler.h"
@@ -205,17 +206,24 @@ void FindWordsAndFall(engine::testing::Driver& app, int frame) {
   }
 }
 
-void RegisterWordGrid(engine::Runtime& runtime) { Tavolin::Tilefind::RegisterTilefindScene(runtime); }
+// Consent is settled, so the consent popup does not lie over the board.
+void RegisterWordGrid(engine::Runtime& runtime) {
+  Tavolin::MobileAdsSettings::Of(runtime).consentSetting = Tavolin::ConsentSetting::NotRequired;
+  Tavolin::Tilefind::RegisterTilefindScene(runtime);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 300;
+  const char* only = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--only TEXT]\n");
       return 2;
     }
   }
@@ -233,6 +241,7 @@ int main(int argc, char** argv) {
        FindWordsAndFall},
   };
   int failures = 0;
-  for (const BenchScene& s : scenes) failures += RunScene(s, frames);
+  for (const BenchScene& s : scenes)
+    if (!only || std::strstr(s.label, only)) failures += RunScene(s, frames);
   return failures == 0 ? 0 : 1;
 }
