@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
@@ -587,6 +588,77 @@ TEST_F(GridTest, ATileStillShakingWhenItsColumnClosesUpEndsOnItsNewCell) {
   EXPECT_EQ(TileAt(0, 1), c);
   EXPECT_EQ(c->object().rect().anchoredPosition, grid->GetCellPosition(0, 1));
   ExpectBoardShown();
+}
+
+// Boards of random shapes cleared one straight run at a time, traced by the pointer as a player
+// would: at rest after every removal the tiles show the record's board, every column stands on
+// the bottom row without holes, the columns in use stand side by side, and exactly the traced
+// letters have gone.
+TEST_F(GridTest, RandomBoardsClearedByTracingStayInStepWithTheirRecord) {
+  engine::Random random(20261223);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int rows = random.Range(2, 6), cols = random.Range(2, 6);
+    std::vector<std::string> shape(rows, std::string(cols, '.'));
+    for (int c = 0; c < cols; ++c) {
+      const int height = random.Range(1, rows + 1);
+      for (int r = 0; r < height; ++r) shape[r][c] = static_cast<char>('A' + random.Range(0, 4));
+    }
+    Show(shape);
+    std::multiset<char> letters;
+    for (const std::string& row : shape)
+      for (char ch : row)
+        if (ch != '.') letters.insert(ch);
+    for (int step = 0; step < 8 && !letters.empty(); ++step) {
+      // A straight run of letters from a random letter, across or up.
+      const std::vector<std::string> now = Rows(*record->boardData);
+      std::vector<CellPos> filled;
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+          if (now[r][c] != '.') filled.push_back({r, c});
+      const CellPos start = filled[random.Range(0, static_cast<int>(filled.size()))];
+      const bool across = random.Range(0, 2) == 0;
+      CellPos end = start;
+      const int length = random.Range(1, 4);
+      for (int i = 1; i < length; ++i) {
+        const CellPos next = across ? CellPos{end[0], end[1] + 1} : CellPos{end[0] + 1, end[1]};
+        if (next[0] >= rows || next[1] >= cols || now[next[0]][next[1]] == '.') break;
+        end = next;
+      }
+      words.clear();
+      wordCells.clear();
+      Trace({start, end});
+      ASSERT_EQ(wordCells.size(), 1u);
+      for (const CellPos& cell : wordCells[0]) letters.erase(letters.find(now[cell[0]][cell[1]]));
+      grid->NotifyWordFound(wordCells[0]);
+      Settle();
+      ASSERT_EQ(grid->numTilesMoving(), 0);
+      ExpectBoardShown();
+      const std::vector<std::string> after = Rows(*record->boardData);
+      std::multiset<char> left;
+      int firstUsed = -1, lastUsed = -1, usedColumns = 0;
+      for (int c = 0; c < cols; ++c) {
+        bool hole = false;
+        for (int r = 0; r < rows; ++r) {
+          if (after[r][c] == '.') {
+            hole = true;
+            continue;
+          }
+          EXPECT_FALSE(hole) << "a letter above an empty cell in column " << c;
+          left.insert(after[r][c]);
+        }
+        if (after[0][c] != '.') {
+          if (firstUsed < 0) firstUsed = c;
+          lastUsed = c;
+          ++usedColumns;
+        }
+      }
+      if (usedColumns > 0) {
+        EXPECT_EQ(lastUsed - firstUsed + 1, usedColumns) << "an empty column between columns in use";
+      }
+      EXPECT_EQ(left, letters);
+    }
+  }
 }
 
 // --- Input while tiles move ---------------------------------------------------------------
