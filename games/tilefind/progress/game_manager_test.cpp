@@ -22,11 +22,13 @@
 #include "engine/testing/test_app.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
+#include "engine/ui/label.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
 #include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/save/save_manager.h"
 #include "games/tavolin/screen/screen_manager.h"
 #include "games/tilefind/game/game_controller.h"
+#include "games/tilefind/screens/coin_animation_manager.h"
 
 namespace Tavolin::Tilefind {
 namespace {
@@ -91,6 +93,9 @@ struct Scenario {
   std::string saveFile;
   // Starts on the file the last run left (else on none, when no saveFile is given).
   bool keepSave = false;
+  // A coin display with its counter label and the extra-words marker (no coins fly: the counter
+  // takes every change at once).
+  bool withCoinDisplay = false;
 };
 
 class GameManagerTest : public ::testing::Test {
@@ -142,6 +147,13 @@ class GameManagerTest : public ::testing::Test {
       }
       GameController* controller = nullptr;
       if (setup.withController) controller = &canvas.AddChild("GameController").AddComponent<GameController>();
+      if (setup.withCoinDisplay) {
+        SceneObject& display = canvas.AddChild("CoinDisplay");
+        auto& coins = display.AddComponent<CoinAnimationManager>();
+        coins.coinsText = &display.AddChild("CoinsText").AddComponent<engine::Label>();
+        coins.extraWordsMarker = &display.AddChild("ExtraWordsMarker");
+        coins.amountPerCoin = 10;
+      }
       intercept = &canvas.AddChild("AdShowingIntercept");
       intercept->SetActive(false);
 
@@ -480,6 +492,23 @@ TEST_F(GameManagerTest, AnExtraWordFillsTheMeterAndOneOverfillPaysOnceAndCarries
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(manager->ActiveLevelSaveData()->foundExtraWords.count(c.word), 1u);
   }
+}
+
+TEST_F(GameManagerTest, TheCoinDisplayShowsTheBalanceFromTheStartAndAfterEachChangeAskedFor) {
+  Start({.withCoinDisplay = true});
+  auto* coins = CoinAnimationManager::Instance(runtime());
+  ASSERT_NE(coins, nullptr);
+  const engine::Label& text = *coins->coinsText.get();
+  EXPECT_EQ(text.TextUtf8(), "100");
+  manager->AddCoins(-30);
+  EXPECT_EQ(text.TextUtf8(), "70");
+  manager->AddCoins(5, false);
+  EXPECT_EQ(text.TextUtf8(), "70");
+  manager->StartLevel(0, 0);
+  manager->ExtraWordFound(u"一二三四五六七八九十");  // fills the meter: 25 coins
+  app->RunFor(1);
+  EXPECT_EQ(manager->NumCoins(), 100);
+  EXPECT_EQ(text.TextUtf8(), "100");
 }
 
 TEST_F(GameManagerTest, AMeterOfSizeZeroNeverPaysAndShowsAsEmpty) {
