@@ -799,6 +799,13 @@ TEST_F(GameManagerTest, DamagedRecordsAreSkippedAndTheRestOfTheSectionIsRead) {
   ASSERT_EQ(manager->LevelSaveDatas().size(), 1u);
   EXPECT_EQ(manager->LevelSaveDatas().at(2)->foundLevelWords, (std::set<engine::Text>{u"天地"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] Parts of the saved section \"game_manager\" were mended"));
+
+  log.Clear();
+  Start({.saveFile = FileWith("{\"num_coins\":40,\"hint_amounts\":{\"tile\":3},\"level_save_data\":7}")});
+  EXPECT_EQ(manager->NumCoins(), 40);
+  EXPECT_EQ(manager->HintAmounts().at("tile"), 1);  // from the configuration
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved \"level_save_data\" is not a list"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved \"hint_amounts\" is not a list"));
 }
 
 }  // namespace
