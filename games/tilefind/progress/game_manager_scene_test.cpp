@@ -8,6 +8,7 @@
 #include "engine/testing/temp_data_dir.h"
 #include "engine/testing/test_app.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
+#include "games/tavolin/sound/sound_manager.h"
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/scene/tilefind_scene.h"
@@ -41,6 +42,14 @@ class GameManagerInTheScene : public ::testing::Test {
     ASSERT_TRUE(controller->BoardReady());
   }
 
+  bool HintSoundPlaying() {
+    SoundManager* s = runtime().FindComponent<SoundManager>();
+    if (!s) return false;
+    for (const PlayingSound& p : s->playingSounds())
+      if (p.soundInfo.id == "hint_used") return true;
+    return false;
+  }
+
   engine::testing::TempDataDir dir;
   std::unique_ptr<engine::testing::TestApp> app;
   GameManager* manager = nullptr;
@@ -55,10 +64,13 @@ TEST_F(GameManagerInTheScene, AHintIsPaidOnlyWhenTheControllerCarriedItOut) {
   EXPECT_EQ(manager->HintAmounts().at("shuffle"), 1);
   EXPECT_EQ(manager->NumCoins(), 10);
 
+  EXPECT_FALSE(HintSoundPlaying());
+
   WaitForBoard();
   manager->UseHint("shuffle");
   EXPECT_EQ(manager->HintAmounts().at("shuffle"), 0);
   EXPECT_EQ(manager->NumCoins(), 10);
+  EXPECT_TRUE(HintSoundPlaying());
   WaitForBoard();
   manager->UseHint("shuffle");  // from the coins now
   EXPECT_EQ(manager->HintAmounts().at("shuffle"), 0);

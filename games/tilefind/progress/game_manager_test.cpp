@@ -22,11 +22,13 @@
 #include "engine/testing/test_app.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
+#include "engine/ui/label.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
 #include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/save/save_manager.h"
 #include "games/tavolin/screen/screen_manager.h"
 #include "games/tilefind/game/game_controller.h"
+#include "games/tilefind/screens/coin_animation_manager.h"
 
 namespace Tavolin::Tilefind {
 namespace {
@@ -91,6 +93,9 @@ struct Scenario {
   std::string saveFile;
   // Starts on the file the last run left (else on none, when no saveFile is given).
   bool keepSave = false;
+  // A coin display with its counter label and the extra-words marker (no coins fly: the counter
+  // takes every change at once).
+  bool withCoinDisplay = false;
 };
 
 class GameManagerTest : public ::testing::Test {
@@ -142,6 +147,13 @@ class GameManagerTest : public ::testing::Test {
       }
       GameController* controller = nullptr;
       if (setup.withController) controller = &canvas.AddChild("GameController").AddComponent<GameController>();
+      if (setup.withCoinDisplay) {
+        SceneObject& display = canvas.AddChild("CoinDisplay");
+        auto& coins = display.AddComponent<CoinAnimationManager>();
+        coins.coinsText = &display.AddChild("CoinsText").AddComponent<engine::Label>();
+        coins.extraWordsMarker = &display.AddChild("ExtraWordsMarker");
+        coins.amountPerCoin = 10;
+      }
       intercept = &canvas.AddChild("AdShowingIntercept");
       intercept->SetActive(false);
 
@@ -482,6 +494,23 @@ TEST_F(GameManagerTest, AnExtraWordFillsTheMeterAndOneOverfillPaysOnceAndCarries
   }
 }
 
+TEST_F(GameManagerTest, TheCoinDisplayShowsTheBalanceFromTheStartAndAfterEachChangeAskedFor) {
+  Start({.withCoinDisplay = true});
+  auto* coins = CoinAnimationManager::Instance(runtime());
+  ASSERT_NE(coins, nullptr);
+  const engine::Label& text = *coins->coinsText.get();
+  EXPECT_EQ(text.TextUtf8(), "100");
+  manager->AddCoins(-30);
+  EXPECT_EQ(text.TextUtf8(), "70");
+  manager->AddCoins(5, false);
+  EXPECT_EQ(text.TextUtf8(), "70");
+  manager->StartLevel(0, 0);
+  manager->ExtraWordFound(u"一二三四五六七八九十");  // fills the meter: 25 coins
+  app->RunFor(1);
+  EXPECT_EQ(manager->NumCoins(), 100);
+  EXPECT_EQ(text.TextUtf8(), "100");
+}
+
 TEST_F(GameManagerTest, AMeterOfSizeZeroNeverPaysAndShowsAsEmpty) {
   Start({.extraWordsAmount = 0});
   manager->StartLevel(0, 0);
@@ -575,7 +604,9 @@ TEST_F(GameManagerTest, TheInterceptBlocksInputFromTheAdsShowingUntilItIsShown) 
   EXPECT_GT(fader->alpha, 0.2f);
   EXPECT_LT(fader->alpha, 0.8f);
   app->RunFor(0.2f);
-  EXPECT_FLOAT_EQ(fader->alpha, 1.0f);
+  // Done: the object is fully shown (the fader the animation brought may have gone with it).
+  fader = manager->object().GetComponent<engine::GroupFader>();
+  EXPECT_TRUE(!fader || fader->alpha == 1.0f);
   ads.OnInterstitialAdShown.Invoke();
   EXPECT_FALSE(intercept->activeSelf());
 }
@@ -770,6 +801,13 @@ TEST_F(GameManagerTest, DamagedRecordsAreSkippedAndTheRestOfTheSectionIsRead) {
   ASSERT_EQ(manager->LevelSaveDatas().size(), 1u);
   EXPECT_EQ(manager->LevelSaveDatas().at(2)->foundLevelWords, (std::set<engine::Text>{u"天地"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] Parts of the saved section \"game_manager\" were mended"));
+
+  log.Clear();
+  Start({.saveFile = FileWith("{\"num_coins\":40,\"hint_amounts\":{\"tile\":3},\"level_save_data\":7}")});
+  EXPECT_EQ(manager->NumCoins(), 40);
+  EXPECT_EQ(manager->HintAmounts().at("tile"), 1);  // from the configuration
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved \"level_save_data\" is not a list"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved \"hint_amounts\" is not a list"));
 }
 
 }  // namespace
