@@ -272,6 +272,33 @@ TEST_F(ScreensTest, ASpendingWhileCoinsFlyStillEndsOnTheBalance) {
   EXPECT_EQ(Text("Canvas/Game/CoinDisplay/CoinsText"), "80");
 }
 
+TEST_F(ScreensTest, AHugeRewardFliesABoundedHandfulAndStillEndsOnTheBalance) {
+  Start();
+  manager->AddCoinsAnimate(1'000'000, app.Find("Canvas/Game/ExtraWordsButton")->rect(), 0);
+  EXPECT_LE(coins->NumCoinsAnimating(), CoinAnimationManager::kMaxCoinsPerAnimation);
+  EXPECT_GT(coins->NumCoinsAnimating(), 0);
+  const std::vector<std::string> seen = CoinTextsWhile(2);
+  EXPECT_EQ(seen.back(), "1000100");
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(std::stoll(seen[i - 1]), std::stoll(seen[i])) << "counts up";
+  EXPECT_EQ(coins->NumCoinsAnimating(), 0);
+}
+
+TEST_F(ScreensTest, ACounterSwitchedOffWhileCoinsFlySettlesOnTheBalance) {
+  Start();
+  manager->AddCoinsAnimate(40, app.Find("Canvas/Game/ExtraWordsButton")->rect(), 0);
+  app.RunFor(0.2f);
+  app.Find("Canvas/Game")->SetActive(false);
+  app.Frame();
+  app.Find("Canvas/Game")->SetActive(true);
+  app.Frame();
+  EXPECT_EQ(coins->NumCoinsAnimating(), 0);
+  EXPECT_EQ(FlyingCoins(), 0);
+  EXPECT_EQ(Text("Canvas/Game/CoinDisplay/CoinsText"), "140");
+  // And the next reward flies as usual.
+  manager->AddCoinsAnimate(20, app.Find("Canvas/Game/ExtraWordsButton")->rect(), 0);
+  EXPECT_EQ(CoinTextsWhile(2), (std::vector<std::string>{"140", "150", "160"}));
+}
+
 // --- The progress ring -----------------------------------------------------------------------
 
 TEST_F(ScreensTest, TheRingsHalvesTurnInOneAfterTheOther) {
