@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/log.h"
@@ -55,6 +56,10 @@ void CoinAnimationManager::OnSingletonCreated() {
   }
 }
 
+void CoinAnimationManager::Shift(int64_t change) {
+  animCoinsAmount = static_cast<int32_t>(std::clamp<int64_t>(animCoinsAmount + change, INT32_MIN, INT32_MAX));
+}
+
 float CoinAnimationManager::RandomRange(float from, float to) { return from + (to - from) * rng_.Value01f(); }
 
 void CoinAnimationManager::SetCoinsText(int32_t balance) {
@@ -79,13 +84,16 @@ void CoinAnimationManager::AnimateCoins(int32_t fromBalance, int32_t toBalance, 
   if (amountPerCoin <= 0 || toBalance <= fromBalance || !coinPool || !container || !marker) {
     if (toBalance > fromBalance && (amountPerCoin > 0) && (!container || !marker))
       engine::Log::Error("[CoinAnimationManager] animationContainer or animateToMarker is not set; coins will not fly");
-    animCoinsAmount += toBalance - fromBalance;
+    Shift(static_cast<int64_t>(toBalance) - fromBalance);
     SetCoinsText(numCoinsAnimating == 0 ? toBalance : animCoinsAmount);
     return;
   }
 
   const double span = static_cast<double>(toBalance) - static_cast<double>(fromBalance);
-  const int32_t n = static_cast<int32_t>(std::ceil(span / static_cast<double>(amountPerCoin)));
+  const int32_t n = static_cast<int32_t>(std::min<double>(std::ceil(span / amountPerCoin), kMaxCoinsPerAnimation));
+  // A sum too big for that many coins: each coin stands for more (the last lands on the balance).
+  const int32_t value = n < kMaxCoinsPerAnimation ? amountPerCoin
+                                                  : std::max(amountPerCoin, static_cast<int32_t>(std::ceil(span / n)));
   numCoinsAnimating += n;
 
   const engine::Vec2 at = Utilities::SwitchToRect(source, container->rect());
@@ -93,13 +101,13 @@ void CoinAnimationManager::AnimateCoins(int32_t fromBalance, int32_t toBalance, 
   for (int32_t i = 0; i < n; ++i) {
     engine::SceneObject* coin = coinPool->GetObject(*container);
     if (!coin) {
-      CountCoinIn();
+      CountCoinIn(value);
       continue;
     }
     UIAnimation::DestroyAllAnimations(*coin);
     coin->rect().SetSize(size);
     PlacePivotAt(coin->rect(), at);
-    StartRoutine(CoinRoutine(coin, startDelay, explodeForce));
+    StartRoutine(CoinRoutine(coin, startDelay, explodeForce, value));
   }
   PlaySound(runtime(), "coins-awarded", startDelay);
 }
@@ -110,7 +118,7 @@ void CoinAnimationManager::AnimateExtraWordsCoins(int32_t fromBalance, int32_t t
     engine::Log::Error("[CoinAnimationManager] extraWordsMarker is not set; the coins are counted without flying");
     lastTarget_ = toBalance;
     if (numCoinsAnimating == 0) animCoinsAmount = fromBalance;
-    animCoinsAmount += toBalance - fromBalance;
+    Shift(static_cast<int64_t>(toBalance) - fromBalance);
     SetCoinsText(numCoinsAnimating == 0 ? toBalance : animCoinsAmount);
     return;
   }
@@ -118,7 +126,7 @@ void CoinAnimationManager::AnimateExtraWordsCoins(int32_t fromBalance, int32_t t
 }
 
 engine::Routine CoinAnimationManager::CoinRoutine(engine::Ref<engine::SceneObject> coinRef, float startDelay,
-                                                  float explodeForce) {
+                                                  float explodeForce, int32_t value) {
   // Burst outward in a random direction.
   engine::Vec2 dir{RandomRange(-1, 1), RandomRange(-1, 1)};
   const float lengthSq = dir.x * dir.x + dir.y * dir.y;
@@ -167,18 +175,28 @@ engine::Routine CoinAnimationManager::CoinRoutine(engine::Ref<engine::SceneObjec
   }
   PlaySound(runtime(), "coin", d - 0.1f);
   co_await engine::WaitSeconds(d);
-  CountCoinIn();
+  CountCoinIn(value);
 }
 
-void CoinAnimationManager::CountCoinIn() {
+void CoinAnimationManager::CountCoinIn(int32_t value) {
   numCoinsAnimating = std::max(0, numCoinsAnimating - 1);
-  animCoinsAmount += amountPerCoin;
+  animCoinsAmount = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(animCoinsAmount) + value, INT32_MIN, INT32_MAX));
   const int32_t settled = SettledBalance();
   if (numCoinsAnimating == 0 || animCoinsAmount > settled) {
     SetCoinsText(settled);
   } else {
     SetCoinsText(animCoinsAmount);
   }
+}
+
+void CoinAnimationManager::OnDisabled() {
+  // Switched off with coins in flight: their routines are gone, so settle now rather than
+  // leave the counter waiting for coins that will never land.
+  if (numCoinsAnimating == 0) return;
+  numCoinsAnimating = 0;
+  if (coinPool) coinPool->ReturnAllObjectsToPool();
+  animCoinsAmount = SettledBalance();
+  SetCoinsText(animCoinsAmount);
 }
 
 void CoinAnimationManager::RemapRefs(const engine::RefMap& map) {

@@ -26,6 +26,8 @@ class CoinAnimationManager
     : public engine::ComponentOf<CoinAnimationManager, engine::SingletonComponent<CoinAnimationManager>> {
  public:
   static constexpr const char* kTypeName = "CoinAnimationManager";
+  // The most coins one animation flies; a bigger sum makes each coin stand for more.
+  static constexpr int32_t kMaxCoinsPerAnimation = 60;
   CoinAnimationManager() = default;
   CoinAnimationManager(const CoinAnimationManager& o);
 
@@ -47,6 +49,7 @@ class CoinAnimationManager
   // The balance the counter shows while coins arrive.
   int32_t AnimCoinsAmount() const { return animCoinsAmount; }
 
+  void OnDisabled() override;
   void RemapRefs(const engine::RefMap& map) override;
 
  protected:
@@ -57,11 +60,13 @@ class CoinAnimationManager
   int32_t animCoinsAmount = 0;
 
  private:
-  engine::Routine CoinRoutine(engine::Ref<engine::SceneObject> coin, float startDelay, float explodeForce);
-  void CountCoinIn();
+  engine::Routine CoinRoutine(engine::Ref<engine::SceneObject> coin, float startDelay, float explodeForce, int32_t value);
+  void CountCoinIn(int32_t value);
   // The balance to settle on: the game manager's NumCoins (the latest target without one).
   int32_t SettledBalance() const;
   float RandomRange(float from, float to);
+  // Moves the shown amount by a change that needs no coins (clamped to the int32 range).
+  void Shift(int64_t change);
 
   engine::Random rng_;
   int32_t lastTarget_ = 0;

@@ -260,9 +260,9 @@ ExtraWordsPopupParts BuildExtraWordsPopup(SceneObject& parent) {
 
 NotEnoughCoinsPopupParts BuildNotEnoughCoinsPopup(SceneObject& parent) {
   SceneObject* panel = nullptr;
-  SceneObject& root = PopupFrame(parent, "NotEnoughCoinsPopup", {820, 620}, panel);
-  Icon(*panel, "Coin", "coin", {0.5f, 1}, {0, -120}, {130, 130});
-  Caption(*panel, "Title", "金幣不足", 76, kButton, {0.5f, 1}, {0, -250}, {700, 100}).bold = true;
+  SceneObject& root = PopupFrame(parent, "NotEnoughCoinsPopup", {820, 700}, panel);
+  Icon(*panel, "Coin", "coin", {0.5f, 1}, {0, -110}, {130, 130});
+  Caption(*panel, "Title", "金幣不足", 76, kButton, {0.5f, 1}, {0, -240}, {700, 100}).bold = true;
   Caption(*panel, "Message", "金幣不夠了！過關或完成額外詞語都能賺取金幣。", 40, kText, kCentre, {0, -40}, {700, 120})
       .wrap = true;
   SceneObject& closeObj = b::Placed(*panel, "CloseButton", {0.5f, 0}, {0, 100}, {400, 130});

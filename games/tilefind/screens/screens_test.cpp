@@ -272,6 +272,33 @@ TEST_F(ScreensTest, ASpendingWhileCoinsFlyStillEndsOnTheBalance) {
   EXPECT_EQ(Text("Canvas/Game/CoinDisplay/CoinsText"), "80");
 }
 
+TEST_F(ScreensTest, AHugeRewardFliesABoundedHandfulAndStillEndsOnTheBalance) {
+  Start();
+  manager->AddCoinsAnimate(1'000'000, app.Find("Canvas/Game/ExtraWordsButton")->rect(), 0);
+  EXPECT_LE(coins->NumCoinsAnimating(), CoinAnimationManager::kMaxCoinsPerAnimation);
+  EXPECT_GT(coins->NumCoinsAnimating(), 0);
+  const std::vector<std::string> seen = CoinTextsWhile(2);
+  EXPECT_EQ(seen.back(), "1000100");
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(std::stoll(seen[i - 1]), std::stoll(seen[i])) << "counts up";
+  EXPECT_EQ(coins->NumCoinsAnimating(), 0);
+}
+
+TEST_F(ScreensTest, ACounterSwitchedOffWhileCoinsFlySettlesOnTheBalance) {
+  Start();
+  manager->AddCoinsAnimate(40, app.Find("Canvas/Game/ExtraWordsButton")->rect(), 0);
+  app.RunFor(0.2f);
+  app.Find("Canvas/Game")->SetActive(false);
+  app.Frame();
+  app.Find("Canvas/Game")->SetActive(true);
+  app.Frame();
+  EXPECT_EQ(coins->NumCoinsAnimating(), 0);
+  EXPECT_EQ(FlyingCoins(), 0);
+  EXPECT_EQ(Text("Canvas/Game/CoinDisplay/CoinsText"), "140");
+  // And the next reward flies as usual.
+  manager->AddCoinsAnimate(20, app.Find("Canvas/Game/ExtraWordsButton")->rect(), 0);
+  EXPECT_EQ(CoinTextsWhile(2), (std::vector<std::string>{"140", "150", "160"}));
+}
+
 // --- The progress ring -----------------------------------------------------------------------
 
 TEST_F(ScreensTest, TheRingsHalvesTurnInOneAfterTheOther) {
@@ -290,6 +317,24 @@ TEST_F(ScreensTest, TheRingsHalvesTurnInOneAfterTheOther) {
     EXPECT_FLOAT_EQ(second->rect().rotation, c.second) << c.p;
   }
   EXPECT_FLOAT_EQ(first->rect().rotationX, 10);
+}
+
+TEST_F(ScreensTest, ACopiedButtonTurnsItsOwnRingAndStartsEmpty) {
+  Start();
+  SceneObject& original = *app.Find("Canvas/Game/ExtraWordsButton");
+  auto& ring = *original.GetComponentInChildren<ProgressRingBlock>();
+  ring.SetProgress(0.75f);
+  SceneObject& copy = runtime().Copy(original, app.Find("Canvas/Game"));
+  auto& copied = *copy.GetComponentInChildren<ProgressRingBlock>();
+  EXPECT_FLOAT_EQ(copied.Progress(), 0) << "a copy keeps the pieces, not the progress";
+  ASSERT_NE(copied.firstHalf.get(), nullptr);
+  EXPECT_NE(copied.firstHalf.get(), ring.firstHalf.get());
+  EXPECT_TRUE(copied.firstHalf->IsDescendantOf(copy));
+  EXPECT_EQ(copy.GetComponent<ExtraWordsButton>()->progressRing.get(), &copied);
+  copied.SetProgress(0.25f);
+  EXPECT_FLOAT_EQ(ring.firstHalf->rect().rotation, 0) << "the original is left as it was";
+  EXPECT_FLOAT_EQ(ring.secondHalf->rect().rotation, 90);
+  EXPECT_FLOAT_EQ(copied.firstHalf->rect().rotation, 90);
 }
 
 // --- The extra-words button and popup ------------------------------------------------------
@@ -321,6 +366,20 @@ TEST_F(ScreensTest, AnExtraWordThatFillsTheMeterRunsTheRingToFullThenDownToTheRe
   app.RunFor(0.6f);
   EXPECT_FALSE(button.IsAnimating());
   EXPECT_NEAR(Ring(), 0.2f, 1e-4);
+}
+
+TEST_F(ScreensTest, TheButtonPulsesFromItsScaleAndComesBack) {
+  Start();
+  SceneObject& button = *app.Find("Canvas/Game/ExtraWordsButton");
+  button.rect().localScale = {0.8f, 0.8f, 1};
+  Get<ExtraWordsButton>("Canvas/Game/ExtraWordsButton").Pulse();  // 2 beats of 0.3 s to 1.15 times
+  float largest = 0;
+  for (int i = 0; i < 60; ++i) {
+    app.Frame();
+    largest = std::max(largest, button.rect().localScale.x);
+  }
+  EXPECT_NEAR(largest, 0.8f * 1.15f, 1e-3);
+  EXPECT_NEAR(button.rect().localScale.x, 0.8f, 1e-4);
 }
 
 TEST_F(ScreensTest, TheExtraWordsPopupListsTheFoundWordsInOrder) {
