@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/ui/curve.h"
 #include "games/tavolin/ui/object_spawner.h"
@@ -17,12 +18,19 @@ class SceneObject;
 
 namespace Tavolin::Tilefind {
 
-// Shared by the pieces: a random generator seeded from the runtime.
+// Shared by the pieces: a random generator seeded from the runtime, and a timeline. Spawned()
+// picks the piece's values and starts its timeline; every frame the piece places itself for
+// the time passed, and when the timeline ends it goes back to its pool.
 class BackgroundPiece : public engine::ComponentOf<BackgroundPiece, SpawnObject> {
  public:
   static constexpr const char* kTypeName = "BackgroundPiece";
   BackgroundPiece() = default;
   BackgroundPiece(const BackgroundPiece& o) : ComponentOf(o) {}
+
+  void OnFrame() override;
+  // Seconds since the piece was spawned, and its whole run; 0 when not running.
+  float elapsed() const { return elapsed_; }
+  float duration() const { return duration_; }
 
  protected:
   float Range(float lo, float hi);  // uniform in [lo, hi]
@@ -30,9 +38,21 @@ class BackgroundPiece : public engine::ComponentOf<BackgroundPiece, SpawnObject>
   engine::Image* Picture() const;   // the piece's image
   float ParentWidth() const;
   float ParentHeight() const;
+  // Starts a timeline of `seconds` (at least one frame).
+  void Run(float seconds);
+  // Places the piece at `t` seconds into its timeline.
+  virtual void Animate(float /*t*/) {}
+  // Alpha that rises over `in` seconds at the start and falls over `out` at the end.
+  float FadeInOut(float t, float in, float out) const;
+  void SetAlpha(float alpha);
+  // A random picture of the list on the piece's image (none when the list is empty).
+  void ShowRandomPicture(const std::vector<std::string>& names, engine::Image* image = nullptr);
 
  private:
-  uint32_t state_ = 0;
+  engine::Random random_{0};
+  bool seeded_ = false;
+  float elapsed_ = 0, duration_ = 0;
+  bool running_ = false;
 };
 
 // Crosses the parent horizontally, fading in at the start and out at the end.
@@ -47,6 +67,12 @@ class CloudImage : public engine::ComponentOf<CloudImage, BackgroundPiece> {
   float minDuration = 12, maxDuration = 20;
 
   void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  float fromX_ = 0, toX_ = 0, y_ = 0;
 };
 
 // Falls from above the top edge to below the bottom, drifting sideways and swinging.
@@ -77,6 +103,12 @@ class LeafImage : public engine::ComponentOf<LeafImage, BackgroundPiece> {
 
   void Spawned() override;
   void RemapRefs(const engine::RefMap& map) override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  float x_ = 0, drift_ = 0, fromY_ = 0, toY_ = 0, angle_ = 0;
 };
 
 // Appears at a random place, grows and shrinks while fading in and out.
@@ -91,6 +123,9 @@ class StarImage : public engine::ComponentOf<StarImage, BackgroundPiece> {
   float minDuration = 1.5f, maxDuration = 3;
 
   void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
 };
 
 // Floats up from the bottom while swaying sideways.
@@ -113,6 +148,12 @@ class BubbleImage : public engine::ComponentOf<BubbleImage, BackgroundPiece> {
   engine::AnimationCurve swayAnimCurve = engine::AnimationCurve::EaseInOut();
 
   void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  float x_ = 0, sway_ = 0, swayPeriod_ = 1, fromY_ = 0, toY_ = 0;
 };
 
 // Falls from the top while swaying by a random amount and period.
@@ -139,6 +180,12 @@ class SnowFlake : public engine::ComponentOf<SnowFlake, BackgroundPiece> {
   engine::AnimationCurve swayAnimCurve = engine::AnimationCurve::EaseInOut();
 
   void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  float x_ = 0, sway_ = 0, swayPeriod_ = 1, fromY_ = 0, toY_ = 0;
 };
 
 // A background effect ready to copy: a stretched, input-free object holding a spawner whose
@@ -147,5 +194,11 @@ class SnowFlake : public engine::ComponentOf<SnowFlake, BackgroundPiece> {
 engine::SceneObject* MakeBackgroundEffect(engine::SceneObject& parent, const std::string& pieceName);
 // The piece names MakeBackgroundEffect builds.
 const std::vector<std::string>& BuiltBackgroundPieces();
+
+struct GameSettings;
+class ThemeManager;
+// Fills the theme manager from the settings (ApplyThemeSettings) with every background piece
+// built once, switched off, under the manager's object, for the themed elements to copy.
+void LoadThemes(ThemeManager& manager, const GameSettings& settings);
 
 }  // namespace Tavolin::Tilefind

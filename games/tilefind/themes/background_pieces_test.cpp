@@ -1,0 +1,169 @@
+// The background pieces of the shipped themes, spawned over a themed background: each kind
+// moves the way it should, stays decorative (takes no press), and goes back to its pool when
+// its run ends; a theme change swaps the effect.
+#include "games/tilefind/themes/background_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/ui_rect.h"
+#include "engine/testing/temp_data_dir.h"
+#include "engine/testing/test_app.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_events.h"
+#include "games/common/game_assets.h"
+#include "games/tavolin/save/save_manager.h"
+#include "games/tilefind/data/game_settings.h"
+#include "games/tilefind/themes/theme_behaviour.h"
+#include "games/tilefind/themes/theme_manager.h"
+
+namespace Tavolin::Tilefind {
+namespace {
+using engine::SceneObject;
+
+GameSettings ShippedSettings() {
+  std::ifstream in(std::string(IDIOM_CONTENT_DIR) + "/tilefind/settings.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> problems;
+  return ParseGameSettings(text.str(), "settings.txt", problems);
+}
+
+class BackgroundPiecesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameAssets::Register();
+    app = std::make_unique<engine::testing::TestApp>();
+    app->runtime().SetRandomSeed(11);
+    app->runtime().scenes().Register("Backdrop", [this](engine::Runtime&, SceneObject& root) {
+      root.AddChild("SaveManager").AddComponent<SaveManager>();
+      auto& m = root.AddChild("ThemeManager").AddComponent<ThemeManager>();
+      m.themesEnabled = true;
+      LoadThemes(m, settings);
+      SceneObject& canvas = root.AddChild("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      canvas.rect().Stretch();
+      SceneObject& bg = canvas.AddChild("Background");
+      bg.rect().Stretch();
+      bg.AddComponent<engine::Image>();
+      bg.AddComponent<ThemeColorBehaviour>().id = "background";
+      SceneObject& effect = bg.AddChild("Effect");
+      effect.rect().Stretch();
+      effect.AddComponent<ThemeTemplateBehaviour>().id = "background_effect";
+    });
+    ASSERT_TRUE(app->runtime().LoadSceneNow("Backdrop"));
+    manager = ThemeManager::Instance(app->runtime());
+    app->Frame();
+  }
+  SceneObject* Effect() {
+    SceneObject* holder = app->Find("Canvas/Background/Effect");
+    return holder && holder->ChildCount() ? holder->Child(holder->ChildCount() - 1) : nullptr;
+  }
+  // The live pieces of the current effect.
+  std::vector<BackgroundPiece*> Pieces() {
+    std::vector<BackgroundPiece*> out;
+    if (SceneObject* e = Effect())
+      for (auto& c : e->children())
+        if (c->activeSelf() && !c->IsDestroying())
+          if (auto* p = c->GetComponent<BackgroundPiece>()) out.push_back(p);
+    return out;
+  }
+  int IndexOf(const std::string& key) {
+    for (size_t i = 0; i < manager->themes.size(); ++i)
+      if (manager->themes[i].name == key) return static_cast<int>(i);
+    return -1;
+  }
+
+  GameSettings settings = ShippedSettings();
+  std::unique_ptr<engine::testing::TestApp> app;
+  ThemeManager* manager = nullptr;
+};
+
+TEST_F(BackgroundPiecesTest, EveryPieceTheShippedThemesNameIsBuilt) {
+  const auto& built = BuiltBackgroundPieces();
+  for (const Theme& theme : manager->themes) {
+    for (const ThemeItem& item : theme.themeItems) {
+      if (item.templateName.empty()) continue;
+      EXPECT_NE(std::find(built.begin(), built.end(), item.templateName), built.end()) << item.templateName;
+      EXPECT_TRUE(item.templateObj) << item.templateName;
+    }
+  }
+  engine::LogCapture log;
+  SceneObject& parent = app->runtime().CreateObject("Elsewhere");
+  EXPECT_EQ(MakeBackgroundEffect(parent, "Fireworks"), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Fireworks"));
+}
+
+// Which way a kind's pieces travel.
+struct Travel {
+  const char* theme;
+  const char* piece;
+  int dy;  // -1, 0 or 1: the sign the vertical move must have (0: any)
+};
+
+TEST_F(BackgroundPiecesTest, EachKindMovesItsOwnWayAndGoesBackToItsPool) {
+  for (const Travel& travel : {Travel{"bamboo", "LeafImage", -1}, Travel{"ocean", "BubbleImage", 1},
+                               Travel{"snow", "SnowFlake", -1}, Travel{"dawn", "CloudImage", 0},
+                               Travel{"night", "StarImage", 0}}) {
+    SCOPED_TRACE(travel.piece);
+    manager->SetActiveTheme(IndexOf(travel.theme));
+    app->Frames(2);
+    ASSERT_NE(Effect(), nullptr);
+    EXPECT_EQ(Effect()->name(), std::string("Effect_") + travel.piece + "(Clone)");
+    app->Frames(60 * 3);
+    std::vector<BackgroundPiece*> pieces = Pieces();
+    ASSERT_FALSE(pieces.empty());
+    std::map<BackgroundPiece*, engine::Vec2> before;
+    for (BackgroundPiece* p : pieces) before[p] = p->rect().anchoredPosition;
+    app->Frames(30);
+    for (BackgroundPiece* p : pieces) {
+      if (!p->objectPtr() || !p->object().activeSelf() || p->elapsed() < 0.6f) continue;  // gone or respawned
+      const engine::Vec2 d = p->rect().anchoredPosition - before[p];
+      if (travel.dy) {
+        EXPECT_GT(d.y * static_cast<float>(travel.dy), 0) << "moved by " << d.y;
+      }
+      EXPECT_EQ(p->object().GetComponent<engine::Image>()->raycastTarget, false);
+    }
+    // Pieces are reused: the pool does not grow without end.
+    const size_t made = Effect()->ChildCount();
+    app->Frames(60 * 20);
+    EXPECT_LE(Effect()->ChildCount(), made + 40);
+    for (BackgroundPiece* p : Pieces()) EXPECT_LE(p->elapsed(), p->duration());
+  }
+}
+
+TEST_F(BackgroundPiecesTest, PiecesNeverTakeAPress) {
+  manager->SetActiveTheme(IndexOf("ocean"));
+  app->Frames(60 * 4);
+  ASSERT_FALSE(Pieces().empty());
+  for (BackgroundPiece* p : Pieces()) {
+    SceneObject* hit = app->runtime().uiEvents().HitTest(app->ScreenCenterOf(p->object().Path()));
+    EXPECT_TRUE(hit == nullptr || hit->GetComponent<BackgroundPiece>() == nullptr) << hit->Path();
+  }
+}
+
+TEST_F(BackgroundPiecesTest, AThemeChangeReplacesTheEffect) {
+  manager->SetActiveTheme(IndexOf("snow"));
+  app->Frames(60);
+  manager->SetActiveTheme(IndexOf("night"));
+  app->Frames(2);
+  SceneObject* holder = app->Find("Canvas/Background/Effect");
+  ASSERT_NE(holder, nullptr);
+  int live = 0;
+  for (auto& c : holder->children())
+    if (!c->IsDestroying()) {
+      ++live;
+      EXPECT_EQ(c->name(), "Effect_StarImage(Clone)");
+    }
+  EXPECT_EQ(live, 1);
+}
+
+}  // namespace
+}  // namespace Tavolin::Tilefind
