@@ -54,7 +54,13 @@ void BackgroundPiece::Run(float seconds) {
   duration_ = std::max(seconds, 0.02f);
   elapsed_ = 0;
   running_ = true;
+  offset_ = {};
   Animate(0);
+}
+
+void BackgroundPiece::OffsetBy(engine::Vec2 offset) {
+  offset_ = offset_ + offset;
+  RectT().anchoredPosition = RectT().anchoredPosition + offset;
 }
 
 void BackgroundPiece::OnFrame() {
@@ -67,6 +73,7 @@ void BackgroundPiece::OnFrame() {
     return;
   }
   Animate(elapsed_);
+  RectT().anchoredPosition = RectT().anchoredPosition + offset_;
 }
 
 float BackgroundPiece::FadeInOut(float t, float in, float out) const {
@@ -200,6 +207,154 @@ void SnowFlake::Animate(float t) {
   SetAlpha(FadeInOut(t, 0.6f, 0.6f));
 }
 
+// --- Circles: drifting, between two colours --------------------------------------------------------
+
+void CircleImage::Spawned() {
+  const float size = Range(sizeRange.x, sizeRange.y);
+  RectT().SetSize({size, size});
+  if (engine::Image* image = Picture()) {
+    const float k = Range(0, 1);
+    const float a = image->color.a;
+    image->color = engine::Color(Lerp(color1.r, color2.r, k), Lerp(color1.g, color2.g, k), Lerp(color1.b, color2.b, k),
+                                 Lerp(color1.a, color2.a, k) * (a > 0 ? 1 : 0));
+  }
+  const float w = ParentWidth(), h = ParentHeight();
+  from_ = {Range(-w / 2, w / 2), Range(-h / 2, h / 2)};
+  const float angle = Range(0, kTwoPi);
+  const float speed = Range(speedRange.x, speedRange.y);
+  velocity_ = {std::cos(angle) * speed, std::sin(angle) * speed};
+  Run(Range(durationRange.x, durationRange.y));
+}
+
+void CircleImage::Animate(float t) {
+  RectT().anchoredPosition = from_ + velocity_ * t;
+  SetAlpha(FadeInOut(t, duration() / 4, duration() / 4));
+}
+
+// --- Dots: from one side across to another ----------------------------------------------------------
+
+void DotImage::Spawned() {
+  const float w = ParentWidth(), h = ParentHeight();
+  // A random point on side `s` (0 left, 1 top, 2 right, 3 bottom).
+  auto onSide = [&](int side) -> engine::Vec2 {
+    switch (side) {
+      case 0: return {-w / 2, Range(-h / 2, h / 2)};
+      case 1: return {Range(-w / 2, w / 2), h / 2};
+      case 2: return {w / 2, Range(-h / 2, h / 2)};
+      default: return {Range(-w / 2, w / 2), -h / 2};
+    }
+  };
+  const int side = Pick(4);
+  const int other = (side + 1 + Pick(3)) % 4;
+  from_ = onSide(side);
+  to_ = onSide(other);
+  const engine::Vec2 d = to_ - from_;
+  const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+  Run(speed > 0 ? distance / speed : 0);
+}
+
+void DotImage::Animate(float t) {
+  const float p = duration() > 0 ? t / duration() : 1;
+  RectT().anchoredPosition = {Lerp(from_.x, to_.x, p), Lerp(from_.y, to_.y, p)};
+  SetAlpha(FadeInOut(t, 0, fadeDuration));
+}
+
+// --- Rain: falling fast -------------------------------------------------------------------------
+
+void RainDropFast::Spawned() {
+  const float scale = Range(minScale, maxScale);
+  RectT().localScale = {scale, scale, 1};
+  const float w = ParentWidth(), h = ParentHeight();
+  const float size = RectT().size().y * scale;
+  x_ = Range(-w / 2, w / 2);
+  fromY_ = h / 2 + size;
+  toY_ = -h / 2 - size;
+  Run(Range(minDuration, maxDuration));
+}
+
+void RainDropFast::Animate(float t) { RectT().anchoredPosition = {x_, Lerp(fromY_, toY_, t / duration())}; }
+
+// --- A background slowly changing colour ----------------------------------------------------------
+
+void PhaseImage::RemapRefs(const engine::RefMap& map) { map.Remap(image); }
+
+engine::Image* PhaseImage::Target() const { return image ? image.get() : object().GetComponent<engine::Image>(); }
+
+void PhaseImage::OnStart() {
+  random_.Seed(runtime().NextRandomSeed());
+  stage_ = 0;
+  clock_ = 0;
+  current_ = 0;
+  if (!Target()) engine::Log::Error("[PhaseImage] There is no image to colour on object " + object().name());
+  if (engine::Image* target = Target(); target && !colors.empty()) target->color = colors.front();
+}
+
+void PhaseImage::NextPhase() {
+  engine::Image* target = Target();
+  from_ = target ? target->color : engine::Color::White();
+  if (colors.size() > 1) {
+    int next = random_.Range(0, static_cast<int>(colors.size()) - 1);
+    if (next >= current_) ++next;  // another colour than the one shown
+    current_ = next;
+  }
+  to_ = colors.empty() ? from_ : colors[static_cast<size_t>(current_)];
+  stage_ = 1;
+  clock_ = 0;
+}
+
+void PhaseImage::OnFrame() {
+  engine::Image* target = Target();
+  if (!target || colors.size() < 2) return;
+  clock_ += runtime().deltaTime();
+  switch (stage_) {
+    case 0:
+      if (clock_ >= startDelay) NextPhase();
+      break;
+    case 1: {
+      const float p = phaseDuration > 0 ? std::min(clock_ / phaseDuration, 1.f) : 1;
+      const float k = animationCurve.Evaluate(p);
+      target->color = engine::Color(Lerp(from_.r, to_.r, k), Lerp(from_.g, to_.g, k), Lerp(from_.b, to_.b, k),
+                                    Lerp(from_.a, to_.a, k));
+      if (p >= 1) {
+        stage_ = 2;
+        clock_ = 0;
+      }
+      break;
+    }
+    default:
+      if (clock_ >= stayDuration) NextPhase();
+      break;
+  }
+}
+
+// --- Bubbles in groups ------------------------------------------------------------------------------
+
+void BubbleSpawner::OnFrame() {
+  ObjectPool* p = pool();
+  if (!p) return;
+  if (!seeded_) {
+    random_.Seed(runtime().NextRandomSeed());
+    seeded_ = true;
+  }
+  groupTimer_ -= runtime().deltaTime();
+  if (groupTimer_ > 0) return;
+  groupTimer_ = spawnRate;
+  const int lo = std::max(minBubbleGroupSize, 1), hi = std::max(maxBubbleGroupSize, lo);
+  const int count = random_.Range(lo, hi + 1);
+  for (int i = 0; i < count; ++i) {
+    SceneObject* piece = p->GetObject(object());
+    if (!piece) return;
+    auto* s = piece->GetComponent<SpawnObject>();
+    if (!s) continue;
+    s->Spawned();
+    if (auto* b = dynamic_cast<BackgroundPiece*>(s)) {
+      const float dist = minBubbleOffset + (maxBubbleOffset - minBubbleOffset) * random_.Value01f();
+      const float angle = kTwoPi * random_.Value01f();
+      b->OffsetBy({std::cos(angle) * dist, std::sin(angle) * dist});
+    }
+  }
+}
+
 // --- Effects ready to copy -----------------------------------------------------------------------
 
 namespace {
@@ -207,24 +362,57 @@ namespace {
 struct PieceRecipe {
   const char* name;
   const char* picture;
-  float spawnRate;  // seconds between two pieces
+  float spawnRate;  // seconds between two pieces (groups, for a group spawner)
   engine::Vec2 size;
-  float alpha;
+  engine::Color color;
   BackgroundPiece& (*add)(SceneObject&);
+  ObjectSpawner& (*addSpawner)(SceneObject&);
 };
 
 template <typename P>
 BackgroundPiece& AddPiece(SceneObject& o) {
   return o.AddComponent<P>();
 }
+template <typename S>
+ObjectSpawner& AddSpawner(SceneObject& o) {
+  return o.AddComponent<S>();
+}
+
+BackgroundPiece& AddCircle(SceneObject& o) {
+  auto& c = o.AddComponent<CircleImage>();
+  c.color1 = engine::Color::Hex(0xFFFFFF, 0.35f);
+  c.color2 = engine::Color::Hex(0xFFE9B0, 0.35f);
+  return c;
+}
+
+constexpr engine::Color kPlain = engine::Color::White();
 
 const PieceRecipe kRecipes[] = {
-    {"CloudImage", "cloud", 3.5f, {300, 180}, 0.85f, &AddPiece<CloudImage>},
-    {"LeafImage", "leaf", 0.9f, {90, 90}, 0.9f, &AddPiece<LeafImage>},
-    {"StarImage", "star", 0.25f, {32, 32}, 1, &AddPiece<StarImage>},
-    {"BubbleImage", "bubble", 0.7f, {48, 48}, 0.8f, &AddPiece<BubbleImage>},
-    {"SnowFlake", "snowflake", 0.3f, {28, 28}, 0.9f, &AddPiece<SnowFlake>},
+    {"CloudImage", "cloud", 3.5f, {300, 180}, kPlain.WithAlpha(0.85f), &AddPiece<CloudImage>, &AddSpawner<ObjectSpawner>},
+    {"LeafImage", "leaf", 0.9f, {90, 90}, kPlain.WithAlpha(0.9f), &AddPiece<LeafImage>, &AddSpawner<ObjectSpawner>},
+    {"StarImage", "star", 0.25f, {32, 32}, kPlain, &AddPiece<StarImage>, &AddSpawner<ObjectSpawner>},
+    {"BubbleImage", "bubble", 0.7f, {48, 48}, kPlain.WithAlpha(0.8f), &AddPiece<BubbleImage>, &AddSpawner<ObjectSpawner>},
+    {"SnowFlake", "snowflake", 0.3f, {28, 28}, kPlain.WithAlpha(0.9f), &AddPiece<SnowFlake>, &AddSpawner<ObjectSpawner>},
+    {"CircleImage", "circle", 0.8f, {100, 100}, kPlain, &AddCircle, &AddSpawner<ObjectSpawner>},
+    {"DotImage", "circle", 0.4f, {14, 14}, kPlain.WithAlpha(0.8f), &AddPiece<DotImage>, &AddSpawner<ObjectSpawner>},
+    {"RainDropFast", "drop", 0.06f, {18, 36}, engine::Color::Hex(0x9CC3E6, 0.7f), &AddPiece<RainDropFast>,
+     &AddSpawner<ObjectSpawner>},
+    {"BubbleSpawner", "bubble", 2.5f, {40, 40}, kPlain.WithAlpha(0.8f), &AddPiece<BubbleImage>, &AddSpawner<BubbleSpawner>},
 };
+
+// "PhaseImage" is no spawned piece: the effect is a stretched image slowly changing colour.
+SceneObject& MakePhaseEffect(SceneObject& parent) {
+  SceneObject& effect = parent.AddChild("Effect_PhaseImage");
+  effect.rect().Stretch();
+  auto& image = effect.AddComponent<engine::Image>();
+  image.raycastTarget = false;
+  auto& phase = effect.AddComponent<PhaseImage>();
+  phase.colors = {engine::Color::Hex(0xFFD6A5, 0.25f), engine::Color::Hex(0xCDE7F0, 0.25f), engine::Color::Hex(0xE2D4F0, 0.25f),
+                  engine::Color::Hex(0xD8F0D2, 0.25f)};
+  phase.phaseDuration = 4;
+  phase.stayDuration = 3;
+  return effect;
+}
 
 }  // namespace
 
@@ -232,12 +420,14 @@ const std::vector<std::string>& BuiltBackgroundPieces() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
     for (const PieceRecipe& r : kRecipes) n.emplace_back(r.name);
+    n.emplace_back("PhaseImage");
     return n;
   }();
   return names;
 }
 
 SceneObject* MakeBackgroundEffect(SceneObject& parent, const std::string& pieceName) {
+  if (pieceName == "PhaseImage") return &MakePhaseEffect(parent);
   const PieceRecipe* recipe = nullptr;
   for (const PieceRecipe& r : kRecipes)
     if (pieceName == r.name) recipe = &r;
@@ -247,7 +437,7 @@ SceneObject* MakeBackgroundEffect(SceneObject& parent, const std::string& pieceN
   }
   SceneObject& effect = parent.AddChild("Effect_" + pieceName);
   effect.rect().Stretch();
-  auto& spawner = effect.AddComponent<ObjectSpawner>();
+  ObjectSpawner& spawner = recipe->addSpawner(effect);
   spawner.spawnRate = recipe->spawnRate;
   SceneObject& piece = effect.AddChild(pieceName);
   piece.rect().Place({0.5f, 0.5f}, {0, 0}, recipe->size);
@@ -255,7 +445,7 @@ SceneObject* MakeBackgroundEffect(SceneObject& parent, const std::string& pieceN
   image.picture = engine::pictures::Shared(recipe->picture);
   image.preserveAspect = true;
   image.raycastTarget = false;
-  image.color = engine::Color::White().WithAlpha(recipe->alpha);
+  image.color = recipe->color;
   spawner.spawnObjectTemplate = &recipe->add(piece);
   piece.SetActive(false);
   return &effect;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/ui/curve.h"
@@ -28,6 +29,8 @@ class BackgroundPiece : public engine::ComponentOf<BackgroundPiece, SpawnObject>
   BackgroundPiece(const BackgroundPiece& o) : ComponentOf(o) {}
 
   void OnFrame() override;
+  // Moves the piece by `offset` for the rest of its run (a group spawner spreads its pieces).
+  void OffsetBy(engine::Vec2 offset);
   // Seconds since the piece was spawned, and its whole run; 0 when not running.
   float elapsed() const { return elapsed_; }
   float duration() const { return duration_; }
@@ -53,6 +56,7 @@ class BackgroundPiece : public engine::ComponentOf<BackgroundPiece, SpawnObject>
   bool seeded_ = false;
   float elapsed_ = 0, duration_ = 0;
   bool running_ = false;
+  engine::Vec2 offset_;
 };
 
 // Crosses the parent horizontally, fading in at the start and out at the end.
@@ -186,6 +190,133 @@ class SnowFlake : public engine::ComponentOf<SnowFlake, BackgroundPiece> {
 
  private:
   float x_ = 0, sway_ = 0, swayPeriod_ = 1, fromY_ = 0, toY_ = 0;
+};
+
+// Appears at a random place with a random size and a colour between the two, fades in, drifts
+// at a random speed in a random direction for a random time, and fades out.
+class CircleImage : public engine::ComponentOf<CircleImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "CircleImage";
+  CircleImage() = default;
+  CircleImage(const CircleImage& o)
+      : ComponentOf(o),
+        color1(o.color1),
+        color2(o.color2),
+        sizeRange(o.sizeRange),
+        speedRange(o.speedRange),
+        durationRange(o.durationRange) {}
+
+  engine::Color color1 = engine::Color::White(), color2 = engine::Color::White();
+  engine::Vec2 sizeRange{40, 160};     // x: smallest, y: largest
+  engine::Vec2 speedRange{10, 40};     // units a second
+  engine::Vec2 durationRange{4, 8};    // seconds
+
+  void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  engine::Vec2 from_, velocity_;
+};
+
+// Starts at a random point of one side of the parent and moves across to another side at
+// `speed`, fading out over the last `fadeDuration` seconds.
+class DotImage : public engine::ComponentOf<DotImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "DotImage";
+  DotImage() = default;
+  DotImage(const DotImage& o) : ComponentOf(o), speed(o.speed), fadeDuration(o.fadeDuration) {}
+
+  float speed = 120;
+  float fadeDuration = 1;
+
+  void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  engine::Vec2 from_, to_;
+};
+
+// A fast rain drop: random scale, falls from above the top to below the bottom.
+class RainDropFast : public engine::ComponentOf<RainDropFast, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "RainDropFast";
+  RainDropFast() = default;
+  RainDropFast(const RainDropFast& o)
+      : ComponentOf(o), minDuration(o.minDuration), maxDuration(o.maxDuration), minScale(o.minScale), maxScale(o.maxScale) {}
+
+  float minDuration = 0.8f, maxDuration = 1.4f;
+  float minScale = 0.5f, maxScale = 1.2f;
+
+  void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  float x_ = 0, fromY_ = 0, toY_ = 0;
+};
+
+// Not spawned: after `startDelay`, fades its image to another random colour of the list over
+// `phaseDuration`, stays `stayDuration`, and goes on.
+class PhaseImage : public engine::ComponentOf<PhaseImage> {
+ public:
+  static constexpr const char* kTypeName = "PhaseImage";
+  PhaseImage() = default;
+  PhaseImage(const PhaseImage& o)
+      : ComponentOf(o),
+        colors(o.colors),
+        startDelay(o.startDelay),
+        phaseDuration(o.phaseDuration),
+        stayDuration(o.stayDuration),
+        animationCurve(o.animationCurve),
+        image(o.image) {}
+
+  std::vector<engine::Color> colors;
+  float startDelay = 0;
+  float phaseDuration = 3;
+  float stayDuration = 2;
+  engine::AnimationCurve animationCurve = engine::AnimationCurve::EaseInOut();
+  engine::Ref<engine::Image> image;  // the object's own when unset
+
+  void RemapRefs(const engine::RefMap& map) override;
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  engine::Image* Target() const;
+  void NextPhase();
+  engine::Random random_{0};
+  engine::Color from_, to_;
+  float clock_ = 0;  // seconds into the current wait, phase or stay
+  int stage_ = 0;    // 0: start delay, 1: changing colour, 2: staying
+  int current_ = 0;
+};
+
+// A spawner that releases bubbles in groups of a random size, each moved by a random offset.
+class BubbleSpawner : public engine::ComponentOf<BubbleSpawner, ObjectSpawner> {
+ public:
+  static constexpr const char* kTypeName = "BubbleSpawner";
+  BubbleSpawner() = default;
+  BubbleSpawner(const BubbleSpawner& o)
+      : ComponentOf(o),
+        minBubbleGroupSize(o.minBubbleGroupSize),
+        maxBubbleGroupSize(o.maxBubbleGroupSize),
+        minBubbleOffset(o.minBubbleOffset),
+        maxBubbleOffset(o.maxBubbleOffset) {}
+
+  int minBubbleGroupSize = 2, maxBubbleGroupSize = 5;
+  float minBubbleOffset = 20, maxBubbleOffset = 120;
+
+  void OnFrame() override;
+
+ private:
+  engine::Random random_{0};
+  bool seeded_ = false;
+  float groupTimer_ = 0;
 };
 
 // A background effect ready to copy: a stretched, input-free object holding a spawner whose

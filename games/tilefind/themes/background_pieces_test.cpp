@@ -40,6 +40,11 @@ class BackgroundPiecesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameAssets::Register();
+    Start();
+  }
+  // Builds the scene with `settings` (a test may change them and start again).
+  void Start() {
+    app.reset();
     app = std::make_unique<engine::testing::TestApp>();
     app->runtime().SetRandomSeed(11);
     app->runtime().scenes().Register("Backdrop", [this](engine::Runtime&, SceneObject& root) {
@@ -137,6 +142,59 @@ TEST_F(BackgroundPiecesTest, EachKindMovesItsOwnWayAndGoesBackToItsPool) {
     EXPECT_LE(Effect()->ChildCount(), made + 40);
     for (BackgroundPiece* p : Pieces()) EXPECT_LE(p->elapsed(), p->duration());
   }
+}
+
+// The shipped themes name five kinds; the others are built too, for themes to come.
+TEST_F(BackgroundPiecesTest, TheOtherKindsMoveTheirWayToo) {
+  const std::vector<Travel> others = {{"dawn", "RainDropFast", -1}, {"bamboo", "BubbleSpawner", 1},
+                                      {"night", "CircleImage", 0}, {"ocean", "DotImage", 0}};
+  const size_t effect = static_cast<size_t>(
+      std::find_if(settings.themeItems.begin(), settings.themeItems.end(),
+                   [](const ThemeItemSetting& i) { return i.id == "background_effect"; }) -
+      settings.themeItems.begin());
+  for (const Travel& t : others)
+    for (ThemeSetting& theme : settings.themes)
+      if (theme.key == t.theme) theme.values.at(effect) = t.piece;
+  Start();
+  for (const Travel& travel : others) {
+    SCOPED_TRACE(travel.piece);
+    manager->SetActiveTheme(IndexOf(travel.theme));
+    app->Frames(2);
+    ASSERT_NE(Effect(), nullptr);
+    EXPECT_EQ(Effect()->name(), std::string("Effect_") + travel.piece + "(Clone)");
+    app->Frames(60 * 3);
+    std::vector<BackgroundPiece*> pieces = Pieces();
+    ASSERT_FALSE(pieces.empty());
+    std::map<BackgroundPiece*, engine::Vec2> before;
+    for (BackgroundPiece* p : pieces) before[p] = p->rect().anchoredPosition;
+    app->Frames(10);
+    int moved = 0;
+    for (BackgroundPiece* p : pieces) {
+      if (!p->objectPtr() || !p->object().activeSelf() || p->elapsed() < 0.2f) continue;
+      const engine::Vec2 d = p->rect().anchoredPosition - before[p];
+      if (d.x != 0 || d.y != 0) ++moved;
+      if (travel.dy) {
+        EXPECT_GT(d.y * static_cast<float>(travel.dy), 0) << "moved by " << d.y;
+      }
+    }
+    EXPECT_GT(moved, 0);
+  }
+}
+
+TEST_F(BackgroundPiecesTest, APhaseBackgroundChangesColourAfterItsDelay) {
+  SceneObject& parent = app->runtime().CreateObject("Phase");
+  SceneObject* effect = MakeBackgroundEffect(parent, "PhaseImage");
+  ASSERT_NE(effect, nullptr);
+  auto* phase = effect->GetComponent<PhaseImage>();
+  ASSERT_NE(phase, nullptr);
+  phase->startDelay = 1;
+  app->Frame();
+  const engine::Color first = effect->GetComponent<engine::Image>()->color;
+  EXPECT_EQ(first, phase->colors.front());
+  app->Frames(30);
+  EXPECT_EQ(effect->GetComponent<engine::Image>()->color, first);  // still waiting
+  app->Frames(60 * 6);
+  EXPECT_NE(effect->GetComponent<engine::Image>()->color, first);
 }
 
 TEST_F(BackgroundPiecesTest, PiecesNeverTakeAPress) {
