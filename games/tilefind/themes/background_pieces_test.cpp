@@ -23,6 +23,7 @@
 #include "games/tilefind/data/game_settings.h"
 #include "games/tilefind/themes/theme_behaviour.h"
 #include "games/tilefind/themes/theme_manager.h"
+#include "games/tilefind/themes/theme_services.h"
 
 namespace Tavolin::Tilefind {
 namespace {
@@ -49,26 +50,19 @@ class BackgroundPiecesTest : public ::testing::Test {
     app->runtime().SetRandomSeed(11);
     app->runtime().scenes().Register("Backdrop", [this](engine::Runtime&, SceneObject& root) {
       root.AddChild("SaveManager").AddComponent<SaveManager>();
-      auto& m = root.AddChild("ThemeManager").AddComponent<ThemeManager>();
-      m.themesEnabled = true;
-      LoadThemes(m, settings);
+      BuildThemeServices(root, settings);
       SceneObject& canvas = root.AddChild("Canvas");
       canvas.AddComponent<engine::Canvas>();
       canvas.rect().Stretch();
-      SceneObject& bg = canvas.AddChild("Background");
-      bg.rect().Stretch();
-      bg.AddComponent<engine::Image>();
-      bg.AddComponent<ThemeColorBehaviour>().id = "background";
-      SceneObject& effect = bg.AddChild("Effect");
-      effect.rect().Stretch();
-      effect.AddComponent<ThemeTemplateBehaviour>().id = "background_effect";
+      canvas.AddChild("Board").rect().Stretch();
+      BuildThemedBackground(canvas);
     });
     ASSERT_TRUE(app->runtime().LoadSceneNow("Backdrop"));
     manager = ThemeManager::Instance(app->runtime());
     app->Frame();
   }
   SceneObject* Effect() {
-    SceneObject* holder = app->Find("Canvas/Background/Effect");
+    SceneObject* holder = app->Find("Canvas/ThemedBackground/BackgroundEffect");
     return holder && holder->ChildCount() ? holder->Child(holder->ChildCount() - 1) : nullptr;
   }
   // The live pieces of the current effect.
@@ -207,12 +201,20 @@ TEST_F(BackgroundPiecesTest, PiecesNeverTakeAPress) {
   }
 }
 
+TEST_F(BackgroundPiecesTest, TheThemedBackgroundIsDrawnUnderTheScreenAndShowsTheThemeColour) {
+  SceneObject* canvas = app->Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Child(0)->name(), "ThemedBackground");
+  manager->SetActiveTheme(IndexOf("night"));
+  EXPECT_EQ(app->Find("Canvas/ThemedBackground")->GetComponent<engine::Image>()->color, engine::Color::Hex(0x1B2140));
+}
+
 TEST_F(BackgroundPiecesTest, AThemeChangeReplacesTheEffect) {
   manager->SetActiveTheme(IndexOf("snow"));
   app->Frames(60);
   manager->SetActiveTheme(IndexOf("night"));
   app->Frames(2);
-  SceneObject* holder = app->Find("Canvas/Background/Effect");
+  SceneObject* holder = app->Find("Canvas/ThemedBackground/BackgroundEffect");
   ASSERT_NE(holder, nullptr);
   int live = 0;
   for (auto& c : holder->children())
