@@ -72,6 +72,8 @@ void BackgroundPiece::OnFrame() {
     Die();
     return;
   }
+  // The offset rides on whatever Animate leaves: take it off, animate, put it back.
+  RectT().anchoredPosition = RectT().anchoredPosition - offset_;
   Animate(elapsed_);
   RectT().anchoredPosition = RectT().anchoredPosition + offset_;
 }
@@ -355,6 +357,119 @@ void BubbleSpawner::OnFrame() {
   }
 }
 
+// --- Slow rain: a large drop leaving a trail -------------------------------------------------------
+
+void RainTrailDrop::Spawned() { Run(fadeDuration); }
+
+void RainTrailDrop::Animate(float t) { SetAlpha(1 - t / duration()); }
+
+RainDropSlow::~RainDropSlow() = default;
+
+void RainDropSlow::RemapRefs(const engine::RefMap& map) { map.Remap(dropTemplate); }
+
+void RainDropSlow::Spawned() {
+  size_ = Range(minSize, maxSize);
+  RectT().SetSize({size_ * 0.6f, size_});
+  const float w = ParentWidth(), h = ParentHeight();
+  x_ = Range(-w / 2, w / 2);
+  fromY_ = h / 2 + size_;
+  toY_ = -h / 2 - size_;
+  sinceDrop_ = 0;
+  lastT_ = 0;
+  Run(Range(minDuration, maxDuration));
+}
+
+void RainDropSlow::Animate(float t) {
+  const float dt = t - lastT_;
+  lastT_ = t;
+  const float size = std::max(size_ - shrinkRate * t, std::min(minShrinkSize, size_));
+  RectT().SetSize({size * 0.6f, size});
+  RectT().anchoredPosition = {x_, Lerp(fromY_, toY_, t / duration())};
+  SetAlpha(FadeInOut(t, 0.5f, 0.5f));
+  sinceDrop_ += dt;
+  if (dropInterval > 0 && sinceDrop_ >= dropInterval) {
+    sinceDrop_ = 0;
+    LeaveDrop();
+  }
+}
+
+void RainDropSlow::LeaveDrop() {
+  SceneObject* parent = object().parent();
+  if (!dropTemplate || !parent) return;
+  if (!trail_) trail_ = std::make_unique<ObjectPool>(dropTemplate->object(), 0, *parent);
+  SceneObject* drop = trail_->GetObject(*parent);
+  if (!drop) return;
+  const float size = Range(minDropSize, maxDropSize);
+  drop->rect().SetSize({size * 0.6f, size});
+  drop->rect().anchoredPosition = RectT().anchoredPosition + engine::Vec2{0, RectT().size().y / 2};
+  drop->MoveFirst();  // behind the drops still falling
+  if (auto* piece = drop->GetComponent<SpawnObject>()) piece->Spawned();
+}
+
+// --- Circles on rows toward a marker ------------------------------------------------------------
+
+namespace {
+// The rows in use by the circles of one runtime, per side.
+struct PhaseRows {
+  std::vector<bool> left, right;
+};
+}  // namespace
+
+void PhaseCircleImage::RemapRefs(const engine::RefMap& map) { map.Remap(endMarker); }
+
+float PhaseCircleImage::EndX() const {
+  engine::UiRect* marker = endMarker.get();
+  engine::UiRect* parent = ParentRectT();
+  if (!marker || !parent) return 0;
+  const engine::RectF world = marker->WorldRect();
+  return parent->WorldToLocalPoint(world.center()).x;
+}
+
+void PhaseCircleImage::Spawned() {
+  ReleaseRow();
+  const float w = ParentWidth(), h = ParentHeight();
+  left_ = Pick(2) == 0;
+  const float offset = left_ ? leftYOffset : 0;
+  const int rows = spacing > 0 ? std::max(static_cast<int>((h - offset) / spacing), 0) : 0;
+  std::vector<bool>& used = left_ ? runtime().State<PhaseRows>().left : runtime().State<PhaseRows>().right;
+  if (static_cast<int>(used.size()) < rows) used.resize(static_cast<size_t>(rows), false);
+  std::vector<int> free;
+  for (int r = 0; r < rows; ++r)
+    if (!used[static_cast<size_t>(r)]) free.push_back(r);
+  if (free.empty()) {
+    Die();  // every row of this side is taken
+    return;
+  }
+  row_ = free[static_cast<size_t>(Pick(static_cast<int>(free.size())))];
+  used[static_cast<size_t>(row_)] = true;
+  width_ = Range(minWidth, maxWidth);
+  RectT().SetSize({width_, width_});
+  speed_ = Range(minSpeed, maxSpeed);
+  x_ = left_ ? -w / 2 - width_ / 2 : w / 2 + width_ / 2;
+  y_ = -h / 2 + offset + spacing * (static_cast<float>(row_) + 0.5f);
+  const float distance = std::fabs(EndX() - x_);
+  Run(speed_ > 0 ? distance / speed_ : 0);
+}
+
+void PhaseCircleImage::Animate(float t) {
+  RectT().anchoredPosition = {x_ + (left_ ? 1 : -1) * speed_ * t, y_};
+  SetAlpha(FadeInOut(t, 0.3f, 0.6f));
+}
+
+void PhaseCircleImage::ReleaseRow() {
+  if (row_ < 0) return;
+  if (PhaseRows* rows = objectPtr() ? runtime().FindState<PhaseRows>() : nullptr) {
+    std::vector<bool>& used = left_ ? rows->left : rows->right;
+    if (row_ < static_cast<int>(used.size())) used[static_cast<size_t>(row_)] = false;
+  }
+  row_ = -1;
+}
+
+void PhaseCircleImage::OnDisabled() {
+  ReleaseRow();  // back in the pool, or gone
+  BackgroundPiece::OnDisabled();
+}
+
 // --- Effects ready to copy -----------------------------------------------------------------------
 
 namespace {
@@ -387,6 +502,21 @@ BackgroundPiece& AddCircle(SceneObject& o) {
 
 constexpr engine::Color kPlain = engine::Color::White();
 
+// The slow drop carries its trail drop's template, switched off, under itself.
+BackgroundPiece& AddSlowDrop(SceneObject& o) {
+  auto& drop = o.AddComponent<RainDropSlow>();
+  SceneObject& trail = o.AddChild("RainTrailDrop");
+  trail.rect().Place({0.5f, 0.5f}, {0, 0}, {8, 14});
+  auto& image = trail.AddComponent<engine::Image>();
+  image.picture = engine::pictures::Shared("drop");
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  image.color = engine::Color::Hex(0xB7D3EC, 0.6f);
+  drop.dropTemplate = &trail.AddComponent<RainTrailDrop>();
+  trail.SetActive(false);
+  return drop;
+}
+
 const PieceRecipe kRecipes[] = {
     {"CloudImage", "cloud", 3.5f, {300, 180}, kPlain.WithAlpha(0.85f), &AddPiece<CloudImage>, &AddSpawner<ObjectSpawner>},
     {"LeafImage", "leaf", 0.9f, {90, 90}, kPlain.WithAlpha(0.9f), &AddPiece<LeafImage>, &AddSpawner<ObjectSpawner>},
@@ -398,6 +528,9 @@ const PieceRecipe kRecipes[] = {
     {"RainDropFast", "drop", 0.06f, {18, 36}, engine::Color::Hex(0x9CC3E6, 0.7f), &AddPiece<RainDropFast>,
      &AddSpawner<ObjectSpawner>},
     {"BubbleSpawner", "bubble", 2.5f, {40, 40}, kPlain.WithAlpha(0.8f), &AddPiece<BubbleImage>, &AddSpawner<BubbleSpawner>},
+    {"RainDropSlow", "drop", 1.2f, {36, 60}, engine::Color::Hex(0xB7D3EC, 0.75f), &AddSlowDrop, &AddSpawner<ObjectSpawner>},
+    {"PhaseCircleImage", "circle", 0.5f, {60, 60}, engine::Color::Hex(0xFFFFFF, 0.4f), &AddPiece<PhaseCircleImage>,
+     &AddSpawner<ObjectSpawner>},
 };
 
 // "PhaseImage" is no spawned piece: the effect is a stretched image slowly changing colour.

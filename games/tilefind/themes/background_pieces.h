@@ -3,6 +3,7 @@
 // it is handed out by its spawner, picks its random values, runs its animations and goes back
 // to its pool when they end.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace engine {
 class Image;
 class SceneObject;
+class UiRect;
 }  // namespace engine
 
 namespace Tavolin::Tilefind {
@@ -317,6 +319,104 @@ class BubbleSpawner : public engine::ComponentOf<BubbleSpawner, ObjectSpawner> {
   engine::Random random_{0};
   bool seeded_ = false;
   float groupTimer_ = 0;
+};
+
+// A small drop a slow rain drop leaves behind: it stays where it was left and fades.
+class RainTrailDrop : public engine::ComponentOf<RainTrailDrop, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "RainTrailDrop";
+  RainTrailDrop() = default;
+  RainTrailDrop(const RainTrailDrop& o) : ComponentOf(o), fadeDuration(o.fadeDuration) {}
+
+  float fadeDuration = 1.5f;
+
+  void Spawned() override;
+
+ protected:
+  void Animate(float t) override;
+};
+
+// A large drop that slides down slowly, shrinking by `shrinkRate` (units a second) down to
+// `minShrinkSize`, and leaving small pooled drops behind it that fade.
+class RainDropSlow : public engine::ComponentOf<RainDropSlow, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "RainDropSlow";
+  RainDropSlow() = default;
+  // A copy makes its own pool of trail drops.
+  RainDropSlow(const RainDropSlow& o)
+      : ComponentOf(o),
+        minSize(o.minSize),
+        maxSize(o.maxSize),
+        minDuration(o.minDuration),
+        maxDuration(o.maxDuration),
+        shrinkRate(o.shrinkRate),
+        minShrinkSize(o.minShrinkSize),
+        dropTemplate(o.dropTemplate),
+        dropInterval(o.dropInterval),
+        minDropSize(o.minDropSize),
+        maxDropSize(o.maxDropSize) {}
+  ~RainDropSlow() override;
+
+  float minSize = 40, maxSize = 70;
+  float minDuration = 6, maxDuration = 10;
+  float shrinkRate = 3;
+  float minShrinkSize = 20;
+  // The drop settings: the trail drop to copy, how often one is left, and its size range.
+  engine::Ref<RainTrailDrop> dropTemplate;
+  float dropInterval = 0.25f;
+  float minDropSize = 8, maxDropSize = 14;
+
+  void Spawned() override;
+  void RemapRefs(const engine::RefMap& map) override;
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  void LeaveDrop();
+  std::unique_ptr<ObjectPool> trail_;
+  float x_ = 0, fromY_ = 0, toY_ = 0, size_ = 0, sinceDrop_ = 0, lastT_ = 0;
+};
+
+// Circles that move every frame from one side toward `endMarker` at a random speed, each on a
+// free row spaced by `spacing` (the rows are shared by every piece of the kind, separately for
+// the left and the right side); one that finds no free row goes back at once.
+class PhaseCircleImage : public engine::ComponentOf<PhaseCircleImage, BackgroundPiece> {
+ public:
+  static constexpr const char* kTypeName = "PhaseCircleImage";
+  PhaseCircleImage() = default;
+  PhaseCircleImage(const PhaseCircleImage& o)
+      : ComponentOf(o),
+        endMarker(o.endMarker),
+        minWidth(o.minWidth),
+        maxWidth(o.maxWidth),
+        minSpeed(o.minSpeed),
+        maxSpeed(o.maxSpeed),
+        spacing(o.spacing),
+        leftYOffset(o.leftYOffset) {}
+
+  engine::Ref<engine::UiRect> endMarker;  // where the circles go (the parent's centre when unset)
+  float minWidth = 30, maxWidth = 90;
+  float minSpeed = 60, maxSpeed = 160;
+  float spacing = 120;
+  float leftYOffset = 60;
+
+  void Spawned() override;
+  void RemapRefs(const engine::RefMap& map) override;
+  void OnDisabled() override;
+  // The row it holds (-1: none) and on which side.
+  int row() const { return row_; }
+  bool fromLeft() const { return left_; }
+
+ protected:
+  void Animate(float t) override;
+
+ private:
+  void ReleaseRow();
+  float EndX() const;
+  int row_ = -1;
+  bool left_ = true;
+  float x_ = 0, y_ = 0, speed_ = 0, width_ = 0;
 };
 
 // A background effect ready to copy: a stretched, input-free object holding a spawner whose

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@
 #include "engine/testing/temp_data_dir.h"
 #include "engine/testing/test_app.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_events.h"
 #include "games/common/game_assets.h"
@@ -172,6 +174,70 @@ TEST_F(BackgroundPiecesTest, TheOtherKindsMoveTheirWayToo) {
       }
     }
     EXPECT_GT(moved, 0);
+  }
+}
+
+TEST_F(BackgroundPiecesTest, ASlowDropShrinksAndLeavesFadingDropsBehind) {
+  SceneObject& canvas = *app->Find("Canvas");
+  SceneObject* effect = MakeBackgroundEffect(canvas, "RainDropSlow");
+  ASSERT_NE(effect, nullptr);
+  effect->rect().Stretch();
+  auto* slow = effect->FindChild("RainDropSlow")->GetComponent<RainDropSlow>();
+  slow->minSize = slow->maxSize = 60;
+  slow->minShrinkSize = 30;
+  slow->shrinkRate = 10;
+  app->Frames(60 * 5);
+  std::vector<RainDropSlow*> drops;
+  std::vector<RainTrailDrop*> trail;
+  for (auto& c : effect->children()) {
+    if (!c->activeSelf()) continue;
+    if (auto* d = c->GetComponent<RainDropSlow>()) drops.push_back(d);
+    if (auto* t = c->GetComponent<RainTrailDrop>()) trail.push_back(t);
+  }
+  ASSERT_FALSE(drops.empty());
+  ASSERT_FALSE(trail.empty());
+  for (RainDropSlow* d : drops) {
+    EXPECT_GE(d->rect().size().y, 30 - 0.01f);
+    if (d->elapsed() > 3.1f) {
+      EXPECT_NEAR(d->rect().size().y, 30, 0.01f);  // shrunk to the least size and stopped there
+    }
+  }
+  // A trail drop stays where it was left and fades.
+  RainTrailDrop* t = trail.front();
+  const engine::Vec2 at = t->rect().anchoredPosition;
+  const float alpha = engine::GroupFader::AlphaOf(t->object());
+  app->Frames(20);
+  if (t->object().activeSelf() && t->elapsed() > 0) {
+    EXPECT_EQ(t->rect().anchoredPosition, at);
+    EXPECT_LT(engine::GroupFader::AlphaOf(t->object()), alpha);
+  }
+}
+
+TEST_F(BackgroundPiecesTest, PhaseCirclesKeepToFreeRowsAndHeadForTheirMarker) {
+  SceneObject& canvas = *app->Find("Canvas");
+  SceneObject* effect = MakeBackgroundEffect(canvas, "PhaseCircleImage");
+  ASSERT_NE(effect, nullptr);
+  effect->rect().Stretch();
+  SceneObject& marker = canvas.AddChild("Marker");
+  marker.rect().Place({0.5f, 0.5f}, {200, 0}, {10, 10});
+  auto* piece = effect->FindChild("PhaseCircleImage")->GetComponent<PhaseCircleImage>();
+  piece->endMarker = &marker.rect();
+  piece->spacing = 400;  // few rows, so they fill up
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    app->Frame();
+    std::set<std::pair<bool, int>> rows;
+    for (auto& c : effect->children()) {
+      auto* p = c->GetComponent<PhaseCircleImage>();
+      if (!p || !c->activeSelf() || p->row() < 0) continue;
+      EXPECT_TRUE(rows.insert({p->fromLeft(), p->row()}).second) << "row " << p->row() << " taken twice";
+      const float x = p->rect().anchoredPosition.x;
+      if (p->fromLeft()) {
+        EXPECT_LE(x, 200 + 1);
+      } else {
+        EXPECT_GE(x, 200 - 1);
+      }
+    }
+    if (HasFailure()) break;
   }
 }
 
