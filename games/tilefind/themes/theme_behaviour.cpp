@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/picture_library.h"
+#include "games/tilefind/themes/background_pieces.h"
 
 namespace Tavolin::Tilefind {
 
@@ -79,6 +80,9 @@ void ThemeTemplateBehaviour::SetTheme(const ThemeItem& item) {
     engine::SceneObject& copy = runtime().Copy(*original, &object());
     copy.SetActive(true);
     instantiatedObj_ = &copy;
+  } else if (!item.templateName.empty()) {
+    // Only the piece's name is known: build the piece here.
+    instantiatedObj_ = MakeBackgroundEffect(object(), item.templateName);
   }
 }
 

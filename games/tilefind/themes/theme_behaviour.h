@@ -81,7 +81,8 @@ class ThemeImageBehaviour : public engine::ComponentOf<ThemeImageBehaviour, Them
   engine::Ref<engine::Image> image_;
 };
 
-// Replaces its child copy of the item's template (a background piece) with the new theme's.
+// Replaces its child copy of the item's template (a background effect) with the new theme's; an
+// item that names a piece but holds no template gets that piece built in place.
 class ThemeTemplateBehaviour : public engine::ComponentOf<ThemeTemplateBehaviour, ThemeBehaviour> {
  public:
   static constexpr const char* kTypeName = "ThemeTemplateBehaviour";

@@ -118,6 +118,19 @@ TEST_F(ThemeBehaviourTest, ElementsShowTheActiveThemeAndRepaintWhenItChanges) {
   EXPECT_TRUE(EffectChildren().empty());
 }
 
+TEST_F(ThemeBehaviourTest, AnItemThatOnlyNamesItsPieceGetsItBuilt) {
+  Open();
+  manager->themes[2].themeItems[2].templateName = "SnowFlake";
+  manager->SetActiveTheme(2);
+  app->Frame();
+  ASSERT_EQ(EffectChildren().size(), 1u);
+  EXPECT_EQ(EffectChildren()[0]->name(), "Effect_SnowFlake");
+  manager->SetActiveTheme(0);
+  app->Frame();
+  ASSERT_EQ(EffectChildren().size(), 1u);
+  EXPECT_EQ(EffectChildren()[0]->name(), "Clouds(Clone)");
+}
+
 TEST_F(ThemeBehaviourTest, TheSavedThemeIsShownAfterARestart) {
   Open();
   manager->SetActiveTheme(1);

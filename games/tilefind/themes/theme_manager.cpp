@@ -1,6 +1,7 @@
 #include "games/tilefind/themes/theme_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -49,6 +50,11 @@ void ThemeManager::OnSingletonCreated() {
   for (const Value& name : (*section)["unlocked_themes"].Items())
     if (name.IsString()) unlockedThemes_.insert(name.AsString());
   const int64_t wanted = index.IsInteger() ? index.AsInt() : -1;
+  if (themes.empty()) {
+    // No themes configured: nothing to show, but the player's choice stays in the file.
+    if (wanted >= 0 && wanted <= INT32_MAX) activeThemeIndex_ = static_cast<int32_t>(wanted);
+    return;
+  }
   if (wanted < 0 || wanted >= static_cast<int64_t>(themes.size())) {
     engine::Log::Warning("[ThemeManager] The saved active theme index " + index.AsString() +
                          " is out of range; using the first theme");
@@ -119,8 +125,9 @@ bool ThemeManager::GetThemeItem(const std::string& id, ThemeItem& item, ItemId& 
   if (!theme) return false;
   if (i >= theme->themeItems.size()) {
     const Theme& first = themes.front();
-    engine::Log::Warning("[ThemeManager] The theme " + theme->name + " has no value for \"" + id +
-                         "\"; using the first theme's");
+    if (warnedMissing_.insert(theme->name + "/" + id).second)
+      engine::Log::Warning("[ThemeManager] The theme " + theme->name + " has no value for \"" + id +
+                           "\"; using the first theme's");
     if (i >= first.themeItems.size()) return false;
     theme = &first;
   }

@@ -110,6 +110,7 @@ class ThemeManager : public engine::ComponentOf<ThemeManager, engine::SingletonC
   std::set<std::string> unlockedThemes_;
   std::vector<IThemeBehaviour*> listeners_;
   int32_t activeThemeIndex_ = 0;
+  mutable std::set<std::string> warnedMissing_;  // "theme/id" pairs already logged
 };
 
 // Fills the manager's ids and themes from the parsed settings (theme_items and themes). A

@@ -185,6 +185,33 @@ TEST_F(ThemeManagerTest, SetActiveThemeTellsListenersInOrderAndIgnoresABadIndex)
   manager->Unregister(b);
 }
 
+TEST_F(ThemeManagerTest, WithNoThemesConfiguredTheSavedChoiceIsKept) {
+  themes[1].isLocked = true;
+  Open();
+  manager->UnlockTheme(manager->themes[1]);
+  manager->SetActiveTheme(1);
+  app->runtime().LoadSceneNow("Themes");
+  themes.clear();
+  Open();
+  EXPECT_EQ(manager->ActiveTheme(), nullptr);
+  ThemeItem item;
+  ItemId id;
+  EXPECT_FALSE(manager->GetThemeItem("tile", item, id));
+  app->runtime().LoadSceneNow("Themes");
+  EXPECT_NE(SaveText().find(R"("theme_manager":{"active_theme_index":1,"unlocked_themes":["night"]})"), std::string::npos)
+      << SaveText();
+}
+
+TEST_F(ThemeManagerTest, AThemeWithTooFewItemsIsReportedOncePerItem) {
+  Open();
+  manager->SetActiveTheme(2);
+  engine::LogCapture log;
+  ThemeItem item;
+  ItemId id;
+  for (int i = 0; i < 3; ++i) manager->GetThemeItem("tile", item, id);
+  EXPECT_EQ(log.Count("[ThemeManager] The theme snow has no value for \"tile\""), 1);
+}
+
 TEST_F(ThemeManagerTest, WithoutASavingServiceItStartsFromDefaults) {
   Open(false);
   ASSERT_NE(manager, nullptr);
