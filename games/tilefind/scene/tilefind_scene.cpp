@@ -38,6 +38,7 @@
 #include "games/tilefind/screens/level_complete_handler.h"
 #include "games/tilefind/screens/not_enough_coins_popup.h"
 #include "games/tilefind/screens/screen_builders.h"
+#include "games/tilefind/store/store_screens.h"
 #include "games/tilefind/themes/theme_behaviour.h"
 #include "games/tilefind/themes/theme_manager.h"
 #include "games/tilefind/wordlist/selected_word_handler.h"
@@ -376,6 +377,8 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   if (poor.popup) popups.popupInfos.push_back({"not_enough_coins", poor.popup});
   ConsentPopup& consent = BuildConsentPopup(canvas);
   popups.popupInfos.push_back({ConsentPopup::kPopupId, &consent});
+  // Settings, the store and the theme screen, with their buttons on the game screen.
+  BuildStoreScreens(canvas, safe, coins.root, screens, popups, &themes);
   coinLayer.MoveLast();
 
   manager.gameController = &controller;
