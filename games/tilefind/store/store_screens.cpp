@@ -78,6 +78,17 @@ engine::Button& TextButton(SceneObject& parent, std::string name, Vec2 anchor, V
   return button;
 }
 
+// A quieter button for the way out, beside a main one.
+engine::Button& SecondaryButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                                std::string_view utf8, float fontSize, const ThemeManager* themes) {
+  SceneObject& o = b::Placed(parent, std::move(name), anchor, position, size);
+  engine::Button& button = b::LabelledButton(o, utf8, fontSize, kText.WithAlpha(0.12f), kText, size.y / 2);
+  o.AddComponent<ButtonSound>().soundId = "btn-click";
+  if (SceneObject* label = o.children().empty() ? nullptr : o.children().front().get())
+    if (label->GetComponent<engine::Label>()) Themed(*label, themes, "panel_text");
+  return button;
+}
+
 // A closed popup over `parent`: a dimmed backdrop and a centred panel that grows in.
 SceneObject& PopupFrame(SceneObject& parent, std::string name, Vec2 panelSize, SceneObject*& panel, const ThemeManager* themes) {
   SceneObject& root = b::Stretched(parent, std::move(name));
@@ -198,12 +209,12 @@ ThemeScreen& BuildThemeScreen(SceneObject& canvas, const ThemeManager* themes) {
 
 SettingsPopup& BuildSettingsPopup(SceneObject& canvas, const ThemeManager* themes) {
   SceneObject* panel = nullptr;
-  SceneObject& root = PopupFrame(canvas, "SettingsPopup", {860, 1000}, panel, themes);
+  SceneObject& root = PopupFrame(canvas, "SettingsPopup", {860, 900}, panel, themes);
   PanelText(*panel, "Title", "設定", 80, kTop, {0, -100}, {700, 110}, themes).bold = true;
   ToggleSlider& music = SwitchRow(*panel, "MusicRow", "音樂", -260, themes);
   ToggleSlider& sound = SwitchRow(*panel, "SoundRow", "音效", -420, themes);
   engine::Button& consent = TextButton(*panel, "ConsentButton", kTop, {0, -610}, {560, 120}, "廣告個人化設定", 46, themes);
-  engine::Button& close = TextButton(*panel, "CloseButton", kBottom, {0, 110}, {400, 130}, "關閉", 56, themes);
+  engine::Button& close = SecondaryButton(*panel, "CloseButton", kBottom, {0, 100}, {400, 120}, "關閉", 52, themes);
   auto& popup = root.AddComponent<SettingsPopup>();
   popup.animContainer = panel;
   popup.musicToggle = &music;
@@ -256,7 +267,7 @@ UnlockThemePopup& BuildUnlockThemePopup(SceneObject& canvas, const ThemeManager*
   engine::Label& cost = PanelText(price, "CostText", "0", 60, {0, 0.5f}, {190, 0}, {180, 80}, themes);
   cost.bold = true;
   engine::Button& unlock = TextButton(*panel, "UnlockButton", kBottom, {-180, 100}, {320, 130}, "解鎖", 56, themes);
-  engine::Button& close = TextButton(*panel, "CloseButton", kBottom, {180, 100}, {320, 130}, "取消", 56, themes);
+  engine::Button& close = SecondaryButton(*panel, "CloseButton", kBottom, {180, 100}, {320, 130}, "取消", 56, themes);
   auto& popup = root.AddComponent<UnlockThemePopup>();
   popup.animContainer = panel;
   popup.listItemImage = &image;
@@ -271,18 +282,18 @@ std::string WatchCaption(int32_t coins) { return "看廣告 +" + std::to_string(
 MessagePopup& BuildStorePopup(SceneObject& canvas, const ThemeManager* themes, const StoreOptions& options,
                               RewardAdButtonStore*& rewardButton) {
   SceneObject* panel = nullptr;
-  SceneObject& root = PopupFrame(canvas, "StorePopup", {820, 820}, panel, themes);
+  SceneObject& root = PopupFrame(canvas, "StorePopup", {820, 920}, panel, themes);
   PanelText(*panel, "Title", "免費金幣", 76, kTop, {0, -110}, {700, 100}, themes).bold = true;
-  Icon(*panel, "Coin", "coin", kCentre, {0, 110}, {160, 160});
-  PanelText(*panel, "Message", "看一段廣告，就能得到金幣。", 42, kCentre, {0, -30}, {700, 80}, themes).wrap = true;
+  Icon(*panel, "Coin", "coin", kCentre, {0, 150}, {160, 160});
+  PanelText(*panel, "Message", "看一段廣告，就能得到金幣。", 42, kCentre, {0, 10}, {700, 80}, themes).wrap = true;
   engine::Button& watch =
-      TextButton(*panel, "RewardAdButton", kCentre, {0, -170}, {520, 130}, WatchCaption(options.rewardAdCoins), 54, themes);
+      TextButton(*panel, "RewardAdButton", kCentre, {0, -130}, {520, 130}, WatchCaption(options.rewardAdCoins), 54, themes);
   auto& reward = watch.object().AddComponent<RewardAdButtonStore>();
   reward.coinsToReward = options.rewardAdCoins;
   reward.testMode = options.rewardAdTestMode;
   reward.button = &watch;
   rewardButton = &reward;
-  engine::Button& close = TextButton(*panel, "CloseButton", kBottom, {0, 90}, {400, 120}, "關閉", 52, themes);
+  engine::Button& close = SecondaryButton(*panel, "CloseButton", kBottom, {0, 100}, {400, 120}, "關閉", 52, themes);
   auto& popup = root.AddComponent<MessagePopup>();
   popup.animContainer = panel;
   popup.closeButton = &close;
@@ -338,15 +349,22 @@ StoreScreens BuildStoreScreens(SceneObject& canvas, SceneObject& gameArea, Scene
     out.themesButton = &themesButton;
   }
   if (coinDisplay) {
-    SceneObject& plus = b::Placed(*coinDisplay, "StoreButton", {1, 0.5f}, {-8, 0}, {80, 80});
-    engine::Image& plusImage = b::Fill(plus, kButton, 40);
+    SceneObject& plus = b::Placed(*coinDisplay, "StoreButton", {1, 0.5f}, {-8, 0}, {72, 72});
+    engine::Image& plusImage = b::Fill(plus, kButton, 36);
     Themed(plus, themes, "button");
     engine::Button& store = plus.AddComponent<engine::Button>();
     store.targetGraphic = &plusImage;
     plus.AddComponent<ButtonSound>().soundId = "btn-click";
-    Caption(plus, "Plus", "+", 60, Color::White(), kCentre, {0, 4}, {70, 70}).bold = true;
+    Caption(plus, "Plus", "+", 56, Color::White(), kCentre, {0, 4}, {64, 64}).bold = true;
     store.onClick.AddListener(openPopup(kStorePopupId));
     out.storeButton = &store;
+    // The whole counter opens the store too.
+    if (engine::Image* pill = coinDisplay->GetComponent<engine::Image>()) {
+      pill->raycastTarget = true;
+      engine::Button& counter = coinDisplay->AddComponent<engine::Button>();
+      counter.targetGraphic = pill;
+      counter.onClick.AddListener(openPopup(kStorePopupId));
+    }
   }
   engine::Button& free =
       TextButton(row, "FreeCoinsButton", {1, 0.5f}, {-150, 0}, {240, 100}, WatchCaption(options.rewardAdCoins), 36, themes);
