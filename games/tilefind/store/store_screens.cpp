@@ -325,6 +325,8 @@ StoreScreens BuildStoreScreens(SceneObject& canvas, SceneObject& gameArea, Scene
   ListPopup(popups, "no_ad", *out.noAdPopup);
   ListPopup(popups, "reward_ad_granted", *out.rewardGrantedPopup);
   ListPopup(popups, "unlock_theme", *out.unlockThemePopup);
+  // The settings reopen the consent question: it must be drawn over them.
+  if (SceneObject* consent = canvas.FindChild("ConsentPopup")) consent->MoveLast();
 
   // On the game screen: settings and themes under the back button, the store on the coins.
   engine::Runtime& runtime = canvas.runtime();

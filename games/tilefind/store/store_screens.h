@@ -53,7 +53,8 @@ struct StoreScreens {
 
 // `canvas` holds the screens and popups; `gameArea` is the game screen's area for its buttons;
 // `coinDisplay` is the game screen's coin counter (may be null). The theme screen goes right
-// after the game screen among the canvas's children, under every popup. The screen and the
+// after the game screen among the canvas's children, under every popup, and the consent popup
+// is moved over the new popups (the settings reopen it). The screen and the
 // popups are listed with the two managers; `themes` (may be null) tells whether themes are on
 // and which theme ids exist.
 StoreScreens BuildStoreScreens(engine::SceneObject& canvas, engine::SceneObject& gameArea, engine::SceneObject* coinDisplay,

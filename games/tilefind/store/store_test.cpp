@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
 #include "games/tavolin/popup/popup_manager.h"
+#include "games/tavolin/screen/screen.h"
 #include "games/tavolin/screen/screen_manager.h"
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/toggle_slider.h"
@@ -29,6 +30,7 @@
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/scene/tilefind_scene.h"
 #include "games/tilefind/store/reward_ad_button.h"
+#include "games/tilefind/store/store_screens.h"
 #include "games/tilefind/store/theme_screen.h"
 #include "games/tilefind/themes/theme_manager.h"
 
@@ -263,6 +265,8 @@ TEST_F(StoreScene, TheConsentButtonOpensTheConsentPopupOverTheSettings) {
   app->RunFor(0.4f);
   EXPECT_TRUE(Showing("consent"));
   EXPECT_TRUE(Showing("settings"));
+  // Drawn over the settings, so the player sees the question.
+  EXPECT_GT(app->Find("Canvas/ConsentPopup")->SiblingIndex(), app->Find("Canvas/SettingsPopup")->SiblingIndex());
 }
 
 // ---- Themes ----------------------------------------------------------------------------
@@ -367,6 +371,40 @@ TEST_F(StoreScene, TheBackKeyLeavesTheThemeScreenForTheGame) {
   app->Key(engine::Key::Escape);
   app->RunFor(0.4f);
   EXPECT_EQ(CurrentScreen(), "game");
+}
+
+// The builder on its own, in a bare canvas: with themes off there is no way to the theme screen.
+TEST(StoreScreensBuild, WithThemesOffTheGameScreenHasNoThemesButton) {
+  const struct {
+    bool themesOn;
+    bool button;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.themesOn ? "themes on" : "themes off");
+    engine::testing::TestApp app;
+    app.runtime().scenes().Register("Bare", [&c](engine::Runtime&, engine::SceneObject& root) {
+      auto& themes = root.AddChild("Themes").AddComponent<ThemeManager>();
+      themes.ids = {{"button", Type::Color}};
+      themes.themes = {Theme{"one", {}, "", false, false, 0, {ThemeItem{}}}};
+      themes.themesEnabled = c.themesOn;
+      engine::SceneObject& canvas = root.AddChild("Canvas");
+      canvas.rect().Stretch();
+      auto& screens = canvas.AddComponent<ScreenManager>();
+      auto& popups = canvas.AddComponent<PopupManager>();
+      engine::SceneObject& game = canvas.AddChild("GameScreen");
+      game.rect().Stretch();
+      auto& screen = game.AddComponent<Screen>();
+      screen.id = "game";
+      screens.homeScreenId = "game";
+      screens.screens = {&screen};
+      BuildStoreScreens(canvas, game, nullptr, screens, popups, &themes);
+    });
+    ASSERT_TRUE(app.runtime().LoadSceneNow("Bare"));
+    app.Frame();
+    EXPECT_NE(app.Find("Canvas/GameScreen/StoreButtons/SettingsButton"), nullptr);
+    EXPECT_EQ(app.Find("Canvas/GameScreen/StoreButtons/ThemesButton") != nullptr, c.button);
+    EXPECT_EQ(app.Find("Canvas/ThemeScreen")->SiblingIndex(), 1);
+  }
 }
 
 }  // namespace
