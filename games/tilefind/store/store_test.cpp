@@ -172,6 +172,18 @@ TEST_F(StoreScene, TheFreeCoinsButtonStaysHiddenWhileNoRewardedAdHasLoadedAndSho
   EXPECT_EQ(app->ActiveInHierarchy(std::string(kButtons) + "FreeCoinsButton"), true);
 }
 
+TEST_F(StoreScene, AButtonMadeAfterTheAdLoadedShowsAtOnce) {
+  Open(true);
+  auto* ads = runtime().FindComponent<MobileAdsManager>();
+  ASSERT_EQ(ads->RewardAdState(), AdState::Loaded);
+  // The ads manager is kept across scene loads: the scene built again finds the ad ready and
+  // no load event is coming for it.
+  ASSERT_TRUE(runtime().LoadSceneNow(kSceneName));
+  Settle();
+  ASSERT_EQ(runtime().FindComponent<MobileAdsManager>(), ads);
+  EXPECT_EQ(app->ActiveInHierarchy(std::string(kButtons) + "FreeCoinsButton"), true);
+}
+
 TEST_F(StoreScene, TheStoreWithNoAdReadyOpensNoAdAndKeepsItsButton) {
   // Ads are off in this program: nothing is ever loaded.
   app->Tap("Canvas/GameScreen/SafeArea/TopBar/CoinDisplay/StoreButton");
