@@ -41,6 +41,8 @@ constexpr Color kPanel = Color::Hex(0xFBF3E4);
 constexpr Color kCard = Color::Hex(0xFFFFFF);
 constexpr Color kGold = Color::Hex(0xF2B632);
 constexpr Color kBorder = Color::Hex(0x3D2C2E, 0.12f);
+// Grey see-through: shows on light and dark panels alike.
+constexpr Color kMuted = Color(0.5f, 0.5f, 0.5f, 0.25f);
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
@@ -82,7 +84,7 @@ engine::Button& TextButton(SceneObject& parent, std::string name, Vec2 anchor, V
 engine::Button& SecondaryButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
                                 std::string_view utf8, float fontSize, const ThemeManager* themes) {
   SceneObject& o = b::Placed(parent, std::move(name), anchor, position, size);
-  engine::Button& button = b::LabelledButton(o, utf8, fontSize, kText.WithAlpha(0.12f), kText, size.y / 2);
+  engine::Button& button = b::LabelledButton(o, utf8, fontSize, kMuted, kText, size.y / 2);
   o.AddComponent<ButtonSound>().soundId = "btn-click";
   if (SceneObject* label = o.children().empty() ? nullptr : o.children().front().get())
     if (label->GetComponent<engine::Label>()) Themed(*label, themes, "panel_text");
