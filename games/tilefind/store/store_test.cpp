@@ -397,7 +397,10 @@ TEST(StoreScreensBuild, WithThemesOffTheGameScreenHasNoThemesButton) {
     app.runtime().scenes().Register("Bare", [&c](engine::Runtime&, engine::SceneObject& root) {
       auto& themes = root.AddChild("Themes").AddComponent<ThemeManager>();
       themes.ids = {{"button", Type::Color}};
-      themes.themes = {Theme{"one", {}, "", false, false, 0, {ThemeItem{}}}};
+      Theme one;
+      one.name = "one";
+      one.themeItems = {ThemeItem{}};
+      themes.themes = {one};
       themes.themesEnabled = c.themesOn;
       engine::SceneObject& canvas = root.AddChild("Canvas");
       canvas.rect().Stretch();
