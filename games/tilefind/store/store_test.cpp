@@ -334,6 +334,16 @@ TEST_F(StoreScene, AnUnlockedThemePaintsEveryScreenAtOnceAndIsStillActiveAfterAR
   EXPECT_FALSE(Item("dawn")->IsSelected());
   EXPECT_EQ(app->LabelText("Canvas/ThemeScreen/SafeArea/TopBar/Coins/CoinsText"), "40");
   EXPECT_TRUE(Near(BackgroundColour(), bambooBackground));
+  // The popups open in it too.
+  app->Tap("Canvas/ThemeScreen/SafeArea/TopBar/BackButton");
+  app->RunFor(0.4f);
+  app->Tap(std::string(kButtons) + "SettingsButton");
+  app->RunFor(0.4f);
+  EXPECT_TRUE(Near(app->Find("Canvas/SettingsPopup/Container")->GetComponent<engine::Image>()->color, Color::Hex(0xF4FAF1)));
+  EXPECT_TRUE(Near(app->Find("Canvas/SettingsPopup/Container/ConsentButton")->GetComponent<engine::Image>()->color,
+                   Color::Hex(0x4F7942)));
+  app->Tap("Canvas/SettingsPopup/Container/CloseButton");
+  app->RunFor(0.4f);
   // (Board tiles take a new theme at their next change of state; a new program sets them up in it.)
 
   Open();
