@@ -40,6 +40,7 @@
 #include "games/tilefind/screens/screen_builders.h"
 #include "games/tilefind/themes/theme_behaviour.h"
 #include "games/tilefind/themes/theme_manager.h"
+#include "games/tilefind/themes/theme_services.h"
 #include "games/tilefind/wordlist/selected_word_handler.h"
 #include "games/tilefind/wordlist/word_list_handler.h"
 
@@ -339,11 +340,8 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   auto& popups = canvas.AddComponent<PopupManager>();
   auto& back = canvas.AddComponent<TilefindBack>();
 
-  SceneObject& background = b::Stretched(canvas, "Background");
-  b::Fill(background, kPaper).raycastTarget = false;
-  background.AddComponent<ThemeColorBehaviour>().id = "background";
-  // The theme's drifting pieces (clouds, leaves, stars...) over the background.
-  b::Stretched(background, "BackgroundEffect").AddComponent<ThemeTemplateBehaviour>().id = "background_effect";
+  // The theme's colour with its drifting pieces (clouds, leaves, stars...), under everything.
+  BuildThemedBackground(canvas);
 
   SceneObject& gameObject = b::Stretched(canvas, "GameScreen");
   auto& game = gameObject.AddComponent<Screen>();
