@@ -27,6 +27,7 @@
 #include "games/tilefind/grid/grid_handler.h"
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/wordlist/word_list_handler.h"
+#include "engine/ui/label.h"
 
 namespace Tavolin::Tilefind {
 namespace {
@@ -156,6 +157,42 @@ TEST_F(TilefindScene, TracingALevelWordFindsItAndRemovesItsTiles) {
   // CD fell onto the bottom row's letters.
   EXPECT_EQ(*record().boardData, Board({u"___", u"CD_", u"XYZ"}));
   EXPECT_TRUE(log.Contains("Selectable words:\nXYZ row:0 col0 isVert:False isRev:False\nCD row:1 col0"));
+}
+
+// The labels flying under "animation_container" that are switched on.
+std::vector<engine::SceneObject*> Flying(engine::Runtime& rt) {
+  std::vector<engine::SceneObject*> out;
+  engine::SceneObject* layer = rt.Find("Canvas/GameScreen/SafeArea/BoardContainer/animation_container");
+  if (!layer) return out;
+  for (auto& c : layer->children())
+    if (c->activeSelf()) out.push_back(c.get());
+  return out;
+}
+
+TEST_F(TilefindScene, TheLettersOfAFoundWordFlyIntoItsSlotsInTheList) {
+  UseBoard(kThreeRows);
+  Trace({{0, 0}, {1, 0}});  // XA, an extra word: its letters fly to the button and fade
+  app->RunFor(1.5f);
+  EXPECT_TRUE(Flying(runtime()).empty());
+  Trace({{1, 0}, {1, 1}});  // AB
+  app->Frame();
+  std::vector<engine::SceneObject*> flying = Flying(runtime());
+  ASSERT_EQ(flying.size(), 2u);
+  auto* words = runtime().FindComponent<WordListHandler>();
+  const std::vector<LetterTile*> slots = words->GetLetterTiles(u"AB");
+  ASSERT_EQ(slots.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(flying[i]->GetComponent<engine::Label>()->text, std::u16string(1, u"AB"[i]));
+    EXPECT_GT(engine::GroupFader::AlphaOf(*flying[i]), 0.99f) << "a label that faded before is seen again";
+  }
+  // Just before the last letter lands it is over its slot.
+  app->RunFor(controller().letterAnimDuration + controller().delayBetweenLetters - 0.05f);
+  const engine::RectF slot = slots[1]->object().rect().ScreenRect();
+  const engine::RectF label = flying[1]->rect().ScreenRect();
+  EXPECT_NEAR(label.center().x, slot.center().x, 12);
+  EXPECT_NEAR(label.center().y, slot.center().y, 12);
+  app->RunFor(0.5f);
+  EXPECT_TRUE(Flying(runtime()).empty()) << "every label went back to its pool";
 }
 
 TEST_F(TilefindScene, ASecondTraceOfAFoundWordTwistsItsTilesAndChangesNothingElse) {
