@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +50,16 @@ BoardData Board(std::vector<std::u16string> topDown) {
   return b;
 }
 
+// Frames (with a short sleep each, so worker threads get to run) until `done`, at most 20 s.
+template <typename Done>
+void WaitFor(engine::testing::TestApp& app, Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    app.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 class TilefindScene : public ::testing::Test {
  protected:
   void SetUp() override { Open(); }
@@ -75,12 +87,12 @@ class TilefindScene : public ::testing::Test {
   GridHandler& grid() { return *runtime().FindComponent<GridHandler>(); }
   LevelSaveData& record() { return *controller().ActiveLevelSaveData(); }
 
-  // Frames until the board is in place and no tile moves.
-  void Settle(int atMost = 240) {
-    for (int i = 0; i < atMost; ++i) {
-      app->Frame();
-      if (controller().BoardReady() && !controller().BoardRequestPending() && grid().numTilesMoving() == 0) break;
-    }
+  // Frames until no board is being made and no tile moves (boards are made on a worker thread, so
+  // the wait is bounded by the wall clock, not by a count of frames).
+  void Settle() {
+    WaitFor(*app, [this] {
+      return !controller().BoardRequestPending() && grid().numTilesMoving() == 0;
+    });
     app->RunFor(0.6f);
   }
 
@@ -444,6 +456,52 @@ TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
   app->Tap("Canvas/GameScreen/SafeArea/TopBar/BackButton");
   app->Frames(2);
   EXPECT_EQ(runtime().activeSceneName(), "Elsewhere");
+}
+
+}  // namespace
+}  // namespace Tavolin::Tilefind
+
+namespace Tavolin::Tilefind {
+namespace {
+
+// A controller whose scene set none of its fields logs and does nothing.
+TEST(GameControllerAlone, WithoutItsPiecesItLogsAndDoesNothing) {
+  engine::testing::TestApp app;
+  engine::LogCapture log;
+  auto& c = app.runtime().CreateObject("Controller").AddComponent<GameController>();
+  app.Frame();
+  c.Initialize();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GridController] Initialize: no grid is set"));
+  auto asset = std::make_shared<const TextAsset>(TextAsset{"level", u"Hint\nAB\n"});
+  auto level = std::make_shared<LevelData>(asset, 1);
+  auto record = std::make_shared<LevelSaveData>();
+  c.SetupGame(level, record);
+  c.SetupGame(nullptr, nullptr);
+  EXPECT_FALSE(c.ShowLetterHint());
+  EXPECT_FALSE(c.ShowTileHint());
+  c.NextLevel();
+  WaitFor(app, [&] { return c.BoardReady(); });
+  EXPECT_TRUE(record->boardData) << "the board still arrives without a grid to show it";
+  EXPECT_TRUE(c.ShowLetterHint()) << "no word list to show the letter in, but the choice is made";
+}
+
+// A copy of a subtree with a controller points at the copy's own pieces.
+TEST(GameControllerAlone, ACopyPointsAtTheCopiedPieces) {
+  engine::testing::TestApp app;
+  engine::SceneObject& root = app.runtime().CreateObject("Root");
+  engine::SceneObject& board = root.AddChild("Board");
+  auto& label = root.AddChild("Level").AddComponent<engine::Label>();
+  auto& c = root.AddComponent<GameController>();
+  c.boardContainer = &board;
+  c.levelNumberText = &label;
+  c.letterAnimDuration = 0.4f;
+  engine::SceneObject& copy = app.runtime().Copy(root);
+  auto* cc = copy.GetComponent<GameController>();
+  ASSERT_TRUE(cc);
+  EXPECT_EQ(cc->boardContainer.get(), copy.FindChild("Board"));
+  EXPECT_EQ(cc->levelNumberText.get(), copy.FindChild("Level")->GetComponent<engine::Label>());
+  EXPECT_EQ(cc->letterAnimDuration, 0.4f);
+  EXPECT_FALSE(cc->ActiveLevelData());
 }
 
 }  // namespace
