@@ -11,10 +11,16 @@
 #include "games/jumbla/jumbla_scenes.h"
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
+#include "games/tilefind/game/game_controller.h"
+#include "games/tilefind/game/selectable_words.h"
+#include "games/tilefind/grid/grid_handler.h"
+#include "games/tilefind/scene/tilefind_scene.h"
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +34,7 @@
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/ui_rect.h"
 #include "engine/ui/draw_list.h"
 
 namespace {
@@ -69,6 +76,8 @@ struct BenchScene {
   const char* scene;
   void (*registerScene)(engine::Runtime&);
   void (*prepare)(engine::testing::Driver&);
+  // Before each measured frame (frame index from 0), to act during the run.
+  void (*perFrame)(engine::testing::Driver&, int) = nullptr;
 };
 
 int RunScene(const BenchScene& what, int frames) {
@@ -112,6 +121,7 @@ int RunScene(const BenchScene& what, int frames) {
     for (int i = 0; i < warmUp; ++i) app.Frame();
     const size_t objectsBefore = runtime.objectsCreated();
     for (int i = 0; i < frames; ++i) {
+      if (what.perFrame) what.perFrame(app, i);
       start = Clock::now();
       app.Frame();
       const Clock::time_point end = Clock::now();
@@ -140,6 +150,63 @@ void OpenFirstPuzzle(engine::testing::Driver& app) {
   app.RunFor(0.6f);
 }
 
+// The word-grid game screen: the first level's board in place.
+void OpenWordGrid(engine::testing::Driver& app) {
+  auto* c = app.runtime().FindComponent<Tavolin::Tilefind::GameController>();
+  for (int i = 0; i < 240 && c && !c->BoardReady(); ++i) app.Frame();
+  app.RunFor(0.6f);
+}
+
+engine::Vec2 TileCentre(engine::testing::Driver& app, std::array<int32_t, 2> cell) {
+  auto* grid = app.runtime().FindComponent<Tavolin::Tilefind::GridHandler>();
+  if (!grid || cell[0] >= static_cast<int32_t>(grid->grid().size())) return {};
+  const auto& row = grid->grid()[static_cast<size_t>(cell[0])];
+  if (cell[1] >= static_cast<int32_t>(row.size()) || !row[static_cast<size_t>(cell[1])].letterTile) return {};
+  return row[static_cast<size_t>(cell[1])].letterTile->object().rect().ScreenRect().center();
+}
+
+// A trace held down the whole run, going back and forth along the bottom row.
+void TraceBackAndForth(engine::testing::Driver& app, int frame) {
+  auto* grid = app.runtime().FindComponent<Tavolin::Tilefind::GridHandler>();
+  if (!grid || grid->grid().empty()) return;
+  const int32_t cols = static_cast<int32_t>(grid->grid()[0].size());
+  const int32_t step = frame % (2 * cols);
+  const int32_t col = step < cols ? step : 2 * cols - 1 - step;
+  engine::testing::PointerAt(app.input(), TileCentre(app, {0, col}), true);
+}
+
+// Finds a word every 40 frames (its tiles fade, the ones above fall, columns close); a finished
+// level is set up again on its first board.
+void FindWordsAndFall(engine::testing::Driver& app, int frame) {
+  auto* c = app.runtime().FindComponent<Tavolin::Tilefind::GameController>();
+  if (!c || !c->ActiveLevelData()) return;
+  static std::optional<Tavolin::Tilefind::BoardData> first;
+  if (!first && c->ActiveLevelSaveData() && c->ActiveLevelSaveData()->boardData) first = c->ActiveLevelSaveData()->boardData;
+  const int phase = frame % 40;
+  static std::vector<std::array<int32_t, 2>> trace;
+  if (phase == 0) {
+    if ((c->ActiveLevelComplete() || c->SelectableWords().empty()) && first) {
+      auto record = std::make_shared<Tavolin::Tilefind::LevelSaveData>();
+      record->boardData = first;
+      c->SetupGame(c->ActiveLevelData(), record);
+      trace.clear();
+      return;
+    }
+    if (c->SelectableWords().empty()) return;
+    const auto& w = c->SelectableWords().front();
+    trace = {Tavolin::Tilefind::CellOfLetter(w, 0),
+             Tavolin::Tilefind::CellOfLetter(w, static_cast<int32_t>(w.word.size()) - 1)};
+    engine::testing::PointerAt(app.input(), TileCentre(app, trace[0]), true);
+  } else if (phase == 1 && !trace.empty()) {
+    engine::testing::PointerAt(app.input(), TileCentre(app, trace[1]), true);
+  } else if (phase == 2 && !trace.empty()) {
+    engine::testing::PointerAt(app.input(), TileCentre(app, trace[1]), false);
+    trace.clear();
+  }
+}
+
+void RegisterWordGrid(engine::Runtime& runtime) { Tavolin::Tilefind::RegisterTilefindScene(runtime); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +227,10 @@ int main(int argc, char** argv) {
       {"scramble stage Tebo_GameCY", "Tebo_GameCY", Jumbla::RegisterJumblaScenes, nullptr},
       {"matching stage Tebo_GameTextText", "Tebo_GameTextText", Pairo::RegisterPairoScenes, nullptr},
       {"start menu", "Tebo_StartMenu", Menus::RegisterMenuScenes, nullptr},
+      {"word-grid game screen, tracing", Tavolin::Tilefind::kSceneName, RegisterWordGrid, OpenWordGrid,
+       TraceBackAndForth},
+      {"word-grid game screen, tiles falling", Tavolin::Tilefind::kSceneName, RegisterWordGrid, OpenWordGrid,
+       FindWordsAndFall},
   };
   int failures = 0;
   for (const BenchScene& s : scenes) failures += RunScene(s, frames);

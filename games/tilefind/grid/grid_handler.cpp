@@ -772,7 +772,10 @@ void GridHandler::StepKeyboard() {
       return;
     }
   }
-  if (in.GetButtonDown("Cancel") && keyboardTracing_) KeyboardCancel();
+  // Backspace drops a trace too: Escape is also the back key, which the screens act on.
+  const bool backspace = std::any_of(in.keyEvents().begin(), in.keyEvents().end(),
+                                     [](const engine::KeyEvent& k) { return k.down && k.key == engine::Key::Backspace; });
+  if ((in.GetButtonDown("Cancel") || backspace) && keyboardTracing_) KeyboardCancel();
   // As the selection system moves: held axes repeat, each arrow key press is a move of its own.
   const Vec2 held{in.GetAxis("Horizontal"), in.GetAxis("Vertical")};
   Vec2 axis = held;

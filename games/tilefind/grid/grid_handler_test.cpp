@@ -542,6 +542,18 @@ TEST_F(GridTest, TheShiftWaitsForTheFallThenMovesTheTilesAndTheBoardMatchesAtRes
   ExpectBoardShown();
 }
 
+TEST_F(GridTest, ATileStillShakingWhenItsColumnClosesUpEndsOnItsNewCell) {
+  for (SceneObject* o : grid->letterTilePool()->poolObjects()) o->GetComponent<GridLetterTile>()->shakeAnimDuration = 0.2f;
+  Show({"ABC"});
+  GridLetterTile* c = TileAt(0, 2);
+  grid->NotifyWordNotValid({{0, 2}});  // C shakes for most of a second
+  grid->NotifyWordFound({{0, 1}});     // B goes: C's column moves left at once (nothing falls)
+  Settle();
+  EXPECT_EQ(TileAt(0, 1), c);
+  EXPECT_EQ(c->object().rect().anchoredPosition, grid->GetCellPosition(0, 1));
+  ExpectBoardShown();
+}
+
 // --- Input while tiles move ---------------------------------------------------------------
 
 TEST_F(GridTest, APressWhileTilesFallIsIgnoredUntilANewEventArrives) {
@@ -867,6 +879,14 @@ TEST_F(GridKeysTest, CancelDropsTheTraceWithoutJudgingIt) {
   Key(engine::Key::Return);
   Key(engine::Key::Return);
   EXPECT_EQ(words, std::vector<std::string>{"B"});
+  // Backspace drops a trace as well (Escape doubles as the back key).
+  Key(engine::Key::Return);
+  Key(engine::Key::Right);
+  ASSERT_EQ(changes.back(), "BC");
+  Key(engine::Key::Backspace);
+  EXPECT_EQ(grid->selectState(), SelectState::None);
+  EXPECT_EQ(changes.back(), "");
+  EXPECT_EQ(words.size(), 1u);
 }
 
 TEST_F(GridKeysTest, SubmitWhileTilesFallStartsNothingAndEndingThenDropsTheTrace) {

@@ -152,6 +152,14 @@ void GridLetterTile::Remove(Finished finished) {
 }
 
 void GridLetterTile::Move(engine::Vec2 to, Finished finished) {
+  // A shake still running would pull the tile back towards its old place; a pulse or twist
+  // ends with it, the tile upright at its own scale.
+  StopAllRoutines();
+  for (UIAnimation::Type type : {UIAnimation::Type::ScaleX, UIAnimation::Type::ScaleY, UIAnimation::Type::RotationZ})
+    if (UIAnimation* running = UIAnimation::GetAnimation(object(), type)) running->Stop();
+  engine::UiRect& r = RectT();
+  r.rotation = 0;
+  r.localScale = {scale_.x, scale_.y, 1};
   position_ = to;
   UIAnimation::PositionX(object(), to.x, moveAnimDuration).Play();
   UIAnimation& y = UIAnimation::PositionY(object(), to.y, moveAnimDuration);

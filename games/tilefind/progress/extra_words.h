@@ -15,7 +15,8 @@ struct TextHash {
 using ExtraWordSet = std::unordered_set<engine::Text, TextHash>;
 
 // One word per line (split at line feeds): carriage returns removed, surrounding white space
-// trimmed, each word once. An empty line gives the empty word, once.
-ExtraWordSet ReadExtraWords(engine::TextView text);
+// trimmed, each word once. An empty line gives the empty word, once. A word holding ",", the
+// separator of the saved found words, is left out and counted in `skipped` when given.
+ExtraWordSet ReadExtraWords(engine::TextView text, size_t* skipped = nullptr);
 
 }  // namespace Tavolin::Tilefind

@@ -138,7 +138,11 @@ class GameManager::ExtraWordsReader : public Worker {
   }
   void Begin() override {}
   void DoWork() override {
-    std::unordered_set<engine::Text, TextHash> words = ReadExtraWords(file_->text);
+    size_t skipped = 0;
+    std::unordered_set<engine::Text, TextHash> words = ReadExtraWords(file_->text, &skipped);
+    if (skipped > 0)
+      Log::Error("[GameManager] The extra-word dictionary \"" + file_->name + "\" has " + std::to_string(skipped) +
+                 " words holding \",\"; they are left out");
     state_->Publish(&words);
     Stop();
   }
@@ -601,6 +605,12 @@ bool GameManager::LoadSave() {
   numLevelsTillNextAd_ = readCount("num_levels_till_next_ad", kMinLevelsTillNextAd, kMax);
   numExtraWordLettersFound_ = readCount("extra_letters", 0, kMax);
 
+  for (const char* list : {"hint_amounts", "level_save_data"}) {
+    if (const Value* v = s.Find(list); v && !v->IsArray()) {
+      Log::Error(std::string("[GameManager] The saved \"") + list + "\" is not a list; it is read as empty");
+      damaged = true;
+    }
+  }
   hintAmounts_.clear();
   for (const Value& entry : s["hint_amounts"].Items()) {
     const std::string id = entry["key"].AsString();

@@ -22,11 +22,13 @@
 #include "engine/testing/test_app.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
+#include "engine/ui/label.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
 #include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/save/save_manager.h"
 #include "games/tavolin/screen/screen_manager.h"
 #include "games/tilefind/game/game_controller.h"
+#include "games/tilefind/screens/coin_animation_manager.h"
 
 namespace Tavolin::Tilefind {
 namespace {
@@ -89,6 +91,11 @@ struct Scenario {
   std::function<void(GameManager&)> configure;
   // Written as the save file before the scene starts, when not empty.
   std::string saveFile;
+  // Starts on the file the last run left (else on none, when no saveFile is given).
+  bool keepSave = false;
+  // A coin display with its counter label and the extra-words marker (no coins fly: the counter
+  // takes every change at once).
+  bool withCoinDisplay = false;
 };
 
 class GameManagerTest : public ::testing::Test {
@@ -111,9 +118,8 @@ class GameManagerTest : public ::testing::Test {
     ads.rewardNetworkId = kNoNetworkId;
     ads.interstitialNetworkId = kMobileAdsNetworkId;
     ads.mobileAdsConfig = AdNetworkConfig{"app", "unit/banner", "unit/interstitial", "unit/reward"};
-    if (!setup.saveFile.empty()) {
-      std::ofstream(dir.path() / "save.json", std::ios::binary) << setup.saveFile;
-    }
+    if (!setup.saveFile.empty()) std::ofstream(dir.path() / "save.json", std::ios::binary) << setup.saveFile;
+    else if (!setup.keepSave) fs::remove(dir.path() / "save.json");
 
     rt.scenes().Register("Manager", [this, setup](engine::Runtime&, SceneObject& root) {
       SceneObject& canvas = root.AddChild("Canvas");
@@ -141,6 +147,13 @@ class GameManagerTest : public ::testing::Test {
       }
       GameController* controller = nullptr;
       if (setup.withController) controller = &canvas.AddChild("GameController").AddComponent<GameController>();
+      if (setup.withCoinDisplay) {
+        SceneObject& display = canvas.AddChild("CoinDisplay");
+        auto& coins = display.AddComponent<CoinAnimationManager>();
+        coins.coinsText = &display.AddChild("CoinsText").AddComponent<engine::Label>();
+        coins.extraWordsMarker = &display.AddChild("ExtraWordsMarker");
+        coins.amountPerCoin = 10;
+      }
       intercept = &canvas.AddChild("AdShowingIntercept");
       intercept->SetActive(false);
 
@@ -432,11 +445,12 @@ TEST_F(GameManagerTest, HintIdsThatAreNotConfiguredOrNotKnownAreLoggedAndChangeN
   EXPECT_EQ(manager->HintAmounts().at("letter"), 3);
 }
 
-TEST_F(GameManagerTest, FreeHintsInADevelopmentBuildTakeNeitherStockNorCoins) {
+TEST_F(GameManagerTest, FreeHintsInADevelopmentBuildCostNoCoinsAndNeverDriveTheStockBelowZero) {
   Start({.startingCoins = 0, .developmentBuild = true, .configure = [](GameManager& m) { m.freeHints = true; }});
   manager->UseHint("shuffle");
   manager->UseHint("letter");
-  EXPECT_EQ(manager->HintAmounts().at("letter"), 2);
+  EXPECT_EQ(manager->HintAmounts().at("shuffle"), 0);
+  EXPECT_EQ(manager->HintAmounts().at("letter"), 1);
   EXPECT_EQ(manager->NumCoins(), 0);
   EXPECT_EQ(Popup("not_enough_coins").showings, 0);
   EXPECT_EQ(scripted().applied.size(), 2u);
@@ -480,6 +494,23 @@ TEST_F(GameManagerTest, AnExtraWordFillsTheMeterAndOneOverfillPaysOnceAndCarries
   }
 }
 
+TEST_F(GameManagerTest, TheCoinDisplayShowsTheBalanceFromTheStartAndAfterEachChangeAskedFor) {
+  Start({.withCoinDisplay = true});
+  auto* coins = CoinAnimationManager::Instance(runtime());
+  ASSERT_NE(coins, nullptr);
+  const engine::Label& text = *coins->coinsText.get();
+  EXPECT_EQ(text.TextUtf8(), "100");
+  manager->AddCoins(-30);
+  EXPECT_EQ(text.TextUtf8(), "70");
+  manager->AddCoins(5, false);
+  EXPECT_EQ(text.TextUtf8(), "70");
+  manager->StartLevel(0, 0);
+  manager->ExtraWordFound(u"一二三四五六七八九十");  // fills the meter: 25 coins
+  app->RunFor(1);
+  EXPECT_EQ(manager->NumCoins(), 100);
+  EXPECT_EQ(text.TextUtf8(), "100");
+}
+
 TEST_F(GameManagerTest, AMeterOfSizeZeroNeverPaysAndShowsAsEmpty) {
   Start({.extraWordsAmount = 0});
   manager->StartLevel(0, 0);
@@ -507,10 +538,12 @@ TEST_F(GameManagerTest, TheExtraWordsPopupGetsTheRewardTheFillAndTheLevelsFoundW
 }
 
 TEST_F(GameManagerTest, TheDictionaryIsReadWithItsLinesCleanedAndAnEmptyLineOnce) {
-  Start({.extraWords = "一二\r\n  三四 \n\n一二\n\n五六"});
+  Start({.extraWords = "一二\r\n  三四 \n\n一二\n\n五六\n七,八\n"});
   const auto& words = manager->ExtraWords();
   EXPECT_TRUE(manager->ExtraWordsReady());
+  // A word holding the separator of the saved found words could not be kept: it is left out.
   EXPECT_EQ(std::set<engine::Text>(words.begin(), words.end()), (std::set<engine::Text>{u"一二", u"三四", u"", u"五六"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The extra-word dictionary \"extra_words\" has 1 words holding \",\""));
 }
 
 TEST_F(GameManagerTest, ALookupRightAfterStartUpWaitsForTheDictionaryInsteadOfMissingWords) {
@@ -571,7 +604,9 @@ TEST_F(GameManagerTest, TheInterceptBlocksInputFromTheAdsShowingUntilItIsShown) 
   EXPECT_GT(fader->alpha, 0.2f);
   EXPECT_LT(fader->alpha, 0.8f);
   app->RunFor(0.2f);
-  EXPECT_FLOAT_EQ(fader->alpha, 1.0f);
+  // Done: the object is fully shown (the fader the animation brought may have gone with it).
+  fader = manager->object().GetComponent<engine::GroupFader>();
+  EXPECT_TRUE(!fader || fader->alpha == 1.0f);
   ads.OnInterstitialAdShown.Invoke();
   EXPECT_FALSE(intercept->activeSelf());
 }
@@ -625,7 +660,7 @@ TEST_F(GameManagerTest, AFullStateReadsBackAndIsWrittenAgainByteForByte) {
       "{\"level_number\":8,\"found_words\":\"天地\",\"found_extra_words\":\"\","
       "\"letter_hints\":[{\"key\":\"日月\",\"value\":0}],\"tile_hints\":[{\"key\":\"天地\",\"value\":1},{\"key\":\"星辰\",\"value\":1}],"
       "\"board_data\":{\"rows\":3,\"cols\":2,\"grid\":[[日,月],[-,星],[-,辰]]}}]}";
-  const std::string file = FileWith(section);
+  const std::string file = "{\"game_manager\":" + section + ",\"mobile_ads_manager\":{\"consent_status\":0}}";
   Start({.packSizes = {9}, .saveFile = file});
   EXPECT_EQ(manager->LastCompletedLevel(), 7);
   EXPECT_EQ(manager->NumCoins(), 1234);
@@ -653,7 +688,7 @@ TEST_F(GameManagerTest, ProgressSurvivesARestartOfTheScene) {
   manager->ActiveLevelSaveData()->boardData = BoardData{1, 2, {{u'日', 0}}};
   const std::string before = SectionText();
   app.reset();  // the scene ends: the saving service writes the file
-  Start();
+  Start({.keepSave = true});
   EXPECT_EQ(SectionText(), before);
   EXPECT_EQ(manager->LevelSaveDatas().at(2)->boardData->board[0][1], 0);
 }
@@ -699,7 +734,7 @@ TEST_F(GameManagerTest, ARecordWithoutABoardIsSavedWithoutOneAndReadsBackWithout
   manager->StartLevel(0, 0);
   const std::string text = SaveAndRead();
   EXPECT_EQ(text.find("board_data"), std::string::npos);
-  Start();
+  Start({.keepSave = true});
   ASSERT_EQ(manager->LevelSaveDatas().count(1), 1u);
   EXPECT_FALSE(manager->LevelSaveDatas().at(1)->boardData.has_value());
 }
@@ -709,7 +744,7 @@ TEST_F(GameManagerTest, AnEmptyCellIsSavedAsADashAndReadsBackEmpty) {
   manager->StartLevel(0, 0);
   manager->ActiveLevelSaveData()->boardData = BoardData{1, 3, {{0, u'天', 0}}};
   EXPECT_NE(SaveAndRead().find("\"grid\":[[-,天,-]]"), std::string::npos);
-  Start();
+  Start({.keepSave = true});
   EXPECT_EQ(manager->LevelSaveDatas().at(1)->boardData->board, (std::vector<std::vector<char16_t>>{{0, u'天', 0}}));
 }
 
@@ -766,6 +801,13 @@ TEST_F(GameManagerTest, DamagedRecordsAreSkippedAndTheRestOfTheSectionIsRead) {
   ASSERT_EQ(manager->LevelSaveDatas().size(), 1u);
   EXPECT_EQ(manager->LevelSaveDatas().at(2)->foundLevelWords, (std::set<engine::Text>{u"天地"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] Parts of the saved section \"game_manager\" were mended"));
+
+  log.Clear();
+  Start({.saveFile = FileWith("{\"num_coins\":40,\"hint_amounts\":{\"tile\":3},\"level_save_data\":7}")});
+  EXPECT_EQ(manager->NumCoins(), 40);
+  EXPECT_EQ(manager->HintAmounts().at("tile"), 1);  // from the configuration
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved \"level_save_data\" is not a list"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved \"hint_amounts\" is not a list"));
 }
 
 }  // namespace

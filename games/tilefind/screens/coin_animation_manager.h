@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/singleton_component.h"
 #include "engine/ui/label.h"
 
@@ -42,6 +44,8 @@ class CoinAnimationManager
   void AnimateCoins(int32_t fromBalance, int32_t toBalance, engine::UiRect& source, float explodeForce, float startDelay);
   void AnimateExtraWordsCoins(int32_t fromBalance, int32_t toBalance);
   int32_t NumCoinsAnimating() const { return numCoinsAnimating; }
+  // The balance the counter shows while coins arrive.
+  int32_t AnimCoinsAmount() const { return animCoinsAmount; }
 
   void RemapRefs(const engine::RefMap& map) override;
 
@@ -51,6 +55,16 @@ class CoinAnimationManager
   std::shared_ptr<ObjectPool> coinPool;
   int32_t numCoinsAnimating = 0;
   int32_t animCoinsAmount = 0;
+
+ private:
+  engine::Routine CoinRoutine(engine::Ref<engine::SceneObject> coin, float startDelay, float explodeForce);
+  void CountCoinIn();
+  // The balance to settle on: the game manager's NumCoins (the latest target without one).
+  int32_t SettledBalance() const;
+  float RandomRange(float from, float to);
+
+  engine::Random rng_;
+  int32_t lastTarget_ = 0;
 };
 
 }  // namespace Tavolin::Tilefind

@@ -35,6 +35,8 @@ class ExtraWordsPopup : public engine::ComponentOf<ExtraWordsPopup, Popup> {
 
   // Makes the label pool (one label ready, inside the list container).
   void Initialize() override;
+  // The close button: hides the popup as cancelled.
+  void OnCloseClicked() { Hide(true); }
 
   void RemapRefs(const engine::RefMap& map) override {
     Popup::RemapRefs(map);

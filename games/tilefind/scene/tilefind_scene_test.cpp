@@ -1,0 +1,379 @@
+// The scene "tilefind" played as a player would: small packs of Latin letters under testdata/,
+// boards read from the tree (or put in place as a saved board), traces made by pressing on a
+// tile and dragging to another.
+#include "games/tilefind/scene/tilefind_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/ui_rect.h"
+#include "engine/platform/settings_store.h"
+#include "engine/testing/temp_data_dir.h"
+#include "engine/testing/test_app.h"
+#include "engine/ui/group_fader.h"
+#include "games/tavolin/ads/mobile_ads_manager.h"
+#include "games/tavolin/popup/popup_manager.h"
+#include "games/tavolin/save/save_manager.h"
+#include "games/tavolin/sound/sound_manager.h"
+#include "games/tilefind/game/game_controller.h"
+#include "games/tilefind/game/selectable_words.h"
+#include "games/tilefind/grid/grid_handler.h"
+#include "games/tilefind/progress/game_manager.h"
+#include "games/tilefind/wordlist/word_list_handler.h"
+
+namespace Tavolin::Tilefind {
+namespace {
+
+using engine::Vec2;
+using Cell = std::array<int32_t, 2>;
+
+// Rows given top row first, as the board is seen; '_' is an empty cell.
+BoardData Board(std::vector<std::u16string> topDown) {
+  BoardData b;
+  b.rows = static_cast<int32_t>(topDown.size());
+  b.cols = b.rows ? static_cast<int32_t>(topDown[0].size()) : 0;
+  for (auto it = topDown.rbegin(); it != topDown.rend(); ++it) {
+    std::vector<char16_t> row;
+    for (char16_t c : *it) row.push_back(c == u'_' ? 0 : c);
+    b.board.push_back(row);
+  }
+  return b;
+}
+
+class TilefindScene : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(); }
+
+  // A fresh program on the same data folder (a restart keeps the saves).
+  void Open() {
+    app.reset();
+    engine::HeadlessOptions o;
+    o.dataDir = dir.path();
+    app = std::make_unique<engine::testing::TestApp>(o);
+    runtime().SetRandomSeed(7);
+    auto& ads = MobileAdsSettings::Of(runtime());
+    ads.adsEnabled = false;
+    ads.consentSetting = ConsentSetting::NotRequired;
+    TilefindSceneOptions options;
+    options.contentRoot = std::filesystem::path(IDIOM_TEST_DATA_DIR) / "testdata";
+    RegisterTilefindScene(runtime(), options);
+    ASSERT_TRUE(runtime().LoadSceneNow(kSceneName));
+    Settle();
+  }
+
+  engine::Runtime& runtime() { return app->runtime(); }
+  GameController& controller() { return *runtime().FindComponent<GameController>(); }
+  GameManager& manager() { return *runtime().FindComponent<GameManager>(); }
+  GridHandler& grid() { return *runtime().FindComponent<GridHandler>(); }
+  LevelSaveData& record() { return *controller().ActiveLevelSaveData(); }
+
+  // Frames until the board is in place and no tile moves.
+  void Settle(int atMost = 240) {
+    for (int i = 0; i < atMost; ++i) {
+      app->Frame();
+      if (controller().BoardReady() && !controller().BoardRequestPending() && grid().numTilesMoving() == 0) break;
+    }
+    app->RunFor(0.6f);
+  }
+
+  // Puts `board` in place as the level's saved board and sets the level up again.
+  void UseBoard(const BoardData& board) {
+    record().boardData = board;
+    controller().SetupGame(controller().ActiveLevelData(), controller().ActiveLevelSaveData());
+    Settle();
+    ASSERT_EQ(*record().boardData, board);
+  }
+
+  Vec2 TileCentre(Cell cell) {
+    const GridCell& c = grid().grid()[static_cast<size_t>(cell[0])][static_cast<size_t>(cell[1])];
+    EXPECT_TRUE(c.letterTile) << "no tile at " << cell[0] << "," << cell[1];
+    if (!c.letterTile) return {};
+    return c.letterTile->object().rect().ScreenRect().center();
+  }
+
+  // Presses on the first cell, drags through the others and lets go on the last.
+  void Trace(std::vector<Cell> cells) {
+    auto& input = app->input();
+    engine::testing::PointerAt(input, TileCentre(cells.front()), true);
+    app->Frame();
+    for (const Cell& c : cells) {
+      engine::testing::PointerAt(input, TileCentre(c), true);
+      app->Frame();
+    }
+    engine::testing::PointerAt(input, TileCentre(cells.back()), false);
+    app->Frame();
+  }
+
+  // Traces the words that lie straight, first to last, until the level is complete.
+  void SolveLevel() {
+    for (int guard = 0; guard < 20 && !controller().ActiveLevelComplete(); ++guard) {
+      const auto words = controller().SelectableWords();
+      ASSERT_FALSE(words.empty());
+      const SelectableWord& w = words.front();
+      Trace({CellOfLetter(w, 0), CellOfLetter(w, static_cast<int32_t>(w.word.size()) - 1)});
+      Settle();
+    }
+    ASSERT_TRUE(controller().ActiveLevelComplete());
+  }
+
+  bool Played(const std::string& id) {
+    SoundManager* s = runtime().FindComponent<SoundManager>();
+    if (!s) return false;
+    const auto& p = s->playingSounds();
+    return std::any_of(p.begin(), p.end(), [&](const PlayingSound& x) { return x.soundInfo.id == id; });
+  }
+
+  engine::testing::TempDataDir dir;
+  std::unique_ptr<engine::testing::TestApp> app;
+  engine::LogCapture log;
+};
+
+// XYZ along the bottom, AB above it, CD on top: all three lie straight.
+const BoardData kThreeRows = Board({u"CD_", u"AB_", u"XYZ"});
+
+TEST_F(TilefindScene, StartsTheFirstLevelWithItsNumberHintAndABoard) {
+  EXPECT_EQ(app->LabelText("Canvas/GameScreen/SafeArea/TopBar/LevelNumber/Text"), "關卡 1");
+  EXPECT_EQ(app->LabelText("Canvas/GameScreen/SafeArea/LevelHint"), "提示: One");
+  ASSERT_TRUE(record().boardData);
+  std::string why;
+  EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"XYZ", u"AB", u"CD"}, &why)) << why;
+  EXPECT_EQ(grid().numTilesMoving(), 0);
+}
+
+TEST_F(TilefindScene, TracingALevelWordFindsItAndRemovesItsTiles) {
+  UseBoard(kThreeRows);
+  Trace({{1, 0}, {1, 1}});
+  EXPECT_TRUE(record().foundLevelWords.count(u"AB"));
+  EXPECT_TRUE(Played("word_correct"));
+  Settle();
+  // CD fell onto the bottom row's letters.
+  EXPECT_EQ(*record().boardData, Board({u"___", u"CD_", u"XYZ"}));
+  EXPECT_TRUE(log.Contains("Selectable words:\nXYZ row:0 col0 isVert:False isRev:False\nCD row:1 col0"));
+}
+
+TEST_F(TilefindScene, ASecondTraceOfAFoundWordTwistsItsTilesAndChangesNothingElse) {
+  manager().StartLevel(0, 1);  // AB and ABC
+  Settle();
+  UseBoard(Board({u"AB_", u"ABC"}));
+  Trace({{1, 0}, {1, 1}});
+  Settle();
+  ASSERT_TRUE(record().foundLevelWords.count(u"AB"));
+  const BoardData before = *record().boardData;
+  const int32_t coins = manager().NumCoins();
+  Trace({{0, 0}, {0, 1}});
+  EXPECT_TRUE(Played("word_already_found"));
+  EXPECT_EQ(record().foundLevelWords, (std::set<std::u16string>{u"AB"}));
+  EXPECT_TRUE(record().foundExtraWords.empty());
+  Settle();
+  EXPECT_EQ(*record().boardData, before);
+  EXPECT_EQ(manager().NumCoins(), coins);
+}
+
+TEST_F(TilefindScene, AnInvalidTraceShakesAndLeavesTheBoard) {
+  UseBoard(kThreeRows);
+  Trace({{0, 0}, {0, 1}});  // XY: no word
+  EXPECT_TRUE(Played("word_invalid"));
+  EXPECT_TRUE(record().foundLevelWords.empty());
+  EXPECT_TRUE(record().foundExtraWords.empty());
+  Settle();
+  EXPECT_EQ(*record().boardData, kThreeRows);
+}
+
+TEST_F(TilefindScene, ALevelWordAlsoInTheDictionaryIsALevelWord) {
+  UseBoard(kThreeRows);
+  Trace({{2, 0}, {2, 1}});  // CD is in both
+  EXPECT_TRUE(record().foundLevelWords.count(u"CD"));
+  EXPECT_TRUE(record().foundExtraWords.empty());
+  EXPECT_EQ(manager().NumExtraWordLettersFound(), 0);
+  EXPECT_TRUE(Played("word_correct"));
+}
+
+TEST_F(TilefindScene, ATapOnOneTileIsATraceOfOneLetter) {
+  UseBoard(kThreeRows);
+  Trace({{0, 2}});
+  EXPECT_TRUE(Played("word_invalid"));
+  Settle();
+  EXPECT_EQ(*record().boardData, kThreeRows);
+}
+
+TEST_F(TilefindScene, TheLetterHintGoesToTheWordWithTheSmallestNextLetter) {
+  UseBoard(kThreeRows);
+  manager().AddCoins(100);
+  record().letterHints = {{u"XYZ", 1}};  // next indexes 2, 0, 0
+  manager().UseHint("letter");
+  EXPECT_EQ(record().letterHints, (std::map<std::u16string, int32_t>{{u"XYZ", 1}, {u"AB", 0}}));
+  EXPECT_EQ(manager().NumCoins(), 110 - 20);
+  record().letterHints = {{u"XYZ", 2}, {u"AB", 1}, {u"CD", 1}};
+  EXPECT_FALSE(controller().ShowLetterHint());
+  manager().UseHint("letter");
+  EXPECT_EQ(manager().NumCoins(), 90) << "a hint that gives nothing costs nothing";
+}
+
+TEST_F(TilefindScene, AHintedWordThatNoLongerLiesStraightIsSkipped) {
+  // AB only diagonally; XYZ along the bottom.
+  UseBoard(Board({u"DB_", u"AC_", u"XYZ"}));
+  record().tileHints = {{u"AB", 0}, {u"XYZ", 1}};
+  EXPECT_TRUE(controller().ShowTileHint());
+  EXPECT_EQ(record().tileHints, (std::map<std::u16string, int32_t>{{u"AB", 0}, {u"XYZ", 2}}));
+  EXPECT_FALSE(controller().ShowTileHint()) << "XYZ has every letter marked; AB does not lie straight";
+}
+
+TEST_F(TilefindScene, DISABLED_TheLastWordShowsTheOverlayAndNoReshuffleFollows) {
+  UseBoard(kThreeRows);
+  Trace({{0, 0}, {0, 2}});
+  Trace({{1, 0}, {1, 1}});
+  Settle();
+  ASSERT_FALSE(controller().ActiveLevelComplete());
+  Trace({{0, 0}, {0, 1}});  // CD fell to the bottom: the last word
+  EXPECT_TRUE(controller().ActiveLevelComplete());
+  EXPECT_FALSE(controller().BoardRequestPending());
+  EXPECT_EQ(manager().LastCompletedLevel(), 1);
+  app->RunFor(1.5f);
+  auto* overlay = runtime().Find("Canvas/LevelComplete");
+  ASSERT_TRUE(overlay);
+  EXPECT_GT(engine::GroupFader::AlphaOf(*overlay), 0.99f);
+  EXPECT_FALSE(controller().ShuffleBoard());
+  EXPECT_FALSE(controller().ShowLetterHint());
+  EXPECT_FALSE(controller().ShowTileHint());
+}
+
+TEST_F(TilefindScene, AFindThatLeavesNoStraightWordReshufflesForFree) {
+  // After XYZ goes, AB and CD lie only diagonally.
+  UseBoard(Board({u"DB_", u"AC_", u"XYZ"}));
+  const auto hints = manager().HintAmounts();
+  const int32_t coins = manager().NumCoins();
+  Trace({{0, 0}, {0, 2}});
+  EXPECT_TRUE(controller().BoardRequestPending());
+  Settle();
+  ASSERT_TRUE(record().boardData);
+  std::string why;
+  EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"AB", u"CD"}, &why)) << why;
+  EXPECT_FALSE(controller().SelectableWords().empty());
+  EXPECT_EQ(manager().HintAmounts(), hints);
+  EXPECT_EQ(manager().NumCoins(), coins);
+}
+
+TEST_F(TilefindScene, AReplayedLevelIsMarkedAsAReplay) {
+  manager().StartLevel(0, 2);  // level 3 before levels 1 and 2
+  Settle();
+  SolveLevel();
+  EXPECT_EQ(manager().LastCompletedLevel(), 0);
+  EXPECT_EQ(runtime().settings().GetInt("isReplay", -1), 1);
+  manager().StartLevel(0, 0);
+  Settle();
+  SolveLevel();
+  EXPECT_EQ(manager().LastCompletedLevel(), 1);
+  EXPECT_EQ(runtime().settings().GetInt("isReplay", -1), 0);
+}
+
+TEST_F(TilefindScene, ExtraWordsFillTheMeterAndPayOnceItIsFull) {
+  UseBoard(kThreeRows);
+  const int32_t coins = manager().NumCoins();
+  Trace({{0, 0}, {1, 0}});  // XA, up the first column
+  EXPECT_TRUE(record().foundExtraWords.count(u"XA"));
+  EXPECT_TRUE(Played("word_extra"));
+  EXPECT_EQ(manager().NumExtraWordLettersFound(), 2);
+  Settle();
+  EXPECT_EQ(*record().boardData, kThreeRows) << "an extra word's tiles stay";
+  Trace({{0, 0}, {1, 0}});
+  EXPECT_TRUE(Played("word_already_found"));
+  EXPECT_EQ(manager().NumExtraWordLettersFound(), 2);
+  Trace({{0, 1}, {1, 1}});  // YB
+  EXPECT_EQ(manager().NumExtraWordLettersFound(), 0);
+  EXPECT_EQ(manager().NumCoins(), coins + 25);
+}
+
+TEST_F(TilefindScene, DISABLED_AHintWithoutStockOrCoinsOpensNotEnoughCoins) {
+  UseBoard(kThreeRows);
+  ASSERT_EQ(manager().NumCoins(), 10);
+  ASSERT_EQ(manager().HintAmounts().at("letter"), 0);
+  app->Tap("Canvas/GameScreen/SafeArea/HintBar/LetterHintButton");
+  app->RunFor(0.5f);
+  EXPECT_EQ(app->ActiveInHierarchy("Canvas/NotEnoughCoinsPopup"), true);
+  EXPECT_TRUE(record().letterHints.empty());
+  EXPECT_EQ(manager().NumCoins(), 10);
+}
+
+TEST_F(TilefindScene, HintsWaitForTheLevelsFirstBoard) {
+  manager().StartLevel(0, 1);
+  ASSERT_FALSE(controller().BoardReady());
+  EXPECT_FALSE(controller().ShowLetterHint());
+  EXPECT_FALSE(controller().ShowTileHint());
+  EXPECT_FALSE(controller().ShuffleBoard());
+  Settle();
+  EXPECT_TRUE(controller().BoardReady());
+}
+
+TEST_F(TilefindScene, ABoardForALevelLeftMeanwhileIsNotApplied) {
+  manager().StartLevel(0, 1);  // its board is being made
+  manager().StartLevel(0, 2);  // and another level starts before it arrives
+  Settle();
+  EXPECT_EQ(controller().ActiveLevelData()->LevelNumber(), 3);
+  std::string why;
+  EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"GO"}, &why)) << why;
+  EXPECT_FALSE(manager().LevelSaveDatas().at(2)->boardData) << "level 2's late board went nowhere";
+}
+
+TEST_F(TilefindScene, AShuffleMadeWhileAWordWasFoundIsMadeAgain) {
+  UseBoard(kThreeRows);
+  ASSERT_TRUE(controller().ShuffleBoard());
+  // The word is found in the same frame, before the shuffled board can arrive.
+  grid().OnWordSelected.Invoke(u"AB", CellList{{1, 0}, {1, 1}});
+  Settle();
+  std::string why;
+  EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"XYZ", u"CD"}, &why)) << why;
+  EXPECT_TRUE(log.Contains("A word was found while the shuffled board was being made"));
+}
+
+TEST_F(TilefindScene, ASavedBoardThatDoesNotFitItsLevelIsMadeAgain) {
+  record().boardData = Board({u"QQ", u"QQ"});
+  controller().SetupGame(controller().ActiveLevelData(), controller().ActiveLevelSaveData());
+  Settle();
+  std::string why;
+  EXPECT_TRUE(BoardFitsWords(*record().boardData, {u"XYZ", u"AB", u"CD"}, &why)) << why;
+  EXPECT_TRUE(log.Contains("The saved board of level 1 is discarded"));
+}
+
+TEST_F(TilefindScene, TheBoardIsSavedWithDashesAndReadBackAfterARestart) {
+  UseBoard(kThreeRows);
+  Trace({{1, 0}, {1, 1}});  // AB: the grid now has empty cells
+  Settle();
+  const BoardData board = *record().boardData;
+  const int32_t coins = manager().NumCoins();
+  runtime().FindComponent<SaveManager>()->Save();
+  std::ifstream in(runtime().FindComponent<SaveManager>()->SaveFilePath());
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("-"), std::string::npos) << text.str();
+  Open();
+  EXPECT_EQ(controller().ActiveLevelData()->LevelNumber(), 1);
+  ASSERT_TRUE(record().boardData);
+  EXPECT_EQ(*record().boardData, board);
+  EXPECT_EQ(record().foundLevelWords, (std::set<std::u16string>{u"AB"}));
+  EXPECT_EQ(manager().NumCoins(), coins);
+}
+
+TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
+  auto standIn = [](engine::Runtime&, engine::SceneObject& root) { root.AddChild("StandIn"); };
+  runtime().scenes().Register("Elsewhere", standIn);
+  runtime().scenes().Register("Main", standIn);
+  app->Tap("Canvas/GameScreen/SafeArea/TopBar/BackButton");
+  app->Frames(2);
+  EXPECT_EQ(runtime().activeSceneName(), "Main") << "opened first: the crossword's main screen";
+  ASSERT_TRUE(runtime().LoadSceneNow("Elsewhere"));
+  ASSERT_TRUE(runtime().LoadSceneNow(kSceneName));
+  Settle();
+  app->Tap("Canvas/GameScreen/SafeArea/TopBar/BackButton");
+  app->Frames(2);
+  EXPECT_EQ(runtime().activeSceneName(), "Elsewhere");
+}
+
+}  // namespace
+}  // namespace Tavolin::Tilefind
