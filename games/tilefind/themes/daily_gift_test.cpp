@@ -24,6 +24,8 @@
 #include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/save/save_manager.h"
 #include "games/tilefind/progress/game_manager.h"
+#include "games/tilefind/screens/coin_animation_manager.h"
+#include "games/tilefind/screens/screen_builders.h"
 #include "games/tilefind/themes/daily_gift_manager.h"
 #include "games/tilefind/themes/daily_gift_popup.h"
 
@@ -68,6 +70,11 @@ class DailyGiftTest : public ::testing::Test {
       m.startingCoins = 100;
       m.extraWordsAmount = 10;
       m.hintInfos = {{"letter", 3, 20}, {"tile", 2, 30}};
+      SceneObject& top = canvas.AddChild("TopBar");
+      top.rect().Place({0.5f, 1}, {0, -100}, {1080, 200});
+      SceneObject& flying = canvas.AddChild("FlyingCoins");
+      flying.rect().Stretch();
+      coinText = BuildCoinDisplay(top, flying).coinsText;
       SceneObject& popups = canvas.AddChild("Popups");
       popups.rect().Stretch();
       auto& pm = popups.AddComponent<PopupManager>();
@@ -106,6 +113,7 @@ class DailyGiftTest : public ::testing::Test {
   }
 
   std::vector<GiftInfo> giftInfos = {{"coin", 25, "coin"}};
+  engine::Label* coinText = nullptr;
   bool debugShowPopup = false;
   bool developmentBuild = false;
   engine::testing::TempDataDir dir;
@@ -136,6 +144,26 @@ TEST_F(DailyGiftTest, TheSecondCalendarDayOffersAGiftThatCreditsCoinsAndStampsTh
   Restart(Utc(2026, 12, 24, 23, 59));
   EXPECT_FALSE(PopupShowing());
   EXPECT_EQ(Game().NumCoins(), before + 25);
+}
+
+TEST_F(DailyGiftTest, CoinsFlyFromTheOpenedBoxAndTheCounterCountsUpToTheBalance) {
+  WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
+  Start(Utc(2026, 12, 23));
+  const int32_t before = Game().NumCoins();
+  app->Frames(30);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before)));
+  ASSERT_TRUE(app->Tap(kBoxPath));
+  app->Frames(60 * 2);  // credited, the box opening: the counter still shows the old balance
+  EXPECT_EQ(Game().NumCoins(), before + 25);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before)));
+  app->Frames(75);  // a second after the box opened, the coins set off
+  CoinAnimationManager* coins = CoinAnimationManager::Instance(app->runtime());
+  ASSERT_NE(coins, nullptr);
+  EXPECT_GT(coins->NumCoinsAnimating(), 0);
+  app->Frames(60 * 4);
+  EXPECT_EQ(coins->NumCoinsAnimating(), 0);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before + 25)));
+  EXPECT_FALSE(PopupShowing());
 }
 
 TEST_F(DailyGiftTest, AGiftPickedAt2359IsFollowedByOneJustAfterMidnight) {
