@@ -204,7 +204,11 @@ void DailyGiftPopup::OnGiftSelected(int32_t index) {
   SetBoxesInteractable(false);
   GiftBox& box = *giftBoxes[static_cast<size_t>(index)];
   if (SceneObject* marker = giftAnimMarker.get()) {
+    // Same place and size on screen under the marker: the move then grows it to the marker's.
+    const engine::Affine2D boxWorld = box.rect().LocalToWorld(), markerWorld = marker->rect().LocalToWorld();
     engine::SetParentKeepingPlace(box.object(), *marker);
+    if (markerWorld.ScaleX() > 0 && markerWorld.ScaleY() > 0)
+      box.rect().localScale = {boxWorld.ScaleX() / markerWorld.ScaleX(), boxWorld.ScaleY() / markerWorld.ScaleY(), 1};
   } else {
     engine::Log::Error("[DailyGiftPopup] The gift animation marker is not set");
   }
@@ -224,9 +228,9 @@ engine::Routine DailyGiftPopup::GiftSequence(engine::Ref<GiftBox> boxRef, GiftIn
   std::vector<engine::Ref<UIAnimation>> moves;
   engine::RoutineHandle open;
   if (GiftBox* box = boxRef.get()) {
-    // To the marker's centre, at the marker's scale.
+    // To the marker's centre, at the marker's scale (its own scale under the marker is then 1).
     SceneObject& o = box->object();
-    const engine::Vec3 scale = giftAnimMarker ? giftAnimMarker->rect().localScale : o.rect().localScale;
+    const engine::Vec3 scale = giftAnimMarker ? engine::Vec3{1, 1, 1} : o.rect().localScale;
     for (UIAnimation* a : {&UIAnimation::PositionX(o, 0, 1), &UIAnimation::PositionY(o, 0, 1),
                            &UIAnimation::ScaleX(o, scale.x, 1), &UIAnimation::ScaleY(o, scale.y, 1)}) {
       Eased(*a, UIAnimation::Style::Custom, &giftAnimCurve).Play();
