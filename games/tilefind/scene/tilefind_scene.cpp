@@ -38,6 +38,7 @@
 #include "games/tilefind/screens/level_complete_handler.h"
 #include "games/tilefind/screens/not_enough_coins_popup.h"
 #include "games/tilefind/screens/screen_builders.h"
+#include "games/tilefind/themes/background_pieces.h"
 #include "games/tilefind/themes/theme_behaviour.h"
 #include "games/tilefind/themes/theme_manager.h"
 #include "games/tilefind/themes/theme_services.h"
@@ -331,7 +332,7 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   sounds.soundInfos.push_back(NamedSound("background_loop", SoundType::Music, true, 0.4f));
   root.AddChild("MobileAdsManager").AddComponent<MobileAdsManager>();
   auto& themes = services.AddComponent<ThemeManager>();
-  ApplyThemeSettings(themes, settings);
+  LoadThemes(themes, settings);
   themes.themesEnabled = !themes.themes.empty();
 
   SceneObject& canvas = b::Canvas(root);
