@@ -184,6 +184,9 @@ void BuildHintBar(SceneObject& safe, GameController& controller, CoinAnimationMa
   for (const auto& h : hints) {
     HintButtonParts parts = BuildHintButton(bar, h.id, h.caption);
     if (!parts.root) continue;
+    // Tab from the board goes to the first hint button.
+    if (controller.gridHandler && !controller.gridHandler->keyboardExit && parts.button)
+      controller.gridHandler->keyboardExit = parts.button;
     parts.root->SetName(h.name);
     parts.root->rect().anchoredPosition = {h.x, 0};
   }

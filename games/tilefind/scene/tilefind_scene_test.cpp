@@ -441,6 +441,9 @@ TEST_F(TilefindScene, AKeyboardPlayerReachesTheBoardWithTheArrowsAndTracesWithRe
   app->Key(engine::Key::Right);
   app->Key(engine::Key::Return);
   EXPECT_TRUE(record().foundLevelWords.count(u"XYZ"));
+  app->Key(engine::Key::Tab);
+  app->Frame();
+  EXPECT_FALSE(grid().HasKeyboard()) << "Tab leaves the board for the hint buttons";
 }
 
 TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
