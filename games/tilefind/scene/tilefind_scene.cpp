@@ -57,7 +57,6 @@ namespace {
 
 // The scene's own colours where no theme item applies (the themes colour the rest).
 const Color kInk = Color::Hex(0x3D2C2E);
-const Color kPaper = Color::Hex(0xFBF3E4);
 const Color kAccent = Color::Hex(0xE07A5F);
 const Color kBlank = Color::Hex(0xE9DCC6);
 const Color kFound = Color::Hex(0xF6C9B4);
@@ -395,8 +394,9 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
     manager.extraWordsFile = std::make_shared<const TextAsset>(TextAsset{dictionary, std::move(*words)});
   else
     engine::Log::Warning("[TilefindScene] No extra-word dictionary at " + dictionary);
+  // While an interstitial is about to show, a clear layer over everything takes the presses.
   SceneObject& intercept = b::Stretched(canvas, "AdShowingIntercept");
-  b::Fill(intercept, kPaper);
+  b::Fill(intercept, Color{0, 0, 0, 0});
   intercept.SetActive(false);
   manager.adShowingIntercept = &intercept;
 
