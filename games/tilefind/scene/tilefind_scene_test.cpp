@@ -252,6 +252,26 @@ TEST_F(TilefindScene, ATapOnOneTileIsATraceOfOneLetter) {
   EXPECT_EQ(*record().boardData, kThreeRows);
 }
 
+TEST_F(TilefindScene, AOneLetterLevelWordIsHintedAndFoundWithOneTap) {
+  auto asset = std::make_shared<const TextAsset>(TextAsset{"one_letter", u"Single\nQ\nRS\n"});
+  auto level = std::make_shared<LevelData>(asset, 1);
+  auto r = std::make_shared<LevelSaveData>();
+  r->boardData = Board({u"Q_", u"RS"});
+  controller().SetupGame(level, r);
+  Settle();
+  const auto& words = controller().SelectableWords();
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[1], (SelectableWord{u"Q", 1, 0, false, false})) << "selectable where its letter lies";
+  EXPECT_TRUE(controller().ShowTileHint());
+  EXPECT_TRUE(controller().ShowTileHint());
+  EXPECT_EQ(r->tileHints, (std::map<std::u16string, int32_t>{{u"RS", 0}, {u"Q", 0}}));
+  app->RunFor(0.5f);
+  EXPECT_TRUE(grid().grid()[1][0].letterTile->IsHintDisplayed());
+  Trace({{1, 0}});
+  EXPECT_TRUE(r->foundLevelWords.count(u"Q"));
+  EXPECT_TRUE(Played("word_correct"));
+}
+
 TEST_F(TilefindScene, TheLetterHintGoesToTheWordWithTheSmallestNextLetter) {
   UseBoard(kThreeRows);
   manager().AddCoins(100);
