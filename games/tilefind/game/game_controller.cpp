@@ -478,7 +478,10 @@ engine::Routine GameController::NextLevelAnimations() {
     out.Play();
   }
   co_await engine::WaitSeconds(fadeDuration);
+  const std::shared_ptr<LevelData> finished = activeLevelData;
   if (GameManager::Exists(runtime())) GameManager::Instance(runtime())->StartNextLevel();
+  // After the last level nothing starts: the overlay goes, so the top bar can be reached again.
+  if (activeLevelData == finished && levelCompleteHandler) levelCompleteHandler->Hide();
   if ((board = boardContainer.get())) {
     UIAnimation& in = UIAnimation::Alpha(*board, 1, fadeDuration);
     in.style = UIAnimation::Style::EaseIn;

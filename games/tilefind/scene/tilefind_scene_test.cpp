@@ -314,6 +314,24 @@ TEST_F(TilefindScene, TheLastWordShowsTheOverlayAndNoReshuffleFollows) {
   EXPECT_FALSE(controller().ShowTileHint());
 }
 
+TEST_F(TilefindScene, TheNextButtonGoesOnLevelByLevelAndAfterTheLastLeavesTheBoard) {
+  auto* overlay = runtime().Find("Canvas/LevelComplete");
+  ASSERT_TRUE(overlay);
+  for (int32_t level = 1; level <= 5; ++level) {
+    ASSERT_EQ(controller().ActiveLevelData()->LevelNumber(), level);
+    SolveLevel();
+    EXPECT_EQ(manager().LastCompletedLevel(), level);
+    app->RunFor(1.5f);
+    app->Tap("Canvas/LevelComplete/Panel/NextButton");
+    app->RunFor(1);
+    Settle();
+  }
+  // After the last level nothing starts: level 5 stays, the overlay goes.
+  EXPECT_EQ(controller().ActiveLevelData()->LevelNumber(), 5);
+  EXPECT_LT(engine::GroupFader::AlphaOf(*overlay), 0.01f);
+  EXPECT_EQ(engine::GroupFader::AlphaOf(*runtime().Find("Canvas/GameScreen/SafeArea/BoardContainer")), 1.f);
+}
+
 TEST_F(TilefindScene, AFindThatLeavesNoStraightWordReshufflesForFree) {
   // After XYZ goes, AB and CD lie only diagonally.
   UseBoard(Board({u"DB_", u"AC_", u"XYZ"}));
@@ -405,7 +423,10 @@ TEST_F(TilefindScene, AShuffleMadeWhileAWordWasFoundIsMadeAgain) {
 }
 
 TEST_F(TilefindScene, ABoardThatCannotBeMadeIsAskedForAgainThenGivenUp) {
-  manager().StartLevel(1, 2);  // a word holding U+0000: the creator makes no board for it
+  // A word holding U+0000: the creator makes no board for it.
+  const std::u16string text(u"Six\nA\0B\n", 9);
+  auto level = std::make_shared<LevelData>(std::make_shared<const TextAsset>(TextAsset{"nul", text}), 6);
+  controller().SetupGame(level, std::make_shared<LevelSaveData>());
   Settle();
   EXPECT_FALSE(controller().BoardReady());
   EXPECT_FALSE(controller().BoardRequestPending());
