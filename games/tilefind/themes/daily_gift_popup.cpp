@@ -363,8 +363,9 @@ DailyGiftPopup& BuildDailyGiftPopup(SceneObject& parent, int boxCount) {
   }
 
   SceneObject& marker = container.AddChild("GiftAnimMarker");
-  marker.rect().Place({0.5f, 0.5f}, {0, -60}, {260, 260});
-  marker.rect().localScale = {1.6f, 1.6f, 1};
+  // Low in the panel, so that the gift rising out of the opened box stays inside it.
+  marker.rect().Place({0.5f, 0.5f}, {0, -200}, {260, 260});
+  marker.rect().localScale = {1.25f, 1.25f, 1};
   popup.giftAnimMarker = &marker;
   root.SetActive(false);
   return popup;
