@@ -186,7 +186,18 @@ void DailyGiftPopup::OnShowing(const std::vector<std::any>&) {
   }
   pickedGift_.reset();
   picking_ = false;
+  coinsShown_ = false;
   SetBoxesInteractable(true);
+}
+
+void DailyGiftPopup::OnHiding() {
+  if (pickedGift_ && pickedGift_->giftId == "coin" && !coinsShown_) {
+    coinsShown_ = true;
+    CoinAnimationManager* coins = CoinAnimationManager::Exists(runtime()) ? CoinAnimationManager::Instance(runtime()) : nullptr;
+    GameManager* game = GameManager::Exists(runtime()) ? GameManager::Instance(runtime()) : nullptr;
+    if (coins && game) coins->SetCoinsText(game->NumCoins());
+  }
+  Popup::OnHiding();
 }
 
 void DailyGiftPopup::OnGiftSelected(int32_t index) {
@@ -246,6 +257,7 @@ engine::Routine DailyGiftPopup::GiftSequence(engine::Ref<GiftBox> boxRef, GiftIn
   co_await open;
   co_await engine::WaitSeconds(1);
   if (gift.giftId == "coin") FlyCoins(boxRef.get(), gift.giftAmount);
+  coinsShown_ = true;
   Hide(false);
 }
 
@@ -351,8 +363,9 @@ DailyGiftPopup& BuildDailyGiftPopup(SceneObject& parent, int boxCount) {
   }
 
   SceneObject& marker = container.AddChild("GiftAnimMarker");
-  marker.rect().Place({0.5f, 0.5f}, {0, -60}, {260, 260});
-  marker.rect().localScale = {1.6f, 1.6f, 1};
+  // Low in the panel, so that the gift rising out of the opened box stays inside it.
+  marker.rect().Place({0.5f, 0.5f}, {0, -200}, {260, 260});
+  marker.rect().localScale = {1.25f, 1.25f, 1};
   popup.giftAnimMarker = &marker;
   root.SetActive(false);
   return popup;

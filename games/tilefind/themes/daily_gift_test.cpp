@@ -166,6 +166,22 @@ TEST_F(DailyGiftTest, CoinsFlyFromTheOpenedBoxAndTheCounterCountsUpToTheBalance)
   EXPECT_FALSE(PopupShowing());
 }
 
+TEST_F(DailyGiftTest, ClosedWhileTheBoxOpensTheCounterStillShowsTheNewBalance) {
+  WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
+  Start(Utc(2026, 12, 23));
+  const int32_t before = Game().NumCoins();
+  app->Frames(30);
+  ASSERT_TRUE(app->Tap(kBoxPath));
+  app->Frames(30);
+  // Closed (as the back key does) before any coin flies.
+  EXPECT_TRUE(PopupManager::Instance(app->runtime())->CloseActivePopup());
+  app->Frames(30);
+  EXPECT_FALSE(PopupShowing());
+  app->Frames(60 * 5);
+  EXPECT_EQ(Game().NumCoins(), before + 25);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before + 25)));
+}
+
 TEST_F(DailyGiftTest, AGiftPickedAt2359IsFollowedByOneJustAfterMidnight) {
   WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
   Start(Utc(2026, 12, 23, 23, 59));
