@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/frame/stress_scene.h"
@@ -154,7 +155,12 @@ void OpenFirstPuzzle(engine::testing::Driver& app) {
 // The word-grid game screen: the first level's board in place.
 void OpenWordGrid(engine::testing::Driver& app) {
   auto* c = app.runtime().FindComponent<Tavolin::Tilefind::GameController>();
-  for (int i = 0; i < 240 && c && !c->BoardReady(); ++i) app.Frame();
+  // The board is made on a worker thread: wait for it by the wall clock.
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (c && !c->BoardReady() && Clock::now() < until) {
+    app.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   app.RunFor(0.6f);
 }
 

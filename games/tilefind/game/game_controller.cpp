@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
+#include "engine/ui/group_fader.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_pass.h"
 #include "games/tavolin/sound/sound_manager.h"
@@ -235,14 +236,10 @@ void GameController::OnBoardCreated(BoardData board) {
 }
 
 void GameController::OnNewBoardCreated(BoardData board) {
-  const BoardData& old = *activeLevelSaveData->boardData;
-  const bool sameShape = old.rows == board.rows && old.cols == board.cols;
   activeLevelSaveData->boardData = std::move(board);
   UpdateSelectableWords();
-  if (!gridHandler) return;
-  // The grid's cells keep the size they were set up with; a board of another size is set up anew.
-  if (sameShape) gridHandler->NotifyNewBoardData();
-  else gridHandler->Setup(activeLevelSaveData);
+  // The grid moves its tiles once the moves under way end (a board of another size is set up).
+  if (gridHandler) gridHandler->NotifyNewBoardData();
 }
 
 void GameController::OnGridHandlerSelectedWordChanged(const engine::Text& letters) {
@@ -354,6 +351,7 @@ void GameController::AnimateLettersToWordList(const engine::Text& word, const Ce
     if (targetLabel && label->fontSize > 0) targetScale *= targetLabel->fontSize / label->fontSize;
 
     UIAnimation::DestroyAllAnimations(flying);
+    if (auto* fader = flying.GetComponent<engine::GroupFader>()) fader->alpha = 1;
     const float delay = delayBetweenLetters * static_cast<float>(i);
     auto start = [&](UIAnimation& a) -> UIAnimation& {
       a.style = UIAnimation::Style::EaseOut;
@@ -403,6 +401,7 @@ void GameController::AnimateLettersToExtraWords(const engine::Text& word, const 
     const float targetScale = ScaleIn(*extraWordsMarker, space);
 
     UIAnimation::DestroyAllAnimations(flying);
+    if (auto* fader = flying.GetComponent<engine::GroupFader>()) fader->alpha = 1;
     const float delay = delayBetweenLetters * static_cast<float>(i);
     auto start = [&](UIAnimation& a, float startDelay) -> UIAnimation& {
       a.style = UIAnimation::Style::EaseOut;
@@ -479,7 +478,10 @@ engine::Routine GameController::NextLevelAnimations() {
     out.Play();
   }
   co_await engine::WaitSeconds(fadeDuration);
+  const std::shared_ptr<LevelData> finished = activeLevelData;
   if (GameManager::Exists(runtime())) GameManager::Instance(runtime())->StartNextLevel();
+  // After the last level nothing starts: the overlay goes, so the top bar can be reached again.
+  if (activeLevelData == finished && levelCompleteHandler) levelCompleteHandler->Hide();
   if ((board = boardContainer.get())) {
     UIAnimation& in = UIAnimation::Alpha(*board, 1, fadeDuration);
     in.style = UIAnimation::Style::EaseIn;

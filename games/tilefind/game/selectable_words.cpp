@@ -57,7 +57,9 @@ std::optional<SelectableWord> CheckForWords(const BoardData& board, int32_t row,
   for (int32_t i = 1;; ++i) {
     const int32_t r = vertical ? row + i : row;
     const int32_t c = vertical ? col : col + i;
-    if (r >= board.rows || c >= board.cols) break;
+    if (r >= board.rows || c >= board.cols || static_cast<size_t>(r) >= board.board.size() ||
+        static_cast<size_t>(c) >= board.board[static_cast<size_t>(r)].size())
+      break;
     const char16_t letter = board.board[static_cast<size_t>(r)][static_cast<size_t>(c)];
     if (forwards) {
       if (auto w = CheckWords(*forwards, letter, i, true)) {

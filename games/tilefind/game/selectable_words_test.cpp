@@ -53,6 +53,14 @@ TEST(SelectableWords, FindsTheWordsThatLieStraight) {
   }
 }
 
+TEST(SelectableWords, ABoardShorterThanItSaysIsReadAsFarAsItGoes) {
+  BoardData b = Board({u"B_", u"AC"});
+  b.rows = 5;
+  b.cols = 4;
+  b.board[0].pop_back();  // row 0 holds only A
+  EXPECT_EQ(FindSelectableWords(b, {u"AB", u"AC"}, {}), (std::vector<SelectableWord>{{u"AB", 0, 0, true, false}}));
+}
+
 TEST(SelectableWords, CheckWordsDropsMismatchesAndReturnsTheFirstCompleted) {
   std::vector<std::u16string> candidates{u"AXC", u"AB", u"ABD"};
   EXPECT_EQ(CheckWords(candidates, u'B', 1, true), u"AB");

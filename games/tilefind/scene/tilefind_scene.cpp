@@ -39,8 +39,10 @@
 #include "games/tilefind/screens/not_enough_coins_popup.h"
 #include "games/tilefind/screens/screen_builders.h"
 #include "games/tilefind/store/store_screens.h"
+#include "games/tilefind/themes/background_pieces.h"
 #include "games/tilefind/themes/theme_behaviour.h"
 #include "games/tilefind/themes/theme_manager.h"
+#include "games/tilefind/themes/theme_services.h"
 #include "games/tilefind/wordlist/selected_word_handler.h"
 #include "games/tilefind/wordlist/word_list_handler.h"
 
@@ -56,7 +58,6 @@ namespace {
 
 // The scene's own colours where no theme item applies (the themes colour the rest).
 const Color kInk = Color::Hex(0x3D2C2E);
-const Color kPaper = Color::Hex(0xFBF3E4);
 const Color kAccent = Color::Hex(0xE07A5F);
 const Color kBlank = Color::Hex(0xE9DCC6);
 const Color kFound = Color::Hex(0xF6C9B4);
@@ -183,6 +184,9 @@ void BuildHintBar(SceneObject& safe, GameController& controller, CoinAnimationMa
   for (const auto& h : hints) {
     HintButtonParts parts = BuildHintButton(bar, h.id, h.caption);
     if (!parts.root) continue;
+    // Tab from the board goes to the first hint button.
+    if (controller.gridHandler && !controller.gridHandler->keyboardExit && parts.button)
+      controller.gridHandler->keyboardExit = parts.button;
     parts.root->SetName(h.name);
     parts.root->rect().anchoredPosition = {h.x, 0};
   }
@@ -331,7 +335,7 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   sounds.soundInfos.push_back(NamedSound("background_loop", SoundType::Music, true, 0.4f));
   root.AddChild("MobileAdsManager").AddComponent<MobileAdsManager>();
   auto& themes = services.AddComponent<ThemeManager>();
-  ApplyThemeSettings(themes, settings);
+  LoadThemes(themes, settings);
   themes.themesEnabled = !themes.themes.empty();
 
   SceneObject& canvas = b::Canvas(root);
@@ -340,11 +344,8 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   auto& popups = canvas.AddComponent<PopupManager>();
   auto& back = canvas.AddComponent<TilefindBack>();
 
-  SceneObject& background = b::Stretched(canvas, "Background");
-  b::Fill(background, kPaper).raycastTarget = false;
-  background.AddComponent<ThemeColorBehaviour>().id = "background";
-  // The theme's drifting pieces (clouds, leaves, stars...) over the background.
-  b::Stretched(background, "BackgroundEffect").AddComponent<ThemeTemplateBehaviour>().id = "background_effect";
+  // The theme's colour with its drifting pieces (clouds, leaves, stars...), under everything.
+  BuildThemedBackground(canvas);
 
   SceneObject& gameObject = b::Stretched(canvas, "GameScreen");
   auto& game = gameObject.AddComponent<Screen>();
@@ -396,8 +397,9 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
     manager.extraWordsFile = std::make_shared<const TextAsset>(TextAsset{dictionary, std::move(*words)});
   else
     engine::Log::Warning("[TilefindScene] No extra-word dictionary at " + dictionary);
+  // While an interstitial is about to show, a clear layer over everything takes the presses.
   SceneObject& intercept = b::Stretched(canvas, "AdShowingIntercept");
-  b::Fill(intercept, kPaper);
+  b::Fill(intercept, Color{0, 0, 0, 0});
   intercept.SetActive(false);
   manager.adShowingIntercept = &intercept;
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "games/tilefind/grid/grid_handler.h"
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/wordlist/word_list_handler.h"
+#include "engine/ui/label.h"
 
 namespace Tavolin::Tilefind {
 namespace {
@@ -45,6 +48,16 @@ BoardData Board(std::vector<std::u16string> topDown) {
     b.board.push_back(row);
   }
   return b;
+}
+
+// Frames (with a short sleep each, so worker threads get to run) until `done`, at most 20 s.
+template <typename Done>
+void WaitFor(engine::testing::TestApp& app, Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    app.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 class TilefindScene : public ::testing::Test {
@@ -74,12 +87,12 @@ class TilefindScene : public ::testing::Test {
   GridHandler& grid() { return *runtime().FindComponent<GridHandler>(); }
   LevelSaveData& record() { return *controller().ActiveLevelSaveData(); }
 
-  // Frames until the board is in place and no tile moves.
-  void Settle(int atMost = 240) {
-    for (int i = 0; i < atMost; ++i) {
-      app->Frame();
-      if (controller().BoardReady() && !controller().BoardRequestPending() && grid().numTilesMoving() == 0) break;
-    }
+  // Frames until no board is being made and no tile moves (boards are made on a worker thread, so
+  // the wait is bounded by the wall clock, not by a count of frames).
+  void Settle() {
+    WaitFor(*app, [this] {
+      return !controller().BoardRequestPending() && grid().numTilesMoving() == 0;
+    });
     app->RunFor(0.6f);
   }
 
@@ -158,6 +171,42 @@ TEST_F(TilefindScene, TracingALevelWordFindsItAndRemovesItsTiles) {
   EXPECT_TRUE(log.Contains("Selectable words:\nXYZ row:0 col0 isVert:False isRev:False\nCD row:1 col0"));
 }
 
+// The labels flying under "animation_container" that are switched on.
+std::vector<engine::SceneObject*> Flying(engine::Runtime& rt) {
+  std::vector<engine::SceneObject*> out;
+  engine::SceneObject* layer = rt.Find("Canvas/GameScreen/SafeArea/BoardContainer/animation_container");
+  if (!layer) return out;
+  for (auto& c : layer->children())
+    if (c->activeSelf()) out.push_back(c.get());
+  return out;
+}
+
+TEST_F(TilefindScene, TheLettersOfAFoundWordFlyIntoItsSlotsInTheList) {
+  UseBoard(kThreeRows);
+  Trace({{0, 0}, {1, 0}});  // XA, an extra word: its letters fly to the button and fade
+  app->RunFor(1.5f);
+  EXPECT_TRUE(Flying(runtime()).empty());
+  Trace({{1, 0}, {1, 1}});  // AB
+  app->Frame();
+  std::vector<engine::SceneObject*> flying = Flying(runtime());
+  ASSERT_EQ(flying.size(), 2u);
+  auto* words = runtime().FindComponent<WordListHandler>();
+  const std::vector<LetterTile*> slots = words->GetLetterTiles(u"AB");
+  ASSERT_EQ(slots.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(flying[i]->GetComponent<engine::Label>()->text, std::u16string(1, u"AB"[i]));
+    EXPECT_GT(engine::GroupFader::AlphaOf(*flying[i]), 0.99f) << "a label that faded before is seen again";
+  }
+  // Just before the last letter lands it is over its slot.
+  app->RunFor(controller().letterAnimDuration + controller().delayBetweenLetters - 0.05f);
+  const engine::RectF slot = slots[1]->object().rect().ScreenRect();
+  const engine::RectF label = flying[1]->rect().ScreenRect();
+  EXPECT_NEAR(label.center().x, slot.center().x, 12);
+  EXPECT_NEAR(label.center().y, slot.center().y, 12);
+  app->RunFor(0.5f);
+  EXPECT_TRUE(Flying(runtime()).empty()) << "every label went back to its pool";
+}
+
 TEST_F(TilefindScene, ASecondTraceOfAFoundWordTwistsItsTilesAndChangesNothingElse) {
   manager().StartLevel(0, 1);  // AB and ABC
   Settle();
@@ -203,6 +252,26 @@ TEST_F(TilefindScene, ATapOnOneTileIsATraceOfOneLetter) {
   EXPECT_EQ(*record().boardData, kThreeRows);
 }
 
+TEST_F(TilefindScene, AOneLetterLevelWordIsHintedAndFoundWithOneTap) {
+  auto asset = std::make_shared<const TextAsset>(TextAsset{"one_letter", u"Single\nQ\nRS\n"});
+  auto level = std::make_shared<LevelData>(asset, 1);
+  auto r = std::make_shared<LevelSaveData>();
+  r->boardData = Board({u"Q_", u"RS"});
+  controller().SetupGame(level, r);
+  Settle();
+  const auto& words = controller().SelectableWords();
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[1], (SelectableWord{u"Q", 1, 0, false, false})) << "selectable where its letter lies";
+  EXPECT_TRUE(controller().ShowTileHint());
+  EXPECT_TRUE(controller().ShowTileHint());
+  EXPECT_EQ(r->tileHints, (std::map<std::u16string, int32_t>{{u"RS", 0}, {u"Q", 0}}));
+  app->RunFor(0.5f);
+  EXPECT_TRUE(grid().grid()[1][0].letterTile->IsHintDisplayed());
+  Trace({{1, 0}});
+  EXPECT_TRUE(r->foundLevelWords.count(u"Q"));
+  EXPECT_TRUE(Played("word_correct"));
+}
+
 TEST_F(TilefindScene, TheLetterHintGoesToTheWordWithTheSmallestNextLetter) {
   UseBoard(kThreeRows);
   manager().AddCoins(100);
@@ -243,6 +312,24 @@ TEST_F(TilefindScene, TheLastWordShowsTheOverlayAndNoReshuffleFollows) {
   EXPECT_FALSE(controller().ShuffleBoard());
   EXPECT_FALSE(controller().ShowLetterHint());
   EXPECT_FALSE(controller().ShowTileHint());
+}
+
+TEST_F(TilefindScene, TheNextButtonGoesOnLevelByLevelAndAfterTheLastLeavesTheBoard) {
+  auto* overlay = runtime().Find("Canvas/LevelComplete");
+  ASSERT_TRUE(overlay);
+  for (int32_t level = 1; level <= 5; ++level) {
+    ASSERT_EQ(controller().ActiveLevelData()->LevelNumber(), level);
+    SolveLevel();
+    EXPECT_EQ(manager().LastCompletedLevel(), level);
+    app->RunFor(1.5f);
+    app->Tap("Canvas/LevelComplete/Panel/NextButton");
+    app->RunFor(1);
+    Settle();
+  }
+  // After the last level nothing starts: level 5 stays, the overlay goes.
+  EXPECT_EQ(controller().ActiveLevelData()->LevelNumber(), 5);
+  EXPECT_LT(engine::GroupFader::AlphaOf(*overlay), 0.01f);
+  EXPECT_EQ(engine::GroupFader::AlphaOf(*runtime().Find("Canvas/GameScreen/SafeArea/BoardContainer")), 1.f);
 }
 
 TEST_F(TilefindScene, AFindThatLeavesNoStraightWordReshufflesForFree) {
@@ -336,7 +423,10 @@ TEST_F(TilefindScene, AShuffleMadeWhileAWordWasFoundIsMadeAgain) {
 }
 
 TEST_F(TilefindScene, ABoardThatCannotBeMadeIsAskedForAgainThenGivenUp) {
-  manager().StartLevel(1, 2);  // a word holding U+0000: the creator makes no board for it
+  // A word holding U+0000: the creator makes no board for it.
+  const std::u16string text(u"Six\nA\0B\n", 9);
+  auto level = std::make_shared<LevelData>(std::make_shared<const TextAsset>(TextAsset{"nul", text}), 6);
+  controller().SetupGame(level, std::make_shared<LevelSaveData>());
   Settle();
   EXPECT_FALSE(controller().BoardReady());
   EXPECT_FALSE(controller().BoardRequestPending());
@@ -392,6 +482,9 @@ TEST_F(TilefindScene, AKeyboardPlayerReachesTheBoardWithTheArrowsAndTracesWithRe
   app->Key(engine::Key::Right);
   app->Key(engine::Key::Return);
   EXPECT_TRUE(record().foundLevelWords.count(u"XYZ"));
+  app->Key(engine::Key::Tab);
+  app->Frame();
+  EXPECT_FALSE(grid().HasKeyboard()) << "Tab leaves the board for the hint buttons";
 }
 
 TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
@@ -407,6 +500,52 @@ TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
   app->Tap("Canvas/GameScreen/SafeArea/TopBar/BackButton");
   app->Frames(2);
   EXPECT_EQ(runtime().activeSceneName(), "Elsewhere");
+}
+
+}  // namespace
+}  // namespace Tavolin::Tilefind
+
+namespace Tavolin::Tilefind {
+namespace {
+
+// A controller whose scene set none of its fields logs and does nothing.
+TEST(GameControllerAlone, WithoutItsPiecesItLogsAndDoesNothing) {
+  engine::testing::TestApp app;
+  engine::LogCapture log;
+  auto& c = app.runtime().CreateObject("Controller").AddComponent<GameController>();
+  app.Frame();
+  c.Initialize();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GridController] Initialize: no grid is set"));
+  auto asset = std::make_shared<const TextAsset>(TextAsset{"level", u"Hint\nAB\n"});
+  auto level = std::make_shared<LevelData>(asset, 1);
+  auto record = std::make_shared<LevelSaveData>();
+  c.SetupGame(level, record);
+  c.SetupGame(nullptr, nullptr);
+  EXPECT_FALSE(c.ShowLetterHint());
+  EXPECT_FALSE(c.ShowTileHint());
+  c.NextLevel();
+  WaitFor(app, [&] { return c.BoardReady(); });
+  EXPECT_TRUE(record->boardData) << "the board still arrives without a grid to show it";
+  EXPECT_TRUE(c.ShowLetterHint()) << "no word list to show the letter in, but the choice is made";
+}
+
+// A copy of a subtree with a controller points at the copy's own pieces.
+TEST(GameControllerAlone, ACopyPointsAtTheCopiedPieces) {
+  engine::testing::TestApp app;
+  engine::SceneObject& root = app.runtime().CreateObject("Root");
+  engine::SceneObject& board = root.AddChild("Board");
+  auto& label = root.AddChild("Level").AddComponent<engine::Label>();
+  auto& c = root.AddComponent<GameController>();
+  c.boardContainer = &board;
+  c.levelNumberText = &label;
+  c.letterAnimDuration = 0.4f;
+  engine::SceneObject& copy = app.runtime().Copy(root);
+  auto* cc = copy.GetComponent<GameController>();
+  ASSERT_TRUE(cc);
+  EXPECT_EQ(cc->boardContainer.get(), copy.FindChild("Board"));
+  EXPECT_EQ(cc->levelNumberText.get(), copy.FindChild("Level")->GetComponent<engine::Label>());
+  EXPECT_EQ(cc->letterAnimDuration, 0.4f);
+  EXPECT_FALSE(cc->ActiveLevelData());
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ HintButtonParts BuildHintButton(SceneObject& parent, const std::string& hintId, 
   engine::Label& amountText = Caption(amount, "AmountText", "0", 38, kButton, kCentre, {0, 0}, {60, 56});
   amountText.bold = true;
 
+  // Neither block shows until the button knows its hint (an unknown id leaves both hidden).
+  cost.SetActive(false);
+  amount.SetActive(false);
   auto& hint = root.AddComponent<HintButton>();
   hint.hintId = hintId;
   hint.costContainer = &cost;

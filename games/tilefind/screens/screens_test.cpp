@@ -458,7 +458,8 @@ TEST_F(ScreensTest, AHintButtonWithAnUnknownIdLogsAndStaysUnset) {
   Start({.hintButtons = {"letter", "magic"}});
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[HintButton] There is no hint info with id: magic"));
   EXPECT_EQ(Get<HintButton>("Canvas/Game/HintButton_magic").hintInfo(), nullptr);
-  EXPECT_EQ(Text("Canvas/Game/HintButton_magic/Cost/CostText"), "0");
+  EXPECT_FALSE(Active("Canvas/Game/HintButton_magic/Cost"));
+  EXPECT_FALSE(Active("Canvas/Game/HintButton_magic/Amount"));
   EXPECT_NE(Get<HintButton>("Canvas/Game/HintButton_letter").hintInfo(), nullptr);
 }
 

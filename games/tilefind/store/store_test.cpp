@@ -113,7 +113,12 @@ class StoreScene : public ::testing::Test {
       if (item->object().name() == "ThemeListItem_" + name) return item;
     return nullptr;
   }
-  Color BackgroundColour() { return app->Find("Canvas/Background")->GetComponent<engine::Image>()->color; }
+  Color BackgroundColour() {
+    engine::SceneObject* background = app->Find("Canvas/ThemedBackground");
+    engine::Image* image = background ? background->GetComponent<engine::Image>() : nullptr;
+    if (!image) ADD_FAILURE() << "no themed background";
+    return image ? image->color : Color{};
+  }
   // The face colour of the first tile on the board.
   Color TileColour() {
     for (GridLetterTile* tile : runtime().FindComponents<GridLetterTile>())

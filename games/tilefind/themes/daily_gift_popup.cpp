@@ -186,7 +186,18 @@ void DailyGiftPopup::OnShowing(const std::vector<std::any>&) {
   }
   pickedGift_.reset();
   picking_ = false;
+  coinsShown_ = false;
   SetBoxesInteractable(true);
+}
+
+void DailyGiftPopup::OnHiding() {
+  if (pickedGift_ && pickedGift_->giftId == "coin" && !coinsShown_) {
+    coinsShown_ = true;
+    CoinAnimationManager* coins = CoinAnimationManager::Exists(runtime()) ? CoinAnimationManager::Instance(runtime()) : nullptr;
+    GameManager* game = GameManager::Exists(runtime()) ? GameManager::Instance(runtime()) : nullptr;
+    if (coins && game) coins->SetCoinsText(game->NumCoins());
+  }
+  Popup::OnHiding();
 }
 
 void DailyGiftPopup::OnGiftSelected(int32_t index) {
@@ -204,7 +215,11 @@ void DailyGiftPopup::OnGiftSelected(int32_t index) {
   SetBoxesInteractable(false);
   GiftBox& box = *giftBoxes[static_cast<size_t>(index)];
   if (SceneObject* marker = giftAnimMarker.get()) {
+    // Same place and size on screen under the marker: the move then grows it to the marker's.
+    const engine::Affine2D boxWorld = box.rect().LocalToWorld(), markerWorld = marker->rect().LocalToWorld();
     engine::SetParentKeepingPlace(box.object(), *marker);
+    if (markerWorld.ScaleX() > 0 && markerWorld.ScaleY() > 0)
+      box.rect().localScale = {boxWorld.ScaleX() / markerWorld.ScaleX(), boxWorld.ScaleY() / markerWorld.ScaleY(), 1};
   } else {
     engine::Log::Error("[DailyGiftPopup] The gift animation marker is not set");
   }
@@ -224,9 +239,9 @@ engine::Routine DailyGiftPopup::GiftSequence(engine::Ref<GiftBox> boxRef, GiftIn
   std::vector<engine::Ref<UIAnimation>> moves;
   engine::RoutineHandle open;
   if (GiftBox* box = boxRef.get()) {
-    // To the marker's centre, at the marker's scale.
+    // To the marker's centre, at the marker's scale (its own scale under the marker is then 1).
     SceneObject& o = box->object();
-    const engine::Vec3 scale = giftAnimMarker ? giftAnimMarker->rect().localScale : o.rect().localScale;
+    const engine::Vec3 scale = giftAnimMarker ? engine::Vec3{1, 1, 1} : o.rect().localScale;
     for (UIAnimation* a : {&UIAnimation::PositionX(o, 0, 1), &UIAnimation::PositionY(o, 0, 1),
                            &UIAnimation::ScaleX(o, scale.x, 1), &UIAnimation::ScaleY(o, scale.y, 1)}) {
       Eased(*a, UIAnimation::Style::Custom, &giftAnimCurve).Play();
@@ -242,6 +257,7 @@ engine::Routine DailyGiftPopup::GiftSequence(engine::Ref<GiftBox> boxRef, GiftIn
   co_await open;
   co_await engine::WaitSeconds(1);
   if (gift.giftId == "coin") FlyCoins(boxRef.get(), gift.giftAmount);
+  coinsShown_ = true;
   Hide(false);
 }
 
@@ -347,8 +363,9 @@ DailyGiftPopup& BuildDailyGiftPopup(SceneObject& parent, int boxCount) {
   }
 
   SceneObject& marker = container.AddChild("GiftAnimMarker");
-  marker.rect().Place({0.5f, 0.5f}, {0, -60}, {260, 260});
-  marker.rect().localScale = {1.6f, 1.6f, 1};
+  // Low in the panel, so that the gift rising out of the opened box stays inside it.
+  marker.rect().Place({0.5f, 0.5f}, {0, -200}, {260, 260});
+  marker.rect().localScale = {1.25f, 1.25f, 1};
   popup.giftAnimMarker = &marker;
   root.SetActive(false);
   return popup;

@@ -79,6 +79,8 @@ class DailyGiftPopup : public engine::ComponentOf<DailyGiftPopup, Popup> {
 
  protected:
   void OnShowing(const std::vector<std::any>& inData) override;
+  // Closed before its coins flew (the back key): the counter shows the balance at once.
+  void OnHiding() override;
 
  private:
   engine::Routine GiftSequence(engine::Ref<GiftBox> box, GiftInfo gift);
@@ -94,6 +96,7 @@ class DailyGiftPopup : public engine::ComponentOf<DailyGiftPopup, Popup> {
   std::vector<BoxPlace> places_;
   std::optional<GiftInfo> pickedGift_;
   bool picking_ = false;
+  bool coinsShown_ = false;  // the picked coins flew, or there were none to show
   bool wired_ = false;
 };
 

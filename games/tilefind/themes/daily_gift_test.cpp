@@ -15,6 +15,7 @@
 #include "engine/testing/test_app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/picture_library.h"
@@ -23,6 +24,8 @@
 #include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/save/save_manager.h"
 #include "games/tilefind/progress/game_manager.h"
+#include "games/tilefind/screens/coin_animation_manager.h"
+#include "games/tilefind/screens/screen_builders.h"
 #include "games/tilefind/themes/daily_gift_manager.h"
 #include "games/tilefind/themes/daily_gift_popup.h"
 
@@ -67,6 +70,11 @@ class DailyGiftTest : public ::testing::Test {
       m.startingCoins = 100;
       m.extraWordsAmount = 10;
       m.hintInfos = {{"letter", 3, 20}, {"tile", 2, 30}};
+      SceneObject& top = canvas.AddChild("TopBar");
+      top.rect().Place({0.5f, 1}, {0, -100}, {1080, 200});
+      SceneObject& flying = canvas.AddChild("FlyingCoins");
+      flying.rect().Stretch();
+      coinText = BuildCoinDisplay(top, flying).coinsText;
       SceneObject& popups = canvas.AddChild("Popups");
       popups.rect().Stretch();
       auto& pm = popups.AddComponent<PopupManager>();
@@ -105,6 +113,7 @@ class DailyGiftTest : public ::testing::Test {
   }
 
   std::vector<GiftInfo> giftInfos = {{"coin", 25, "coin"}};
+  engine::Label* coinText = nullptr;
   bool debugShowPopup = false;
   bool developmentBuild = false;
   engine::testing::TempDataDir dir;
@@ -135,6 +144,42 @@ TEST_F(DailyGiftTest, TheSecondCalendarDayOffersAGiftThatCreditsCoinsAndStampsTh
   Restart(Utc(2026, 12, 24, 23, 59));
   EXPECT_FALSE(PopupShowing());
   EXPECT_EQ(Game().NumCoins(), before + 25);
+}
+
+TEST_F(DailyGiftTest, CoinsFlyFromTheOpenedBoxAndTheCounterCountsUpToTheBalance) {
+  WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
+  Start(Utc(2026, 12, 23));
+  const int32_t before = Game().NumCoins();
+  app->Frames(30);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before)));
+  ASSERT_TRUE(app->Tap(kBoxPath));
+  app->Frames(60 * 2);  // credited, the box opening: the counter still shows the old balance
+  EXPECT_EQ(Game().NumCoins(), before + 25);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before)));
+  app->Frames(75);  // a second after the box opened, the coins set off
+  CoinAnimationManager* coins = CoinAnimationManager::Instance(app->runtime());
+  ASSERT_NE(coins, nullptr);
+  EXPECT_GT(coins->NumCoinsAnimating(), 0);
+  app->Frames(60 * 4);
+  EXPECT_EQ(coins->NumCoinsAnimating(), 0);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before + 25)));
+  EXPECT_FALSE(PopupShowing());
+}
+
+TEST_F(DailyGiftTest, ClosedWhileTheBoxOpensTheCounterStillShowsTheNewBalance) {
+  WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
+  Start(Utc(2026, 12, 23));
+  const int32_t before = Game().NumCoins();
+  app->Frames(30);
+  ASSERT_TRUE(app->Tap(kBoxPath));
+  app->Frames(30);
+  // Closed (as the back key does) before any coin flies.
+  EXPECT_TRUE(PopupManager::Instance(app->runtime())->CloseActivePopup());
+  app->Frames(30);
+  EXPECT_FALSE(PopupShowing());
+  app->Frames(60 * 5);
+  EXPECT_EQ(Game().NumCoins(), before + 25);
+  EXPECT_EQ(coinText->text, engine::ToUtf16(std::to_string(before + 25)));
 }
 
 TEST_F(DailyGiftTest, AGiftPickedAt2359IsFollowedByOneJustAfterMidnight) {
@@ -204,6 +249,51 @@ TEST_F(DailyGiftTest, AHintGiftAddsToTheStockAndShowsItsPicture) {
   EXPECT_FALSE(box.giftBase->activeSelf());
   EXPECT_TRUE(box.giftContainer->activeSelf());
   EXPECT_NEAR(box.giftContainer->rect().anchoredPosition.y, 300, 0.5);
+}
+
+TEST_F(DailyGiftTest, ThePickedBoxKeepsItsPlaceThenGrowsToTheMarkerInTheMiddle) {
+  WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
+  Start(Utc(2026, 12, 23));
+  app->Frames(30);
+  SceneObject& box = Popup().giftBoxes[0]->object();
+  const engine::RectF before = box.rect().WorldRect();
+  Popup().OnGiftSelected(0);
+  const engine::RectF moved = box.rect().WorldRect();
+  EXPECT_NEAR(moved.x, before.x, 0.5f);
+  EXPECT_NEAR(moved.width, before.width, 0.5f);
+  app->Frames(65);  // the move takes a second
+  const engine::RectF marker = Popup().giftAnimMarker->rect().WorldRect();
+  const engine::RectF done = box.rect().WorldRect();
+  EXPECT_NEAR(done.center().x, marker.center().x, 0.5f);
+  EXPECT_NEAR(done.center().y, marker.center().y, 0.5f);
+  EXPECT_NEAR(done.width, marker.width, 0.5f);
+  // The rest of the popup fades away meanwhile; the chosen box does not.
+  EXPECT_LT(engine::GroupFader::AlphaOf(*Popup().contentContainer), 0.1f);
+  EXPECT_GT(engine::GroupFader::AlphaOf(box), 0.9f);
+}
+
+TEST_F(DailyGiftTest, ShownAgainThePopupHasItsBoxesBackClosedAndReady) {
+  WriteSave(R"({"daily_gift_manager":{"timestamp":"20261222"}})");
+  Start(Utc(2026, 12, 23));
+  SceneObject& row = *Popup().giftBoxes[0]->object().parent()->parent();
+  PickAndWait();
+  ASSERT_FALSE(PopupShowing());
+  PopupManager::Instance(app->runtime())->Show(DailyGiftManager::kPopupId);
+  app->Frames(30);
+  for (auto& ref : Popup().giftBoxes) {
+    GiftBox& box = *ref;
+    EXPECT_EQ(box.object().parent()->parent(), &row);
+    EXPECT_TRUE(box.giftTop->activeSelf());
+    EXPECT_TRUE(box.giftBase->activeSelf());
+    EXPECT_FALSE(box.giftContainer->activeSelf());
+    EXPECT_EQ(box.object().rect().localScale.x, 1);
+    EXPECT_TRUE(box.object().parent()->GetComponent<engine::Button>()->interactable);
+  }
+  EXPECT_GT(engine::GroupFader::AlphaOf(*Popup().contentContainer), 0.99f);
+  const int32_t before = Game().NumCoins();
+  ASSERT_TRUE(app->Tap(kBoxPath));
+  app->Frames(60 * 5);
+  EXPECT_EQ(Game().NumCoins(), before + 25);
 }
 
 TEST_F(DailyGiftTest, OnlyOneBoxCanBePicked) {

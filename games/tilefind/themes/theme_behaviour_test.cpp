@@ -131,6 +131,15 @@ TEST_F(ThemeBehaviourTest, AnItemThatOnlyNamesItsPieceGetsItBuilt) {
   EXPECT_EQ(EffectChildren()[0]->name(), "Clouds(Clone)");
 }
 
+TEST_F(ThemeBehaviourTest, AnUnknownPictureIsLoggedAndTheImageKeepsItsPicture) {
+  Open();
+  manager->themes[1].themeItems[1].image = "no_such_picture";
+  engine::LogCapture log;
+  manager->SetActiveTheme(1);
+  EXPECT_EQ(PictureOf("Canvas/Icon"), engine::pictures::Shared("sun").get());
+  EXPECT_TRUE(log.Contains("no_such_picture"));
+}
+
 TEST_F(ThemeBehaviourTest, TheSavedThemeIsShownAfterARestart) {
   Open();
   manager->SetActiveTheme(1);
