@@ -30,6 +30,7 @@
 #include "games/tilefind/decor/connection_spawner.h"
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/grid/grid_handler.h"
+#include "games/tilefind/home/home_screens.h"
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/screens/coin_animation_manager.h"
 #include "games/tilefind/screens/extra_words_button.h"
@@ -293,6 +294,11 @@ void TilefindStarter::OnStart() {
 void TilefindBack::GoBack() {
   if (PopupManager::Exists(runtime()))
     if (PopupManager* popups = PopupManager::Instance(runtime()); popups && popups->CloseActivePopup()) return;
+  if (ScreenManager::Exists(runtime()))
+    if (ScreenManager* screens = ScreenManager::Instance(runtime()); screens && !screens->backStack().empty()) {
+      screens->Back();
+      return;
+    }
   runtime().LoadScene(SceneCameFrom(runtime()));
 }
 
@@ -366,6 +372,7 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   BuildBoard(safe, controller);
   auto& manager = services.AddComponent<GameManager>();
   BuildHintBar(safe, controller, coins.manager, manager);
+  BuildHomeScreens(canvas, screens, SceneCameFrom(runtime));
 
   LevelCompleteOverlay overlay = BuildLevelCompleteOverlay(canvas);
   controller.levelCompleteHandler = overlay.handler;
@@ -397,8 +404,6 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   b::Fill(intercept, kPaper);
   intercept.SetActive(false);
   manager.adShowingIntercept = &intercept;
-
-  canvas.AddComponent<TilefindStarter>();
 }
 
 void RegisterTilefindScene(engine::Runtime& runtime, const TilefindSceneOptions& options) {
