@@ -111,7 +111,7 @@ LevelListItem& BuildLevelItemTemplate(SceneObject& parent) {
   SceneObject& playIcon = b::Placed(face, "PlayIcon", {1, 0.5f}, {-70, 0}, {90, 90});
   b::Fill(playIcon, kButton, 0, engine::pictures::Shared("circle", 128)).raycastTarget = false;
   Themed(playIcon, "button");
-  Icon(playIcon, "Arrow", "arrow", kCentre, {4, 0}, {56, 56});
+  b::TextChild(playIcon, "Arrow", "▶", 44, Color::White()).raycastTarget = false;
   SceneObject& lockedIcon = Icon(face, "LockedIcon", "lock", {1, 0.5f}, {-70, 0}, {80, 80}, kText.WithAlpha(0.55f));
   SceneObject& completedIcon = Icon(face, "CompletedIcon", "star", {0, 0.5f}, {44, 0}, {56, 56}, kGold);
 
