@@ -101,6 +101,8 @@ LevelListItem& BuildLevelItemTemplate(SceneObject& parent) {
   engine::Image& bg = b::Fill(face, kPanel, 28);
   engine::Button& button = face.AddComponent<engine::Button>();
   button.targetGraphic = &bg;
+  // A locked row keeps its own solid colour (the lock says it cannot be played).
+  button.disabledTint = Color::White();
   face.AddComponent<ButtonSound>().soundId = "btn-click";
   engine::Label& number = Caption(face, "LevelNumberText", "關卡 1", 46, kText, {0, 0.5f}, {150, 0}, {240, 70});
   number.bold = true;
