@@ -273,5 +273,19 @@ TEST_F(Home, AThousandLevelsKeepAScreenfulOfItemsAliveWhileScrolling) {
   EXPECT_LE(listScreen().levelListItemPool()->poolObjects().size(), 10u);
 }
 
+TEST_F(Home, NothingOfTheMainScreenOrTheListSitsUnderANotch) {
+  Open();
+  const float top = 120;  // pixels of a notch at the top edge
+  const auto& screen = runtime().screen();
+  runtime().screen().safeArea = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height) - top};
+  app->RunFor(0.2f);
+  const float limit = static_cast<float>(screen.height) - top + 0.5f;
+  for (const char* path : {kPlay, "Canvas/MainScreen/SafeArea/Title", kListBack, "Canvas/LevelListScreen/SafeArea/PackList"}) {
+    engine::SceneObject* o = app->Find(path);
+    ASSERT_TRUE(o) << path;
+    EXPECT_LE(o->rect().ScreenRect().yMax(), limit) << path;
+  }
+}
+
 }  // namespace
 }  // namespace Tavolin::Tilefind

@@ -31,6 +31,8 @@
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/grid/grid_handler.h"
 #include "games/tilefind/home/home_screens.h"
+#include "games/tilefind/home/level_list_screen.h"
+#include "games/tilefind/home/main_screen.h"
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/screens/coin_animation_manager.h"
 #include "games/tilefind/screens/extra_words_button.h"
@@ -372,7 +374,9 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   BuildBoard(safe, controller);
   auto& manager = services.AddComponent<GameManager>();
   BuildHintBar(safe, controller, coins.manager, manager);
-  BuildHomeScreens(canvas, screens, SceneCameFrom(runtime));
+  const HomeScreens home = BuildHomeScreens(canvas, screens, SceneCameFrom(runtime));
+  for (Screen* screen : {static_cast<Screen*>(home.mainScreen), static_cast<Screen*>(home.levelListScreen)})
+    if (SceneObject* inner = screen ? screen->object().FindChild("SafeArea") : nullptr) inner->AddComponent<SafeAreaInsets>();
 
   LevelCompleteOverlay overlay = BuildLevelCompleteOverlay(canvas);
   controller.levelCompleteHandler = overlay.handler;
