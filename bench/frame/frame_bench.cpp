@@ -15,8 +15,11 @@
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/game/selectable_words.h"
 #include "games/tilefind/grid/grid_handler.h"
+#include "games/tilefind/home/level_list_screen.h"
+#include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/scene/tilefind_scene.h"
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +41,7 @@
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/resources.h"
 #include "engine/core/ui_rect.h"
 #include "engine/ui/draw_list.h"
 
@@ -152,8 +158,9 @@ void OpenFirstPuzzle(engine::testing::Driver& app) {
   app.RunFor(0.6f);
 }
 
-// The word-grid game screen: the first level's board in place.
+// The word-grid game screen: the first level's board in place (play on the main screen).
 void OpenWordGrid(engine::testing::Driver& app) {
+  app.Tap("Canvas/MainScreen/SafeArea/PlayButton");
   auto* c = app.runtime().FindComponent<Tavolin::Tilefind::GameController>();
   // The board is made on a worker thread: wait for it by the wall clock.
   const auto until = Clock::now() + std::chrono::seconds(20);
@@ -218,6 +225,55 @@ void RegisterWordGrid(engine::Runtime& runtime) {
   Tavolin::Tilefind::RegisterTilefindScene(runtime);
 }
 
+// A thousand levels (a hundred packs of ten, each level the shipped first one) in a folder of
+// their own, with the shipped settings.
+std::filesystem::path ThousandLevelsRoot() {
+  static const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("frame_bench_levels_" + std::to_string(::getpid()));
+  return root;
+}
+
+void RegisterThousandLevels(engine::Runtime& runtime) {
+  namespace fs = std::filesystem;
+  const fs::path folder = ThousandLevelsRoot() / "tilefind";
+  fs::create_directories(folder);
+  const std::string settings = runtime.resources().LoadBytes("tilefind/settings.txt").value_or("");
+  const std::string level = runtime.resources().LoadBytes("tilefind/pack_01/level_01.txt").value_or("x\nab\n");
+  std::ofstream(folder / "settings.txt") << settings;
+  std::ofstream list(folder / "packs.txt");
+  for (int p = 0; p < 100; ++p) {
+    const std::string name = "pack_" + std::to_string(p);
+    list << name << "\t第 " << p + 1 << " 包\t10\n";
+    fs::create_directories(folder / name);
+    for (int l = 1; l <= 10; ++l) {
+      char file[32];
+      std::snprintf(file, sizeof file, "level_%02d.txt", l);
+      std::ofstream(folder / name / file) << level;
+    }
+  }
+  Tavolin::MobileAdsSettings::Of(runtime).consentSetting = Tavolin::ConsentSetting::NotRequired;
+  Tavolin::Tilefind::TilefindSceneOptions options;
+  options.contentRoot = ThousandLevelsRoot();
+  Tavolin::Tilefind::RegisterTilefindScene(runtime, options);
+}
+
+void OpenLevelList(engine::testing::Driver& app) {
+  app.Tap("Canvas/MainScreen/SafeArea/LevelListButton");
+  app.RunFor(0.6f);
+  app.input().SetMousePosition(app.ScreenCenterOf("Canvas/LevelListScreen/SafeArea/PackList"));
+}
+
+// The wheel down the list and back, a pack opened now and then.
+void ScrollLevels(engine::testing::Driver& app, int frame) {
+  app.input().AddScroll({0, (frame / 120) % 2 == 0 ? -1.5f : 1.5f});
+  if (frame % 90 == 45) {
+    if (auto* screen = app.runtime().FindComponent<Tavolin::Tilefind::LevelListScreen>())
+      if (auto* list = screen->listHandler())
+        if (auto* pack = dynamic_cast<Tavolin::Tilefind::PackListItem*>(list->ItemAt(list->topItemIndex() + 1)))
+          pack->OnPackClicked();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,9 +301,13 @@ int main(int argc, char** argv) {
        TraceBackAndForth},
       {"word-grid game screen, tiles falling", Tavolin::Tilefind::kSceneName, RegisterWordGrid, OpenWordGrid,
        FindWordsAndFall},
+      {"word-grid level list, scrolling a thousand levels", Tavolin::Tilefind::kSceneName, RegisterThousandLevels,
+       OpenLevelList, ScrollLevels},
   };
   int failures = 0;
   for (const BenchScene& s : scenes)
     if (!only || std::strstr(s.label, only)) failures += RunScene(s, frames);
+  std::error_code ignored;
+  std::filesystem::remove_all(ThousandLevelsRoot(), ignored);
   return failures == 0 ? 0 : 1;
 }

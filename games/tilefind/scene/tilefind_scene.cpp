@@ -30,6 +30,9 @@
 #include "games/tilefind/decor/connection_spawner.h"
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/grid/grid_handler.h"
+#include "games/tilefind/home/home_screens.h"
+#include "games/tilefind/home/level_list_screen.h"
+#include "games/tilefind/home/main_screen.h"
 #include "games/tilefind/progress/game_manager.h"
 #include "games/tilefind/screens/coin_animation_manager.h"
 #include "games/tilefind/screens/extra_words_button.h"
@@ -298,6 +301,11 @@ void TilefindStarter::OnStart() {
 void TilefindBack::GoBack() {
   if (PopupManager::Exists(runtime()))
     if (PopupManager* popups = PopupManager::Instance(runtime()); popups && popups->CloseActivePopup()) return;
+  if (ScreenManager::Exists(runtime()))
+    if (ScreenManager* screens = ScreenManager::Instance(runtime()); screens && !screens->backStack().empty()) {
+      screens->Back();
+      return;
+    }
   runtime().LoadScene(SceneCameFrom(runtime()));
 }
 
@@ -368,6 +376,9 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   BuildBoard(safe, controller);
   auto& manager = services.AddComponent<GameManager>();
   BuildHintBar(safe, controller, coins.manager, manager);
+  const HomeScreens home = BuildHomeScreens(canvas, screens, SceneCameFrom(runtime));
+  for (Screen* screen : {static_cast<Screen*>(home.mainScreen), static_cast<Screen*>(home.levelListScreen)})
+    if (SceneObject* inner = screen ? screen->object().FindChild("SafeArea") : nullptr) inner->AddComponent<SafeAreaInsets>();
 
   LevelCompleteOverlay overlay = BuildLevelCompleteOverlay(canvas);
   controller.levelCompleteHandler = overlay.handler;
@@ -402,8 +413,6 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   b::Fill(intercept, Color{0, 0, 0, 0});
   intercept.SetActive(false);
   manager.adShowingIntercept = &intercept;
-
-  canvas.AddComponent<TilefindStarter>();
 }
 
 void RegisterTilefindScene(engine::Runtime& runtime, const TilefindSceneOptions& options) {

@@ -78,8 +78,12 @@ class TilefindScene : public ::testing::Test {
     options.contentRoot = std::filesystem::path(IDIOM_TEST_DATA_DIR) / "testdata";
     RegisterTilefindScene(runtime(), options);
     ASSERT_TRUE(runtime().LoadSceneNow(kSceneName));
+    // The scene opens on its main screen: play goes on from the last completed level.
+    app->Frame();
+    if (app->ActiveInHierarchy(kPlayButton).value_or(false)) app->Tap(kPlayButton);
     Settle();
   }
+  static constexpr const char* kPlayButton = "Canvas/MainScreen/SafeArea/PlayButton";
 
   engine::Runtime& runtime() { return app->runtime(); }
   GameController& controller() { return *runtime().FindComponent<GameController>(); }
@@ -491,13 +495,17 @@ TEST_F(TilefindScene, TheBackButtonLeavesForTheSceneThePlayerCameFrom) {
   auto standIn = [](engine::Runtime&, engine::SceneObject& root) { root.AddChild("StandIn"); };
   runtime().scenes().Register("Elsewhere", standIn);
   runtime().scenes().Register("Main", standIn);
+  // Back from the game is the main screen; its other-games button leaves the scene.
   app->Tap("Canvas/GameScreen/SafeArea/TopBar/BackButton");
+  app->Frames(2);
+  EXPECT_EQ(runtime().activeSceneName(), kSceneName);
+  app->Tap("Canvas/MainScreen/SafeArea/OtherGamesButton");
   app->Frames(2);
   EXPECT_EQ(runtime().activeSceneName(), "Main") << "opened first: the crossword's main screen";
   ASSERT_TRUE(runtime().LoadSceneNow("Elsewhere"));
   ASSERT_TRUE(runtime().LoadSceneNow(kSceneName));
   Settle();
-  app->Tap("Canvas/GameScreen/SafeArea/TopBar/BackButton");
+  app->Tap("Canvas/MainScreen/SafeArea/OtherGamesButton");
   app->Frames(2);
   EXPECT_EQ(runtime().activeSceneName(), "Elsewhere");
 }

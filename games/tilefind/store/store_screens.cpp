@@ -352,6 +352,20 @@ StoreScreens BuildStoreScreens(SceneObject& canvas, SceneObject& gameArea, Scene
     });
     out.themesButton = &themesButton;
   }
+  // And on the main screen, when there is one: settings at the upper left, themes at the right.
+  SceneObject* mainScreen = canvas.FindChild("MainScreen");
+  if (SceneObject* mainArea = mainScreen ? mainScreen->FindChild("SafeArea") : nullptr) {
+    engine::Button& mainSettings =
+        TextButton(*mainArea, "SettingsButton", {0, 1}, {120, -110}, {170, 110}, "設定", 46, themes);
+    mainSettings.onClick.AddListener(openPopup(kSettingsPopupId));
+    if (themesOn) {
+      engine::Button& mainThemes = TextButton(*mainArea, "ThemesButton", {1, 1}, {-120, -110}, {170, 110}, "主題", 46, themes);
+      mainThemes.onClick.AddListener([&runtime] {
+        if (ScreenManager::Exists(runtime))
+          if (ScreenManager* s = ScreenManager::Instance(runtime)) s->Show(kThemeScreenId);
+      });
+    }
+  }
   if (coinDisplay) {
     SceneObject& plus = b::Placed(*coinDisplay, "StoreButton", {1, 0.5f}, {-8, 0}, {72, 72});
     engine::Image& plusImage = b::Fill(plus, kButton, 36);

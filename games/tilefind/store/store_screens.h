@@ -3,7 +3,9 @@
 // portrait canvas: the theme screen "themes"; the popups "settings", "store", "no_ad",
 // "reward_ad_granted" and "unlock_theme"; and on the game screen a settings button and a themes
 // button under the back button, a "+" on the coin display that opens the store, and a free-coins
-// button under the coin display that shows while a rewarded ad is ready.
+// button under the coin display that shows while a rewarded ad is ready; on the main screen (a
+// child "MainScreen" of the canvas with a "SafeArea"), when there is one, a settings button and
+// a themes button at its top corners.
 #include <cstdint>
 
 namespace engine {

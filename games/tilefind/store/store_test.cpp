@@ -75,6 +75,13 @@ class StoreScene : public ::testing::Test {
     RegisterTilefindScene(runtime(), options);
     ASSERT_TRUE(runtime().LoadSceneNow(kSceneName));
     Settle();
+    if (!onMainScreen) Play();
+  }
+  // The main screen's play button: on to the game screen.
+  void Play() {
+    app->Tap("Canvas/MainScreen/SafeArea/PlayButton");
+    Settle();
+    ASSERT_EQ(CurrentScreen(), "game");
   }
 
   void Settle() {
@@ -131,6 +138,7 @@ class StoreScene : public ::testing::Test {
   std::unique_ptr<engine::testing::TestApp> app;
   engine::ads::MobileAds* layer = nullptr;
   engine::LogCapture log;
+  bool onMainScreen = false;  // Open() stays on the main screen
 };
 
 // ---- Rewarded ads ----------------------------------------------------------------------
@@ -389,6 +397,30 @@ TEST_F(StoreScene, AThemeTooDearOrACancelledUnlockChangesNothing) {
   EXPECT_EQ(manager().NumCoins(), 100);
   EXPECT_TRUE(themes().IsThemeLocked(1));
   EXPECT_EQ(themes().ActiveThemeIndex(), 0);
+}
+
+TEST_F(StoreScene, TheMainScreenOpensTheSettingsAndTheThemesAndTheThemeScreenGoesBackToIt) {
+  onMainScreen = true;
+  Open();
+  ASSERT_EQ(CurrentScreen(), "main");
+  app->Tap("Canvas/MainScreen/SafeArea/SettingsButton");
+  app->RunFor(0.4f);
+  EXPECT_TRUE(Showing("settings"));
+  app->Key(engine::Key::Escape);  // the back key closes the popup first
+  app->RunFor(0.4f);
+  EXPECT_FALSE(Showing("settings"));
+  EXPECT_EQ(CurrentScreen(), "main");
+
+  app->Tap("Canvas/MainScreen/SafeArea/ThemesButton");
+  app->RunFor(0.4f);
+  ASSERT_EQ(CurrentScreen(), "themes");
+  TapThemeItem("bamboo");
+  app->Tap("Canvas/UnlockThemePopup/Container/UnlockButton");
+  app->RunFor(0.4f);
+  EXPECT_EQ(themes().ActiveThemeIndex(), 1);
+  app->Tap("Canvas/ThemeScreen/SafeArea/TopBar/BackButton");
+  app->RunFor(0.4f);
+  EXPECT_EQ(CurrentScreen(), "main");
 }
 
 TEST_F(StoreScene, TheBackKeyLeavesTheThemeScreenForTheGame) {
