@@ -1,6 +1,6 @@
 // With a notch (the top 120 pixels reserved), no content of the scramble and matching scenes or
 // their menus sits under the reserved band: every scene with content near the top edge lays it
-// out through SafeAreaScript.
+// out through SafeAreaScript. The word-grid game keeps its screen inside the safe area too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,22 @@ TEST(SafeAreaScenes, NothingOfTheTimedGamesOrTheirMenusSitsUnderANotch) {
     CollectContent(app.runtime().sceneRoot(), screen, content);
     ASSERT_FALSE(content.empty()) << scene;
     for (const auto& [path, top] : content) EXPECT_LE(top, kSafeTop + 0.5f) << scene << ": " << path;
+  }
+}
+
+TEST(SafeAreaScenes, NothingOfTheWordGridGameSitsUnderANotch) {
+  engine::testing::TestApp app;
+  RegisterAllScenes(app.runtime());
+  app.runtime().screen().safeArea = {0, 0, 1080, kSafeTop};
+  ASSERT_TRUE(app.runtime().LoadSceneNow("tilefind"));
+  app.RunFor(1);
+  std::vector<std::pair<std::string, float>> content;
+  CollectContent(app.runtime().sceneRoot(), {0, 0, 1080, 1920}, content);
+  ASSERT_FALSE(content.empty());
+  for (const auto& [path, top] : content) {
+    // The decoration drifts over the whole screen by design.
+    if (path.find("/Dots/") != std::string::npos || path.find("ThemedBackground/") != std::string::npos) continue;
+    EXPECT_LE(top, kSafeTop + 0.5f) << path;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
 #include "games/tavolin/demo/framework_demo_scene.h"
+#include "games/tilefind/scene/tilefind_scene.h"
 
 namespace arcade {
 
@@ -17,6 +18,7 @@ void RegisterAllScenes(engine::Runtime& runtime) {
   Jumbla::RegisterJumblaScenes(runtime);
   Pairo::RegisterPairoScenes(runtime);
   Tavolin::Demo::RegisterFrameworkDemoScene(runtime);
+  Tavolin::Tilefind::RegisterTilefindScene(runtime);
 }
 
 }  // namespace arcade

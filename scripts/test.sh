@@ -36,19 +36,21 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 configure_build_test sanitizers "$asan_build" -DCMAKE_BUILD_TYPE=Debug -DIDIOM_SANITIZE=ON -DIDIOM_BENCH=OFF
 
-# The code that crosses threads (board creation on its worker, the ads layer's callbacks handed
-# to the main thread) once more under ThreadSanitizer.
+# The code that crosses threads (board creation and the word-grid dictionary on their workers, the
+# ads layer's callbacks handed to the main thread) once more under ThreadSanitizer.
 tsan_build="${IDIOM_TSAN_BUILD_DIR:-$root/build-tsan}"
 echo "=== threads: configure ($tsan_build)"
 stage="threads: configure"
 cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIDIOM_TSAN=ON -DIDIOM_WITH_SDL=OFF -DIDIOM_BENCH=OFF
 echo "=== threads: build"
 stage="threads: build"
-cmake --build "$tsan_build" --parallel "$jobs" --target tilefind_test tavolin_test games_ads_test engine_test
+cmake --build "$tsan_build" --parallel "$jobs" --target tilefind_test tilefind_progress_test tilefind_scene_test tavolin_test games_ads_test engine_test
 echo "=== threads: test"
 stage="threads: tests"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan_build/games/tilefind/tilefind_test" --gtest_brief=1
+"$tsan_build/games/tilefind/progress/tilefind_progress_test" --gtest_brief=1
+"$tsan_build/games/tilefind/scene/tilefind_scene_test" --gtest_brief=1
 "$tsan_build/games/tavolin/tavolin_test" --gtest_brief=1
 "$tsan_build/games/ads/games_ads_test" --gtest_brief=1
 "$tsan_build/engine/engine_test" --gtest_brief=1 --gtest_filter='*Ads*:*Http*:*MainThread*:*HandOver*:*Mobile*:*Banner*:*Interstitial*:*Rewarded*:*Singleton*'

@@ -3,6 +3,9 @@
 // asks for, with the attempts the search needed. Times are single-threaded, also given as a
 // ratio to a 60 Hz frame (16.7 ms): what a creation would cost if it ran on the main thread.
 // The last column is the hand-over through a worker thread (thread start to Stopped seen).
+// The "shipped levels" table makes every level of content/tilefind at the size the level
+// controller asks for (rows = max(words, longest + 2), columns = longest), a few seeds each,
+// and reports the median and 99th percentile over all of them, with the slowest levels.
 // The "shuffle" rows ask for the size of a finished board of the same words, as a shuffle does
 // (trimmed boards are tighter, so the search backtracks and may need more attempts).
 //
@@ -20,6 +23,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/platform/resources.h"
+#include "games/tilefind/data/content_files.h"
+#include "games/tilefind/data/level_data.h"
 #include "games/tilefind/game/board_creator.h"
 #include "games/tilefind/game/board_creator_worker.h"
 
@@ -78,6 +84,56 @@ double WorkerMs(const std::vector<engine::Text>& words, int32_t rows, int32_t co
   w->StartWorker(threads);
   while (!w->Stopped()) std::this_thread::yield();
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Every shipped level's board, `seeds` seeds each, at the controller's size.
+void ShippedLevels(const fs::path& content, int seeds) {
+  engine::Resources resources(content);
+  std::vector<Tavolin::Tilefind::PackInfo> packs = Tavolin::Tilefind::LoadPackInfos(resources);
+  struct Level {
+    std::string name;
+    double worstMs = 0;
+    int32_t rows = 0, cols = 0;
+  };
+  std::vector<double> ms;
+  std::vector<Level> levels;
+  int32_t failures = 0, attemptsMax = 0;
+  for (const auto& pack : packs) {
+    for (size_t i = 0; i < pack.levelFiles.size(); ++i) {
+      Tavolin::Tilefind::LevelData level(pack.levelFiles[i], static_cast<int32_t>(levels.size() + 1));
+      const auto& words = level.Words();
+      if (words.empty()) continue;
+      const int32_t cols = level.MaxWordLength();
+      const int32_t rows = std::max(static_cast<int32_t>(words.size()), cols + 2);
+      Level row{pack.levelFiles[i]->name, 0, rows, cols};
+      for (int s = 1; s <= seeds; ++s) {
+        int32_t attempts = 0;
+        auto t0 = Clock::now();
+        auto board = BoardCreator::Create(words, rows, cols, s, &attempts);
+        const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ms.push_back(t);
+        row.worstMs = std::max(row.worstMs, t);
+        attemptsMax = std::max(attemptsMax, attempts);
+        if (!board) ++failures;
+      }
+      levels.push_back(row);
+    }
+  }
+  if (ms.empty()) {
+    std::printf("shipped levels: none found under %s/tilefind\n", content.c_str());
+    return;
+  }
+  const double p99 = Percentile(ms, 0.99);
+  std::printf("\nshipped levels: %zu levels x %d seeds at the controller's size\n", levels.size(), seeds);
+  std::printf("  median %.3f ms, p99 %.3f ms (p99/frame %.3f), max %.3f ms, most attempts %d, no board %d\n",
+              Percentile(ms, 0.5), p99, p99 / kFrameMs, *std::max_element(ms.begin(), ms.end()), attemptsMax,
+              failures);
+  std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.worstMs > b.worstMs; });
+  std::printf("  slowest: ");
+  for (size_t i = 0; i < std::min<size_t>(5, levels.size()); ++i)
+    std::printf("%s%s (%dx%d, %.3f ms)", i ? ", " : "", levels[i].name.c_str(), levels[i].rows, levels[i].cols,
+                levels[i].worstMs);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -144,5 +200,6 @@ int main(int argc, char** argv) {
                 Percentile(ms, 0.5), p99, *std::max_element(ms.begin(), ms.end()), p99 / kFrameMs,
                 attemptsSum / boards, attemptsMax, Percentile(viaWorker, 0.5));
   }
+  ShippedLevels(content, std::max(1, std::min(boards, 20)));
   return 0;
 }

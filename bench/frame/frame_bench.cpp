@@ -14,14 +14,27 @@
 #include "games/jumbla/jumbla_scenes.h"
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
+#include "games/tavolin/ads/mobile_ads_manager.h"
+#include "games/tilefind/game/game_controller.h"
+#include "games/tilefind/game/selectable_words.h"
+#include "games/tilefind/grid/grid_handler.h"
+#include "games/tilefind/home/level_list_screen.h"
+#include "games/tilefind/progress/game_manager.h"
+#include "games/tilefind/scene/tilefind_scene.h"
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/frame/stress_scene.h"
@@ -33,6 +46,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/platform/resources.h"
+#include "engine/core/ui_rect.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
@@ -86,6 +101,8 @@ struct BenchScene {
   const char* scene;
   void (*registerScene)(engine::Runtime&);
   void (*prepare)(engine::testing::Driver&);
+  // Before each measured frame (frame index from 0), to act during the run.
+  void (*perFrame)(engine::testing::Driver&, int) = nullptr;
 };
 
 // The first label on the screen: the one element the animated run moves.
@@ -153,6 +170,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     const size_t objectsBefore = runtime.objectsCreated();
     for (int i = 0; i < frames; ++i) {
       ApplyChange(runtime, change, animated, i);
+      if (what.perFrame) what.perFrame(app, i);
       start = Clock::now();
       app.Frame();
       const Clock::time_point end = Clock::now();
@@ -185,6 +203,122 @@ void OpenFirstPuzzle(engine::testing::Driver& app) {
   app.RunFor(0.6f);
 }
 
+// The word-grid game screen: the first level's board in place (play on the main screen).
+void OpenWordGrid(engine::testing::Driver& app) {
+  app.Tap("Canvas/MainScreen/SafeArea/PlayButton");
+  auto* c = app.runtime().FindComponent<Tavolin::Tilefind::GameController>();
+  // The board is made on a worker thread: wait for it by the wall clock.
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (c && !c->BoardReady() && Clock::now() < until) {
+    app.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  app.RunFor(0.6f);
+}
+
+engine::Vec2 TileCentre(engine::testing::Driver& app, std::array<int32_t, 2> cell) {
+  auto* grid = app.runtime().FindComponent<Tavolin::Tilefind::GridHandler>();
+  if (!grid || cell[0] >= static_cast<int32_t>(grid->grid().size())) return {};
+  const auto& row = grid->grid()[static_cast<size_t>(cell[0])];
+  if (cell[1] >= static_cast<int32_t>(row.size()) || !row[static_cast<size_t>(cell[1])].letterTile) return {};
+  return row[static_cast<size_t>(cell[1])].letterTile->object().rect().ScreenRect().center();
+}
+
+// A trace held down the whole run, going back and forth along the bottom row.
+void TraceBackAndForth(engine::testing::Driver& app, int frame) {
+  auto* grid = app.runtime().FindComponent<Tavolin::Tilefind::GridHandler>();
+  if (!grid || grid->grid().empty()) return;
+  const int32_t cols = static_cast<int32_t>(grid->grid()[0].size());
+  const int32_t step = frame % (2 * cols);
+  const int32_t col = step < cols ? step : 2 * cols - 1 - step;
+  engine::testing::PointerAt(app.input(), TileCentre(app, {0, col}), true);
+}
+
+// Finds a word every 40 frames (its tiles fade, the ones above fall, columns close); a finished
+// level is set up again on its first board.
+void FindWordsAndFall(engine::testing::Driver& app, int frame) {
+  auto* c = app.runtime().FindComponent<Tavolin::Tilefind::GameController>();
+  if (!c || !c->ActiveLevelData()) return;
+  static std::optional<Tavolin::Tilefind::BoardData> first;
+  if (!first && c->ActiveLevelSaveData() && c->ActiveLevelSaveData()->boardData) first = c->ActiveLevelSaveData()->boardData;
+  const int phase = frame % 40;
+  static std::vector<std::array<int32_t, 2>> trace;
+  if (phase == 0) {
+    if ((c->ActiveLevelComplete() || c->SelectableWords().empty()) && first) {
+      auto record = std::make_shared<Tavolin::Tilefind::LevelSaveData>();
+      record->boardData = first;
+      c->SetupGame(c->ActiveLevelData(), record);
+      trace.clear();
+      return;
+    }
+    if (c->SelectableWords().empty()) return;
+    const auto& w = c->SelectableWords().front();
+    trace = {Tavolin::Tilefind::CellOfLetter(w, 0),
+             Tavolin::Tilefind::CellOfLetter(w, static_cast<int32_t>(w.word.size()) - 1)};
+    engine::testing::PointerAt(app.input(), TileCentre(app, trace[0]), true);
+  } else if (phase == 1 && !trace.empty()) {
+    engine::testing::PointerAt(app.input(), TileCentre(app, trace[1]), true);
+  } else if (phase == 2 && !trace.empty()) {
+    engine::testing::PointerAt(app.input(), TileCentre(app, trace[1]), false);
+    trace.clear();
+  }
+}
+
+// Consent is settled, so the consent popup does not lie over the board.
+void RegisterWordGrid(engine::Runtime& runtime) {
+  Tavolin::MobileAdsSettings::Of(runtime).consentSetting = Tavolin::ConsentSetting::NotRequired;
+  Tavolin::Tilefind::RegisterTilefindScene(runtime);
+}
+
+// A thousand levels (a hundred packs of ten, each level the shipped first one) in a folder of
+// their own, with the shipped settings.
+std::filesystem::path ThousandLevelsRoot() {
+  static const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("frame_bench_levels_" + std::to_string(::getpid()));
+  return root;
+}
+
+void RegisterThousandLevels(engine::Runtime& runtime) {
+  namespace fs = std::filesystem;
+  const fs::path folder = ThousandLevelsRoot() / "tilefind";
+  fs::create_directories(folder);
+  const std::string settings = runtime.resources().LoadBytes("tilefind/settings.txt").value_or("");
+  const std::string level = runtime.resources().LoadBytes("tilefind/pack_01/level_01.txt").value_or("x\nab\n");
+  std::ofstream(folder / "settings.txt") << settings;
+  std::ofstream list(folder / "packs.txt");
+  for (int p = 0; p < 100; ++p) {
+    const std::string name = "pack_" + std::to_string(p);
+    list << name << "\t第 " << p + 1 << " 包\t10\n";
+    fs::create_directories(folder / name);
+    for (int l = 1; l <= 10; ++l) {
+      char file[32];
+      std::snprintf(file, sizeof file, "level_%02d.txt", l);
+      std::ofstream(folder / name / file) << level;
+    }
+  }
+  Tavolin::MobileAdsSettings::Of(runtime).consentSetting = Tavolin::ConsentSetting::NotRequired;
+  Tavolin::Tilefind::TilefindSceneOptions options;
+  options.contentRoot = ThousandLevelsRoot();
+  Tavolin::Tilefind::RegisterTilefindScene(runtime, options);
+}
+
+void OpenLevelList(engine::testing::Driver& app) {
+  app.Tap("Canvas/MainScreen/SafeArea/LevelListButton");
+  app.RunFor(0.6f);
+  app.input().SetMousePosition(app.ScreenCenterOf("Canvas/LevelListScreen/SafeArea/PackList"));
+}
+
+// The wheel down the list and back, a pack opened now and then.
+void ScrollLevels(engine::testing::Driver& app, int frame) {
+  app.input().AddScroll({0, (frame / 120) % 2 == 0 ? -1.5f : 1.5f});
+  if (frame % 90 == 45) {
+    if (auto* screen = app.runtime().FindComponent<Tavolin::Tilefind::LevelListScreen>())
+      if (auto* list = screen->listHandler())
+        if (auto* pack = dynamic_cast<Tavolin::Tilefind::PackListItem*>(list->ItemAt(list->topItemIndex() + 1)))
+          pack->OnPackClicked();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +327,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+    } else if ((std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--only") == 0) && i + 1 < argc) {
       only = argv[++i];
     } else {
       std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME]\n");
@@ -208,13 +342,27 @@ int main(int argc, char** argv) {
       {"scramble stage Tebo_GameCY", "Tebo_GameCY", Jumbla::RegisterJumblaScenes, nullptr},
       {"matching stage Tebo_GameTextText", "Tebo_GameTextText", Pairo::RegisterPairoScenes, nullptr},
       {"start menu", "Tebo_StartMenu", Menus::RegisterMenuScenes, nullptr},
+      {"word-grid game screen, tracing", Tavolin::Tilefind::kSceneName, RegisterWordGrid, OpenWordGrid,
+       TraceBackAndForth},
+      {"word-grid game screen, tiles falling", Tavolin::Tilefind::kSceneName, RegisterWordGrid, OpenWordGrid,
+       FindWordsAndFall},
+      {"word-grid level list, scrolling a thousand levels", Tavolin::Tilefind::kSceneName, RegisterThousandLevels,
+       OpenLevelList, ScrollLevels},
   };
   int failures = 0;
   for (const BenchScene& s : scenes)
     if (std::string(s.label).find(only) != std::string::npos)
-      for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+      {
+        // A scene with its own per-frame action (a trace, tiles falling, a scroll) is measured
+        // with that action only.
+        if (s.perFrame) failures += RunScene(s, Change::Still, frames);
+        else
+          for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+      }
   std::printf("\n| scene | change | drawing p99 / 16.7 ms | frame p99 / 16.7 ms |\n|---|---|---|---|\n");
   for (const SummaryRow& r : summary)
     std::printf("| %s | %s | %.3f | %.3f |\n", r.scene.c_str(), ChangeName(r.change), r.drawingP99, r.frameP99);
+  std::error_code ignored;
+  std::filesystem::remove_all(ThousandLevelsRoot(), ignored);
   return failures == 0 ? 0 : 1;
 }

@@ -62,6 +62,32 @@ TEST(TilefindCheck, EachProblemOfTheBadContentIsNamedAtItsFile) {
   for (const Case& c : cases) EXPECT_TRUE(Has(report, c.file, c.line, c.says)) << c.file << ":" << c.line << ": " << c.says << "\n" << report.Format();
 }
 
+// Words that the saved progress cannot keep (it joins them with "," and marks empty cells "-"),
+// and levels left with no word, are refused.
+TEST(TilefindCheck, LevelsWithUnsaveableWordsOrNoWordsAreRefused) {
+  TilefindWordSources sources;
+  sources.dictionary = {u"日月", u"天地"};
+  sources.explained = sources.dictionary;
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {u"提示\n天,地\n日月\n", {"the game warns: [LevelData] The word \"天,地\" in level \"level.txt\" holds \",\""}},
+      {u"提示\n日-月\n", {"the game warns: [LevelData] The word \"日-月\"", "the level has 0 words; a level has 1 to 8"}},
+      {u"提示\n", {"the level has 0 words; a level has 1 to 8"}},
+      {u"提示\n\n  \n", {"the level has 0 words; a level has 1 to 8"}},
+  };
+  for (const Case& c : cases) {
+    Report report;
+    CheckTilefindLevelText(c.text, "level.txt", sources, report);
+    for (const std::string& says : c.says) EXPECT_TRUE(report.Mentions(says)) << says << "\n" << report.Format();
+  }
+  Report good;
+  CheckTilefindLevelText(u"提示\n天地\n日月\n", "level.txt", sources, good);
+  EXPECT_TRUE(good.Empty()) << good.Format();
+}
+
 TEST(TilefindCheck, BoardsAreMadeForEverySeedAndTooManyAttemptsAreNamed) {
   const std::vector<engine::Text> words = {u"一二", u"三四", u"五六", u"七八", u"九十", u"甲乙", u"丙丁", u"戊己"};
   Report report;

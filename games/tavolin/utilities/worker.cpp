@@ -12,7 +12,8 @@ namespace Tavolin {
 
 WorkerThreads& WorkerThreads::Of(engine::Runtime& runtime) { return runtime.State<WorkerThreads>(); }
 
-void WorkerThreads::Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock) {
+void WorkerThreads::Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock,
+                        std::weak_ptr<Worker> worker) {
   std::lock_guard lock(mutex_);
   for (auto it = threads_.begin(); it != threads_.end();) {
     bool finished;
@@ -27,7 +28,13 @@ void WorkerThreads::Add(std::thread t, std::shared_ptr<bool> done, std::shared_p
       ++it;
     }
   }
-  threads_.push_back({std::move(t), std::move(done), std::move(doneLock)});
+  threads_.push_back({std::move(t), std::move(done), std::move(doneLock), std::move(worker)});
+}
+
+void WorkerThreads::StopAll() {
+  std::lock_guard lock(mutex_);
+  for (Entry& e : threads_)
+    if (std::shared_ptr<Worker> w = e.worker.lock()) w->Stop();
 }
 
 void WorkerThreads::JoinAll() {
@@ -49,7 +56,7 @@ void Worker::StartWorker(WorkerThreads& threads) {
     std::lock_guard lock(*doneLock);
     *done = true;
   });
-  threads.Add(std::move(t), std::move(done), std::move(doneLock));
+  threads.Add(std::move(t), std::move(done), std::move(doneLock), weak_from_this());
 }
 
 void Worker::Run() {

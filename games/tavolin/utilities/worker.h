@@ -14,28 +14,40 @@ class Runtime;
 
 namespace Tavolin {
 
+class Worker;
+
 // Worker threads still to be joined: finished ones are joined whenever a new one starts, the
-// rest by JoinAll or when the registry goes. Each runtime has its own (Of), so that no search
-// outlives the runtime whose log it writes to and two runtimes never wait on each other's.
+// rest by JoinAll or when the registry goes; the registry's end first asks its workers to stop,
+// so a long job checking Stopping ends with its runtime instead of holding it up. Each runtime
+// has its own (Of), so that no search outlives the runtime whose log it writes to and two
+// runtimes never wait on each other's.
 class WorkerThreads {
  public:
   WorkerThreads() = default;
   WorkerThreads(const WorkerThreads&) = delete;
   WorkerThreads& operator=(const WorkerThreads&) = delete;
-  ~WorkerThreads() { JoinAll(); }
+  ~WorkerThreads() {
+    StopAll();
+    JoinAll();
+  }
 
   // The runtime's registry.
   static WorkerThreads& Of(engine::Runtime& runtime);
 
-  void Add(std::thread thread, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock);
+  // `worker`, when given, is the job the thread runs (asked to stop by StopAll).
+  void Add(std::thread thread, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock,
+           std::weak_ptr<Worker> worker = {});
   // Blocks until every thread added so far has ended.
   void JoinAll();
+  // Calls Stop on every worker still running.
+  void StopAll();
 
  private:
   struct Entry {
     std::thread thread;
     std::shared_ptr<bool> done;
     std::shared_ptr<std::mutex> doneLock;
+    std::weak_ptr<Worker> worker;
   };
   std::mutex mutex_;
   std::vector<Entry> threads_;

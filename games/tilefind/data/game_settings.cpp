@@ -192,7 +192,13 @@ GameSettings ParseGameSettings(std::string_view text, const std::string& origin,
   }
 
   if (const std::string* list = r.Get("themes")) {
+    std::set<std::string> keys;
     for (const std::string& key : SplitList(*list)) {
+      // A key names the theme in the save file's unlocked themes: it must be unique.
+      if (!keys.insert(key).second) {
+        r.Problem(r.Line("themes"), "the theme '" + key + "' is listed twice");
+        continue;
+      }
       ThemeSetting t;
       t.key = key;
       const std::string prefix = "theme." + key + ".";

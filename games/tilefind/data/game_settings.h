@@ -70,8 +70,8 @@ const std::vector<std::string>& ThemePieceNames();
 // "ORIGIN: message" for a missing key): a malformed line, a key given twice, a missing or
 // non-integer value, a negative amount, an extra-words amount below 1 (it divides the meter),
 // an unknown or repeated hint id, a gift that is neither coins nor a known hint or gives less
-// than 1, no gifts, a bad colour or piece name, a first theme that is locked (a new player has
-// it active), a locked theme that costs nothing. Values that are usable are filled in anyway.
+// than 1, no gifts, a theme item or theme listed twice, a bad colour or piece name, a first theme
+// that is locked (a new player has it active), a locked theme that costs nothing. Values that are usable are filled in anyway.
 GameSettings ParseGameSettings(std::string_view text, const std::string& origin, std::vector<std::string>& problems);
 
 }  // namespace Tavolin::Tilefind

@@ -81,6 +81,7 @@ TEST(GameSettings, NamesEveryValueOutOfRange) {
       {With("theme.b.coins = 300", "theme.b.coins = 0"), "the locked theme 'b' needs a price of at least 1 coin"},
       {With("theme.b.locked = true", "theme.b.locked = yes"), "'theme.b.locked' is neither true nor false: 'yes'"},
       {With("theme.b.effect = StarImage\n", ""), "'theme.b.effect' is missing"},
+      {With("themes = a, b", "themes = a, b, a"), "the theme 'a' is listed twice"},
       {kGood + "starting_coins = 5\n", "settings.txt:26: 'starting_coins' is given again (first at line 1)"},
       {kGood + "just words\n", "settings.txt:26: expected 'key = value'"},
   };

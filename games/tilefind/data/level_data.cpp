@@ -75,6 +75,13 @@ void LevelData::LoadLevelFile() {
   for (size_t i = 1; i < pieces.size(); ++i) {
     engine::Text word = CleanLine(pieces[i]);
     if (word.empty()) continue;
+    // The saved progress joins found words with "," and writes an empty board cell as "-".
+    if (word.find_first_of(u",-") != engine::Text::npos) {
+      engine::Log::Error("[LevelData] The word \"" + engine::ToUtf8(word) + "\" in level \"" +
+                         (levelFile ? levelFile->name : std::string()) +
+                         "\" holds \",\" or \"-\", which the saved progress cannot keep; it is skipped.");
+      continue;
+    }
     if (std::find(words.begin(), words.end(), word) != words.end()) {
       engine::Log::Warning("[LevelData] The word \"" + engine::ToUtf8(word) + "\" is duplicated in level \"" +
                            (levelFile ? levelFile->name : std::string()) + "\", removing one of the duplicates.");

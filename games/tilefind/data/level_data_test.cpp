@@ -49,6 +49,19 @@ TEST(LevelData, DuplicateWordIsDroppedWithOneWarning) {
   EXPECT_EQ(log.Count("duplicated"), 1);
 }
 
+// The saved progress joins found words with "," and writes an empty board cell as "-": a word
+// holding either would come back as other words or as holes in the board.
+TEST(LevelData, WordsHoldingTheSeparatorOrTheEmptyCellMarkAreRefused) {
+  engine::LogCapture log;
+  LevelData level = Level(u"h\n天,地\n日月\n星-辰\n-\n", "pack1_level4");
+  EXPECT_EQ(level.Words(), (std::vector<engine::Text>{u"日月"}));
+  for (const char* word : {"天,地", "星-辰", "-"})
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("[LevelData] The word \"") + word +
+                                                          "\" in level \"pack1_level4\" holds \",\" or \"-\", which "
+                                                          "the saved progress cannot keep; it is skipped."))
+        << word;
+}
+
 TEST(LevelData, EqualLengthsKeepFileOrder) {
   LevelData level = Level(u"h\n四五六七\n一二\n甲乙丙丁\n三四");
   EXPECT_EQ(level.Words(), (std::vector<engine::Text>{u"一二", u"三四", u"四五六七", u"甲乙丙丁"}));

@@ -7,10 +7,43 @@
 namespace Tavolin::Tilefind {
 namespace {
 using Type = BoardCreator::Placement::Type;
+
+// A letter the board cannot hold: 0 is the empty cell, and a surrogate half without its other
+// half is no letter at all.
+bool HoldsUnplaceableUnit(const engine::Text& word) {
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char16_t c = word[i];
+    if (c == 0) return true;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= word.size() || word[i + 1] < 0xDC00 || word[i + 1] > 0xDFFF) return true;
+      ++i;  // the pair's low half
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
 }
+}  // namespace
 
 std::optional<BoardData> BoardCreator::Create(const std::vector<engine::Text>& words, int32_t preferredRows,
-                                              int32_t preferredCols, int32_t seed, int32_t* attempts) {
+                                              int32_t preferredCols, int32_t seed, int32_t* attempts,
+                                              const std::function<bool()>& stopRequested) {
+  if (attempts) *attempts = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (HoldsUnplaceableUnit(words[i])) {
+      engine::Log::Error("[BoardCreator] The word at index " + std::to_string(i) +
+                         " holds U+0000 or half of a surrogate pair: no board is made");
+      return std::nullopt;
+    }
+  }
+  // An empty word has no place on any board and would fail every attempt: leave it out.
+  std::vector<engine::Text> placeable;
+  placeable.reserve(words.size());
+  for (const engine::Text& w : words)
+    if (!w.empty()) placeable.push_back(w);
+  if (placeable.size() != words.size())
+    engine::Log::Warning("[BoardCreator] Left out " + std::to_string(words.size() - placeable.size()) +
+                         " empty word(s)");
   BoardRandom rand(seed);
   for (int32_t k = 0; k < 1000; ++k) {
     if (attempts) *attempts = k + 1;
@@ -22,9 +55,14 @@ std::optional<BoardData> BoardCreator::Create(const std::vector<engine::Text>& w
                            std::to_string(rows) + " cols" + std::to_string(columns));
     }
     Board board = CreateBoard(columns, rows, rand);
-    if (PlaceWords(board, words, 0)) {
+    if (stopRequested) board.stopRequested = &stopRequested;
+    if (PlaceWords(board, placeable, 0)) {
       PrintCells(board, "Board complete");
       return CreateBoardData(board);
+    }
+    if (board.stopped) {
+      engine::Log::Info("[BoardCreator] The search was stopped before a board was found");
+      return std::nullopt;
     }
     if (board.placementsLeft <= 0)
       engine::Log::Info("[BoardCreator] Gave up on rows:" + std::to_string(rows) + " cols:" + std::to_string(columns) +
@@ -59,7 +97,11 @@ bool BoardCreator::PlaceWords(Board& board, const std::vector<engine::Text>& wor
   const int32_t count = static_cast<int32_t>(list.size());
   if (count == 0) return false;
   for (int32_t p = 0; p < count; ++p) {
-    if (board.placementsLeft <= 0) return false;
+    if (board.placementsLeft <= 0 || board.stopped) return false;
+    if (board.stopRequested && (*board.stopRequested)()) {
+      board.stopped = true;
+      return false;
+    }
     --board.placementsLeft;
     int32_t j;
     if (nh == 0) {

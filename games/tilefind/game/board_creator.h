@@ -78,6 +78,9 @@ class BoardCreator : public engine::ComponentOf<BoardCreator> {
     uint64_t nextUndoId = 1;
     // Tentative placements this attempt may still make (see kPlacementsPerAttempt).
     int64_t placementsLeft = kPlacementsPerAttempt;
+    // Asked before each placement; once it says yes the search unwinds (stopped is set).
+    const std::function<bool()>* stopRequested = nullptr;
+    bool stopped = false;
   };
 
   struct Candidates {
@@ -88,9 +91,13 @@ class BoardCreator : public engine::ComponentOf<BoardCreator> {
   using FinishedCallback = std::function<void(std::optional<BoardData>)>;
 
   // The whole synchronous creation; none after 1000 failed attempts. `attempts`, when given,
-  // receives how many attempts were made (benchmarks).
+  // receives how many attempts were made (benchmarks). Empty words are left out; a word that
+  // holds U+0000 (the empty-cell letter) or half of a surrogate pair without its other half is
+  // refused with an error (none). `stopRequested`, when set, is asked as the search goes: once
+  // it says yes the search ends with none (the worker's stop, when its runtime ends).
   static std::optional<BoardData> Create(const std::vector<engine::Text>& words, int32_t preferredRows,
-                                         int32_t preferredCols, int32_t seed, int32_t* attempts = nullptr);
+                                         int32_t preferredCols, int32_t seed, int32_t* attempts = nullptr,
+                                         const std::function<bool()>& stopRequested = {});
   // Runs Create on a worker thread and calls `finished` on the main thread of `runtime` with the
   // result (none when the search failed or threw).
   static void CreateBoardAsync(engine::Runtime& runtime, const std::vector<engine::Text>& words,

@@ -119,5 +119,36 @@ TEST(BoardCreatorAsync, SceneTornDownWhileTheSearchRunsIsSafe) {
   EXPECT_FALSE(a.called);
 }
 
+// A search that takes many seconds to finish (a hundred long words asked on a 1 x 1 board
+// grows the board for dozens of attempts): the runtime's end must stop it, not wait for it.
+std::vector<engine::Text> SlowSearchWords() {
+  std::vector<engine::Text> words;
+  for (int i = 0; i < 100; ++i) {
+    engine::Text w;
+    for (int k = 0; k < 20; ++k) w.push_back(static_cast<char16_t>(u'一' + i * 20 + k));
+    words.push_back(w);
+  }
+  return words;
+}
+
+TEST(BoardCreatorAsync, EndingTheRuntimeStopsARunningSearch) {
+  engine::LogCapture log;
+  Arrival a;
+  {
+    engine::testing::TestApp app;
+    BoardCreator::CreateBoardAsync(app.runtime(), SlowSearchWords(), 1, 1, 5, Record(app, a));
+    // Until the search is well under way (its first attempts have failed).
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!log.Contains("Trying again with rows:3") && std::chrono::steady_clock::now() < until) {
+      app.Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(log.Contains("Trying again with rows:3"));
+  }  // the runtime asks its searches to stop, then joins them
+  EXPECT_FALSE(a.called);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[BoardCreator] The search was stopped before a board was found"));
+  EXPECT_FALSE(log.Contains("Board complete"));
+}
+
 }  // namespace
 }  // namespace Tavolin::Tilefind

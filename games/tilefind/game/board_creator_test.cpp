@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/core/log.h"
 
 namespace Tavolin::Tilefind {
@@ -256,6 +259,55 @@ TEST(BoardCreator, CompletedBoardIsLogged) {
   engine::LogCapture log;
   BoardCreator::Create({u"XY"}, 2, 2, 3);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Board complete\n1"));
+}
+
+// A budget for searches that would otherwise run for a very long time: after this many
+// placements the search is told to stop (and ends with none).
+std::function<bool()> PlacementBudget(int placements) {
+  auto left = std::make_shared<int>(placements);
+  return [left] { return --*left < 0; };
+}
+
+TEST(BoardCreator, EmptyWordsAreLeftOut) {
+  struct Case {
+    std::vector<engine::Text> words, without;
+  };
+  const Case cases[] = {
+      {{u"", u"AB"}, {u"AB"}},
+      {{u"AB", u"", u"CDE"}, {u"AB", u"CDE"}},
+      {{u"", u""}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.size());
+    int32_t attempts = 0;
+    auto d = BoardCreator::Create(c.words, 3, 2, 11, &attempts, PlacementBudget(10000));
+    ASSERT_TRUE(d);
+    int32_t attemptsWithout = 0;
+    EXPECT_EQ(*d, *BoardCreator::Create(c.without, 3, 2, 11, &attemptsWithout));  // the same draws
+    EXPECT_EQ(attempts, attemptsWithout);
+  }
+}
+
+TEST(BoardCreator, WordsWithTheEmptyLetterOrAHalfPairAreRefused) {
+  const engine::Text cases[] = {
+      engine::Text(u"A\0B", 3),
+      engine::Text(u"\0\0", 2),
+      engine::Text(1, u'\xD83D') + u"B",          // high half alone
+      u"A" + engine::Text(1, u'\xDE00'),          // low half alone
+      engine::Text{u'\xDE00', u'\xD83D'},        // the halves the wrong way round
+  };
+  for (const engine::Text& bad : cases) {
+    SCOPED_TRACE(engine::ToUtf8(bad));
+    engine::LogCapture log;
+    int32_t attempts = -1;
+    EXPECT_FALSE(BoardCreator::Create({u"CD", bad}, 4, 3, 11, &attempts, PlacementBudget(10000)));
+    EXPECT_EQ(attempts, 0);  // no search at all
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[BoardCreator] The word at index 1 holds U+0000 or half of a surrogate pair"));
+    EXPECT_FALSE(log.Contains("Could not create valid board"));
+  }
+  // A whole pair is two letters of the word like any others.
+  EXPECT_TRUE(BoardCreator::Create({u"CD", u"\U0001F600"}, 4, 3, 11));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace Tavolin::Tilefind {
 
 void BoardCreatorWorker::DoWork() {
-  FinishedBoardDada = BoardCreator::Create(Words, Rows, Cols, Seed);
+  FinishedBoardDada = BoardCreator::Create(Words, Rows, Cols, Seed, nullptr, [this] { return Stopping(); });
   Stop();
 }
 

@@ -5,16 +5,22 @@
 // of a found word into the list or the extra-words button, finds the words that still lie
 // straight on the board (for the hints and the automatic reshuffle), carries out the three
 // hints and moves on to the next level.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/text.h"
 #include "engine/ui/label.h"
 #include "games/tilefind/data/level_data.h"
+#include "games/tilefind/data/board_data.h"
 #include "games/tilefind/data/level_save_data.h"
 
 namespace engine {
@@ -78,6 +84,12 @@ class GameController : public engine::ComponentOf<GameController> {
   // The level-complete overlay's next button.
   void NextLevel();
 
+  // False from a level's start until its first board is in place: hints and traced words wait.
+  bool BoardReady() const { return boardReady; }
+  // A board request is under way (a new level's first board or a shuffle).
+  bool BoardRequestPending() const { return pendingRequest != BoardRequest::None; }
+  engine::SceneObject* AnimationContainer() const { return animationContainer.get(); }
+
   const std::vector<SelectableWord>& SelectableWords() const { return selectableWords; }
   bool ActiveLevelComplete() const { return activeLevelComplete; }
   const std::shared_ptr<LevelData>& ActiveLevelData() const { return activeLevelData; }
@@ -86,12 +98,45 @@ class GameController : public engine::ComponentOf<GameController> {
   void RemapRefs(const engine::RefMap& map) override;
 
  protected:
+  using Cells = std::vector<std::array<int32_t, 2>>;
+  enum class BoardRequest { None, FirstBoard, Shuffle };
+
+  void OnGridHandlerSelectedWordChanged(const engine::Text& letters);
+  void OnGridHandlerWordSelected(const engine::Text& word, const Cells& cells);
+  void HandleWordInLevelSelected(const engine::Text& word, const Cells& cells);
+  void HandleExtraWordSelected(const engine::Text& word, const Cells& cells);
+  void AnimateLettersToWordList(const engine::Text& word, const Cells& cells);
+  void AnimateLettersToExtraWords(const engine::Text& word, const Cells& cells);
+  void UpdateSelectableWords();
+  bool SelectHint(std::map<engine::Text, int32_t>& hints, SelectableWord& chosen, int32_t& letterIndex);
+  engine::Routine NextLevelAnimations();
+
+  // Board requests: each one gets a serial; only the latest one's result is applied, and only
+  // while it still fits the level in play.
+  void RequestBoard(BoardRequest kind, int32_t retriesLeft);
+  void OnBoardArrived(uint64_t serial, int32_t retriesLeft, std::optional<BoardData> board);
+  void OnBoardCreated(BoardData board);
+  void OnNewBoardCreated(BoardData board);
+  std::vector<engine::Text> RemainingWords() const;
+  int32_t NextBoardSeed();
+  engine::Label* FlyingLabel(engine::Label& like);
+  void PlaySound(const std::string& id);
+
   engine::Ref<engine::SceneObject> animationContainer;
   std::shared_ptr<ObjectPool> tileLetterTextPool;
   std::shared_ptr<LevelData> activeLevelData;
   std::shared_ptr<LevelSaveData> activeLevelSaveData;
   bool activeLevelComplete = false;
   std::vector<SelectableWord> selectableWords;
+
+  bool boardReady = false;
+  BoardRequest pendingRequest = BoardRequest::None;
+  uint64_t boardRequestSerial = 0;
+  size_t foundWhenRequested = 0;
+  engine::RoutineHandle nextLevelRoutine;
+  // Seeds of the board requests, drawn from the runtime's stream once at initialisation.
+  engine::Random boardSeeds{0};  // found level words when the pending shuffle was asked for
+  bool initialized = false;
 };
 
 }  // namespace Tavolin::Tilefind

@@ -23,6 +23,7 @@
 #include "games/tilefind/data/level_save_data.h"
 #include "games/tilefind/data/pack_info.h"
 #include "games/tilefind/data/text_asset.h"
+#include "games/tilefind/progress/extra_words.h"
 
 namespace engine {
 class SceneObject;
@@ -32,10 +33,6 @@ class UiRect;
 namespace Tavolin::Tilefind {
 
 class GameController;
-
-struct TextHash {
-  size_t operator()(const engine::Text& t) const { return std::hash<std::u16string>()(t); }
-};
 
 class GameManager : public engine::ComponentOf<GameManager, engine::SingletonComponent<GameManager>>,
                     public ISaveable {
@@ -65,7 +62,8 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
 
   // Run-time state.
   const std::vector<std::vector<std::shared_ptr<LevelData>>>& LevelDatas() const { return levelDatas_; }
-  const std::unordered_set<engine::Text, TextHash>& ExtraWords() const { return extraWords_; }
+  // The extra-word dictionary; waits for the reading to finish when it is still under way.
+  const std::unordered_set<engine::Text, TextHash>& ExtraWords() const;
   std::vector<PackInfo>& PackInfos() { return packInfos; }
   PackInfo* ActivePackInfo() const { return activePackInfo_; }
   const std::shared_ptr<LevelData>& ActiveLevelData() const { return activeLevelData_; }
@@ -78,6 +76,14 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   int32_t PackCompleteReward() const { return packCompleteReward; }
   int32_t ExtraWordsAmount() const { return extraWordsAmount; }
   const std::map<int32_t, std::shared_ptr<LevelSaveData>>& LevelSaveDatas() const { return levelSaveDatas_; }
+  // Earliest moment for the next interstitial, milliseconds of the runtime's wall clock.
+  double NextAdAt() const { return static_cast<double>(nextAdAt_); }
+  // True once the extra-word dictionary has been read (it is read off the main thread).
+  bool ExtraWordsReady() const;
+
+  // Bounds kept on loaded and counted values.
+  static constexpr int32_t kMinLevelsTillNextAd = -100000;  // the counter stops here
+  static constexpr int32_t kMaxBoardSide = 64;              // larger saved boards are dropped
 
   engine::Event<const std::string&> OnHintAmountUpdated;
   engine::Event<> OnExtraWordFound;
@@ -89,6 +95,12 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   bool IsLevelLocked(int32_t levelNumber) const;
   void LevelCompleted(int32_t levelNumber);
   const HintInfo* GetHintInfo(const std::string& hintId) const;
+  // Whether a hint may be used now, and whether it is paid with coins rather than from stock.
+  struct HintUse {
+    bool allowed = false;
+    bool withCoins = false;
+  };
+  HintUse CanUseHint(const HintInfo& hint) const;
   void UseHint(const std::string& hintId);
   void AddHint(const std::string& hintId, int32_t amount);
   void AddCoins(int32_t amount);
@@ -101,15 +113,34 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   // The saved section.
   std::string SaveId() const override { return "game_manager"; }
   engine::json::Value Save() override;
+  // Reads the section back; false when the file has none (the defaults then apply).
+  bool LoadSave();
 
   void RemapRefs(const engine::RefMap& map) override;
 
  protected:
   void OnSingletonCreated() override;
+  void OnDestroyed() override;
+  // Carries out a known hint ("shuffle", "letter", "tile") on the level controller; true when the
+  // board changed, so that the hint is paid for.
+  virtual bool ApplyHint(const std::string& hintId);
 
  private:
+  struct ExtraWordsState;
+  class ExtraWordsReader;
+
+  void CreateLevelDatas();
+  void LoadExtraWords();
+  void ListenToAds();
+  void StopListeningToAds();
+  bool DevelopmentSettingsAct() const;
+  // The level record read from one element of "level_save_data"; false when it has no usable
+  // level number. `damaged` is set when a part of it had to be dropped or mended.
+  bool ReadLevelSaveData(const engine::json::Value& item, int32_t& levelNumber, LevelSaveData& record,
+                         bool& damaged) const;
+
   std::vector<std::vector<std::shared_ptr<LevelData>>> levelDatas_;
-  std::unordered_set<engine::Text, TextHash> extraWords_;
+  std::shared_ptr<ExtraWordsState> extraWords_;
   PackInfo* activePackInfo_ = nullptr;
   std::shared_ptr<LevelData> activeLevelData_;
   std::shared_ptr<LevelSaveData> activeLevelSaveData_;
@@ -120,6 +151,9 @@ class GameManager : public engine::ComponentOf<GameManager, engine::SingletonCom
   std::map<std::string, int32_t> hintAmounts_;
   std::map<int32_t, std::shared_ptr<LevelSaveData>> levelSaveDatas_;
   int64_t nextAdAt_ = 0;  // milliseconds of the runtime's wall clock
+  engine::Ref<engine::Component> adsManager_;  // whose interstitial events we listen to
+  int adShowingListener_ = 0;
+  int adShownListener_ = 0;
 };
 
 }  // namespace Tavolin::Tilefind

@@ -3,6 +3,7 @@
 // themed elements to repaint when the active one changes. Kept in the save file's section
 // "theme_manager".
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct ThemeItem {
   engine::Color color{1, 1, 1, 1};
   std::string image;                          // a picture's name in the picture library
   engine::Ref<engine::SceneObject> templateObj;  // a background piece to copy
+  // The background piece's name as the settings give it ("CloudImage", ...); a template
+  // element builds the piece by this name when no templateObj is set.
+  std::string templateName;
 };
 
 struct Theme {
@@ -53,6 +57,8 @@ class IThemeBehaviour {
   virtual void NotifyThemeChanged() = 0;
 };
 
+struct GameSettings;
+
 class ThemeManager : public engine::ComponentOf<ThemeManager, engine::SingletonComponent<ThemeManager>>,
                      public ISaveable {
  public:
@@ -67,18 +73,31 @@ class ThemeManager : public engine::ComponentOf<ThemeManager, engine::SingletonC
 
   bool Enabled() const { return themesEnabled; }
   const std::vector<Theme>& Themes() const { return themes; }
+  // The index kept in the save file; ActiveTheme() falls back to the first theme when it is
+  // out of range.
   int32_t ActiveThemeIndex() const { return activeThemeIndex_; }
+  // Null only when there are no themes.
   const Theme* ActiveTheme() const;
+  const std::set<std::string>& UnlockedThemes() const { return unlockedThemes_; }
 
-  // A listener unregisters before it goes.
+  // Adds a listener (once); a listener unregisters before it goes.
   void Register(IThemeBehaviour& listener);
   void Unregister(IThemeBehaviour& listener);
+  size_t ListenerCount() const { return listeners_.size(); }
+  // Makes the theme active and tells every listener, in registration order. An index out of
+  // range is logged and changes nothing.
   void SetActiveTheme(int32_t index);
   void SetActiveTheme(const Theme& theme);
+  // The active theme's value for the item. When the active theme has fewer items than ids,
+  // the first theme's value is used. False (and both outputs empty) for an unknown id.
   bool GetThemeItem(const std::string& id, ThemeItem& item, ItemId& itemId) const;
+  // An index out of range counts as locked.
   bool IsThemeLocked(int32_t index) const;
   bool IsThemeLocked(const Theme& theme) const;
+  // Adds the name to the unlocked themes (takes no coins).
   void UnlockTheme(const Theme& theme);
+
+  void RemapRefs(const engine::RefMap& map) override;
 
   std::string SaveId() const override { return "theme_manager"; }
   engine::json::Value Save() override;
@@ -87,9 +106,18 @@ class ThemeManager : public engine::ComponentOf<ThemeManager, engine::SingletonC
   void OnSingletonCreated() override;
 
  private:
+  int32_t IndexOf(const Theme& theme) const;
   std::set<std::string> unlockedThemes_;
   std::vector<IThemeBehaviour*> listeners_;
   int32_t activeThemeIndex_ = 0;
+  mutable std::set<std::string> warnedMissing_;  // "theme/id" pairs already logged
 };
+
+// Fills the manager's ids and themes from the parsed settings (theme_items and themes). A
+// theme's list picture is the picture of its first background piece. A template item keeps the
+// piece's name; `makeTemplate`, when given, turns that name into the
+// scene object to copy.
+using ThemeTemplateMaker = std::function<engine::Ref<engine::SceneObject>(const std::string& pieceName)>;
+void ApplyThemeSettings(ThemeManager& manager, const GameSettings& settings, const ThemeTemplateMaker& makeTemplate = {});
 
 }  // namespace Tavolin::Tilefind
