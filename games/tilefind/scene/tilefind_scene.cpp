@@ -41,6 +41,9 @@
 #include "games/tilefind/screens/level_complete_handler.h"
 #include "games/tilefind/screens/not_enough_coins_popup.h"
 #include "games/tilefind/screens/screen_builders.h"
+#include "games/tilefind/themes/daily_gift_manager.h"
+#include "games/tilefind/themes/daily_gift_popup.h"
+#include "games/tilefind/themes/theme_pictures.h"
 #include "games/tilefind/store/store_screens.h"
 #include "games/tilefind/themes/background_pieces.h"
 #include "games/tilefind/themes/theme_behaviour.h"
@@ -345,6 +348,9 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   auto& themes = services.AddComponent<ThemeManager>();
   LoadThemes(themes, settings);
   themes.themesEnabled = !themes.themes.empty();
+  // One gift a day (UTC), offered when the scene starts; its pictures are drawn by the themes' code.
+  RegisterThemePictures();
+  services.AddComponent<DailyGiftManager>().giftInfos = GiftInfosFromSettings(settings.giftInfos);
 
   SceneObject& canvas = b::Canvas(root);
   auto& screens = canvas.AddComponent<ScreenManager>();
@@ -389,6 +395,7 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   if (poor.popup) popups.popupInfos.push_back({"not_enough_coins", poor.popup});
   ConsentPopup& consent = BuildConsentPopup(canvas);
   popups.popupInfos.push_back({ConsentPopup::kPopupId, &consent});
+  popups.popupInfos.push_back({DailyGiftManager::kPopupId, &BuildDailyGiftPopup(canvas)});
   // Settings, the store and the theme screen, with their buttons on the game screen.
   BuildStoreScreens(canvas, safe, coins.root, screens, popups, &themes);
   coinLayer.MoveLast();
