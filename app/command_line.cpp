@@ -147,6 +147,9 @@ Script commands, one a line ('#' starts a comment line):
   dump FILE             writes the live scene tree
   expect-text PATH TEXT the label at PATH reads TEXT
   expect-active PATH yes|no
+  expect-volume TAG VOLUME  every sound source tagged TAG plays at VOLUME
+  clock YYYY-MM-DD HH:MM  the wall clock reads that UTC time from here on (and runs on);
+                        a later run of the program starts from the real clock again
   quit                  ends the script and the program
 PATH names objects from the scene root joined with '/'; NAME[i] is the i-th child of that name.
 

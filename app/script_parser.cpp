@@ -24,6 +24,7 @@ constexpr std::pair<ScriptOp, const char*> kOps[] = {
     {ScriptOp::ExpectText, "expect-text"},
     {ScriptOp::ExpectActive, "expect-active"},
     {ScriptOp::ExpectVolume, "expect-volume"},
+    {ScriptOp::Clock, "clock"},
     {ScriptOp::Quit, "quit"},
 };
 
@@ -62,6 +63,44 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
+}
+
+// Days from 1970-01-01 to a day of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Reads a fixed-width run of digits.
+bool ReadDigits(std::string_view s, size_t at, size_t count, int& out) {
+  if (at + count > s.size()) return false;
+  out = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    out = out * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+// "YYYY-MM-DD" and "HH:MM" (UTC) as milliseconds since 1970-01-01 UTC.
+std::optional<int64_t> ParseUtcTime(std::string_view date, std::string_view time) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !ReadDigits(date, 0, 4, y) ||
+      !ReadDigits(date, 5, 2, mo) || !ReadDigits(date, 8, 2, d))
+    return std::nullopt;
+  if (time.size() != 5 || time[2] != ':' || !ReadDigits(time, 0, 2, h) || !ReadDigits(time, 3, 2, mi))
+    return std::nullopt;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mo < 1 || mo > 12 || h > 23 || mi > 59) return std::nullopt;
+  const int monthDays = kDays[mo - 1] + (mo == 2 && IsLeapYear(y) ? 1 : 0);
+  if (d < 1 || d > monthDays) return std::nullopt;
+  return ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000;
 }
 
 std::string KeyNames() {
@@ -169,6 +208,16 @@ std::string ParseCommand(std::string_view word, std::string_view rest, ScriptCom
       if (!engine::ParseFloat(number, volume) || !std::isfinite(volume) || volume < 0)
         return "expect-volume needs a volume, 0 or more, after the tag; found '" + std::string(number) + "'";
       cmd.volume = volume;
+      return noMore();
+    }
+    case ScriptOp::Clock: {
+      std::string_view date = TakeWord(rest);
+      std::string_view time = TakeWord(rest);
+      std::optional<int64_t> ms = ParseUtcTime(date, time);
+      if (!ms)
+        return "clock needs a UTC date and time, YYYY-MM-DD HH:MM; found '" + std::string(date) +
+               (time.empty() ? "" : " " + std::string(time)) + "'";
+      cmd.wallClockMs = *ms;
       return noMore();
     }
     case ScriptOp::Quit:

@@ -13,9 +13,11 @@
 //   expect-text PATH TEXT       the label at PATH reads TEXT (the rest of the line)
 //   expect-active PATH yes|no   the object at PATH is active in the tree, or not
 //   expect-volume TAG VOLUME    every sound source on the live objects tagged TAG is at VOLUME
+//   clock YYYY-MM-DD HH:MM      the wall clock reads that UTC time from now on, and runs on from it
 //   quit
 // Blank lines and lines starting with '#' are skipped. A PATH with spaces is written in double
 // quotes. Trailing white space is ignored.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@
 
 namespace arcade {
 
-enum class ScriptOp { Tap, QuickTap, Press, Drag, Release, Key, Type, Wait, Frames, Screenshot, Dump, ExpectText, ExpectActive, ExpectVolume, Quit };
+enum class ScriptOp { Tap, QuickTap, Press, Drag, Release, Key, Type, Wait, Frames, Screenshot, Dump, ExpectText, ExpectActive, ExpectVolume, Clock, Quit };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Quit;
@@ -37,6 +39,7 @@ struct ScriptCommand {
   int count = 0;           // frames
   bool active = false;     // expect-active
   double volume = 0;       // expect-volume (its tag is in `path`)
+  int64_t wallClockMs = 0; // clock: milliseconds since 1970-01-01 UTC
 };
 
 struct ScriptError {

@@ -55,6 +55,10 @@ TEST(ScriptParser, ReadsNumbersKeysAndAnswers) {
   EXPECT_DOUBLE_EQ(ParseOne("expect-volume Sound 0.5").volume, 0.5);
   EXPECT_EQ(ParseOne("key Escape").key, engine::Key::Escape);
   EXPECT_EQ(ParseOne("key backspace").key, engine::Key::Backspace);
+  // UTC readings in milliseconds since 1970-01-01: the epoch, a leap day, a minute before midnight.
+  EXPECT_EQ(ParseOne("clock 1970-01-01 00:00").wallClockMs, 0);
+  EXPECT_EQ(ParseOne("clock 2024-02-29 12:30").wallClockMs, 1709209800000);
+  EXPECT_EQ(ParseOne("clock 2026-12-31 23:59").wallClockMs, 1798761540000);
 }
 
 TEST(ScriptParser, KnowsEveryNamedKey) {
@@ -119,6 +123,14 @@ TEST(ScriptParser, ReportsTheFirstBadLine) {
       {"expect-volume Sound loud", 1, "expect-volume needs a volume, 0 or more, after the tag; found 'loud'"},
       {"expect-volume Sound -1", 1, "expect-volume needs a volume, 0 or more, after the tag; found '-1'"},
       {"expect-volume Sound 1 2", 1, "expect-volume: unexpected text"},
+      {"clock", 1, "clock needs a UTC date and time, YYYY-MM-DD HH:MM; found ''"},
+      {"clock 2026-12-23", 1, "clock needs a UTC date and time, YYYY-MM-DD HH:MM; found '2026-12-23'"},
+      {"clock 2026-12-23 24:00", 1, "clock needs a UTC date and time"},
+      {"clock 2026-12-23 9:00", 1, "clock needs a UTC date and time"},
+      {"clock 2025-02-29 10:00", 1, "clock needs a UTC date and time"},
+      {"clock 2026-13-01 10:00", 1, "clock needs a UTC date and time"},
+      {"clock 2026/12/23 10:00", 1, "clock needs a UTC date and time"},
+      {"clock 2026-12-23 10:00 UTC", 1, "clock: unexpected text"},
       {"quit now", 1, "quit: unexpected text"},
   };
   for (const Case& c : cases) {

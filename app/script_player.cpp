@@ -215,6 +215,16 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c, engine::Runtime& ru
       if (sources == 0) return Fail(c, what + "expected a sound source on an object tagged " + Quoted(c.path) + ", found none");
       return Step::Next;
     }
+    case ScriptOp::Clock: {
+      // The set time, running on with the frames' real time, so waits move the clock too.
+      engine::Runtime* rt = &runtime;
+      const int64_t setMs = c.wallClockMs;
+      const double setAt = runtime.time().unscaledTime;
+      runtime.SetWallClock([rt, setMs, setAt] {
+        return setMs + static_cast<int64_t>(std::llround((rt->time().unscaledTime - setAt) * 1000.0));
+      });
+      return Step::Next;
+    }
     case ScriptOp::Quit:
       quit_ = true;
       return Step::Next;

@@ -9,6 +9,7 @@
 
 #include "app/sample_scene.h"
 #include "engine/testing/test_app.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/input.h"
@@ -198,6 +199,17 @@ TEST_F(ScriptPlayerTest, FramesAndWaitsTakeTheirTime) {
   EXPECT_EQ(Play("wait 0"), 0);
   EXPECT_EQ(Play("tap Canvas/TapButton"), 2);  // press frame, release frame
   EXPECT_EQ(Play("expect-text Canvas/Counter 1\ndump " + (app.dataDir() / "t.txt").string()), 0);
+}
+
+TEST_F(ScriptPlayerTest, ClockSetsTheWallClockWhichRunsOnWithTheFrames) {
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Sample"));
+  Play("clock 2026-12-31 23:59");
+  EXPECT_EQ(app.runtime().NowMs(), 1798761540000);
+  EXPECT_EQ(app.runtime().UtcToday(), (engine::CalendarDate{2026, 12, 31}));
+  // A minute of frames later it is the next UTC day.
+  Play("wait 60");
+  EXPECT_EQ(app.runtime().UtcToday(), (engine::CalendarDate{2027, 1, 1}));
+  EXPECT_NEAR(static_cast<double>(app.runtime().NowMs() - 1798761600000), 0, 20);
 }
 
 TEST_F(ScriptPlayerTest, KeysReachTheGameForOneFrame) {

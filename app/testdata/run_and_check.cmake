@@ -2,6 +2,7 @@
 #   -DEXE=program -DARGS=a|b|c -DDATA_DIR=folder -DEXPECT_CODE=n -DEXPECT_OUTPUT=regex [-DNO_DISPLAY=TRUE]
 #   [-DEXPECT_FILE=name: a file the run must leave in its working folder, DATA_DIR]
 #   [-DSETTINGS_FILE=path: copied into DATA_DIR as the settings store before the run]
+#   [-DSAVE_FILE=path: copied into DATA_DIR as the word-grid game's save.json before the run]
 #   [-DTHEN_ARGS=a|b|c: after the first run, run the program again with these arguments on the
 #    same DATA_DIR (a player reopening the app); it is checked the same way]
 string(REPLACE "|" ";" ARGS "${ARGS}")
@@ -9,6 +10,9 @@ file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 if(SETTINGS_FILE)
   file(COPY_FILE ${SETTINGS_FILE} ${DATA_DIR}/settings.txt)
+endif()
+if(SAVE_FILE)
+  file(COPY_FILE ${SAVE_FILE} ${DATA_DIR}/save.json)
 endif()
 if(NO_DISPLAY)
   unset(ENV{DISPLAY})
