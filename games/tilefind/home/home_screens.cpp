@@ -65,8 +65,11 @@ MainScreen& BuildMainScreen(SceneObject& canvas, const std::string& otherGamesSc
   SceneObject& root = b::Stretched(canvas, "MainScreen");
   SceneObject& safe = b::Stretched(root, "SafeArea");
 
-  Caption(safe, "Title", "連字找詞", 150, kText, kTop, {0, -420}, {900, 200}).bold = true;
-  Caption(safe, "Subtitle", "在字塊中連出詞語", 56, kText.WithAlpha(0.7f), kTop, {0, -570}, {900, 90});
+  // The titles and the emblem's letters take the theme's text colours, readable on a dark theme.
+  engine::Label& title = Caption(safe, "Title", "連字找詞", 150, kText, kTop, {0, -420}, {900, 200});
+  title.bold = true;
+  Themed(title.object(), "text");
+  Themed(Caption(safe, "Subtitle", "在字塊中連出詞語", 56, kText.WithAlpha(0.7f), kTop, {0, -570}, {900, 90}).object(), "text");
   // A few tiles as the game's emblem.
   const char* letters[] = {"連", "字", "找", "詞"};
   for (int i = 0; i < 4; ++i) {
@@ -74,7 +77,9 @@ MainScreen& BuildMainScreen(SceneObject& canvas, const std::string& otherGamesSc
                                   {-255.f + 170.f * static_cast<float>(i), 180.f + (i % 2 ? 30.f : 0.f)}, {150, 150});
     b::Fill(tile, kPanel, 30).raycastTarget = false;
     Themed(tile, "tile");
-    b::TextChild(tile, "Letter", letters[i], 90, kText).raycastTarget = false;
+    engine::Label& letter = b::TextChild(tile, "Letter", letters[i], 90, kText);
+    letter.raycastTarget = false;
+    Themed(letter.object(), "tile_letter");
   }
 
   engine::Button& play = MenuButton(safe, "PlayButton", {0, -120}, {640, 190}, "關卡 1", 80);

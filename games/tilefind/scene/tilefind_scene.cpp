@@ -159,6 +159,7 @@ CoinDisplay BuildTopBar(SceneObject& safe, SceneObject& coinLayer, GameControlle
   backButton.onClick.AddPersistentListener(back, &TilefindBack::GoBack);
 
   Label& level = b::TextChild(b::Placed(bar, "LevelNumber", kCenter, {0, 0}, {460, 140}), "Text", "", 72, kInk);
+  level.object().AddComponent<ThemeColorBehaviour>().id = "text";  // readable on dark backgrounds
   controller.levelNumberText = &level;
 
   CoinDisplay coins = BuildCoinDisplay(bar, coinLayer);
@@ -173,6 +174,7 @@ void BuildLevelHint(SceneObject& safe, GameController& controller) {
   SceneObject& hint = b::Placed(safe, "LevelHint", kTop, {0, -250}, {1000, 140});
   Label& text = b::Text(hint, "", 46, kInk);
   text.wrap = true;
+  hint.AddComponent<ThemeColorBehaviour>().id = "text";
   controller.levelHintText = &text;
 }
 
