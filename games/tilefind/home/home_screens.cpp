@@ -192,7 +192,9 @@ LevelListScreen& BuildLevelListScreen(SceneObject& canvas) {
   SceneObject& root = b::Stretched(canvas, "LevelListScreen");
   SceneObject& safe = b::Stretched(root, "SafeArea");
   SceneObject& bar = b::Placed(safe, "TopBar", kTop, {0, -90}, {1080, 180});
-  Caption(bar, "Title", "選擇關卡", 76, kText, kCentre, {0, 0}, {600, 110}).bold = true;
+  engine::Label& title = Caption(bar, "Title", "選擇關卡", 76, kText, kCentre, {0, 0}, {600, 110});
+  title.bold = true;
+  Themed(title.object(), "text");
   SceneObject& backObj = b::Placed(bar, "BackButton", {0, 0.5f}, {120, 0}, {180, 120});
   engine::Button& back = b::LabelledButton(backObj, "返回", 48, kButton, Color::White(), 48);
   Themed(backObj, "button");
