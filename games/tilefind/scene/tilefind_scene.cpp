@@ -196,6 +196,7 @@ void BuildHintBar(SceneObject& safe, GameController& controller, CoinAnimationMa
     if (controller.gridHandler && !controller.gridHandler->keyboardExit && parts.button)
       controller.gridHandler->keyboardExit = parts.button;
     parts.root->SetName(h.name);
+    parts.root->AddComponent<ThemeColorBehaviour>().id = "button";
     parts.root->rect().anchoredPosition = {h.x, 0};
   }
   ExtraWordsButtonParts extra = BuildExtraWordsButton(bar);
