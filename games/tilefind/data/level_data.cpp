@@ -4,29 +4,9 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "games/tilefind/data/clean_line.h"
 
 namespace Tavolin::Tilefind {
-namespace {
-
-bool IsWhiteSpace(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 ||
-         c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-// Carriage returns removed, then white space trimmed at both ends.
-engine::Text CleanLine(engine::TextView piece) {
-  engine::Text s;
-  s.reserve(piece.size());
-  for (char16_t c : piece)
-    if (c != u'\r') s.push_back(c);
-  size_t b = 0, e = s.size();
-  while (b < e && IsWhiteSpace(s[b])) ++b;
-  while (e > b && IsWhiteSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-}  // namespace
 
 LevelData::LevelData(std::shared_ptr<const TextAsset> file, int32_t number)
     : levelFile(std::move(file)), levelNumber(number) {}
