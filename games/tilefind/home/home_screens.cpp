@@ -70,11 +70,12 @@ MainScreen& BuildMainScreen(SceneObject& canvas, const std::string& otherGamesSc
   title.bold = true;
   Themed(title.object(), "text");
   Themed(Caption(safe, "Subtitle", "在字塊中連出詞語", 56, kText.WithAlpha(0.7f), kTop, {0, -570}, {900, 90}).object(), "text");
-  // A few tiles as the game's emblem.
+  // A few tiles as the game's emblem, placed from the top like the titles so that a shorter
+  // screen never slides them over the subtitle.
   const char* letters[] = {"連", "字", "找", "詞"};
   for (int i = 0; i < 4; ++i) {
-    SceneObject& tile = b::Placed(safe, std::string("EmblemTile") + std::to_string(i), kCentre,
-                                  {-255.f + 170.f * static_cast<float>(i), 180.f + (i % 2 ? 30.f : 0.f)}, {150, 150});
+    SceneObject& tile = b::Placed(safe, std::string("EmblemTile") + std::to_string(i), kTop,
+                                  {-255.f + 170.f * static_cast<float>(i), -780.f + (i % 2 ? 30.f : 0.f)}, {150, 150});
     b::Fill(tile, kPanel, 30).raycastTarget = false;
     Themed(tile, "tile");
     engine::Label& letter = b::TextChild(tile, "Letter", letters[i], 90, kText);
