@@ -3,6 +3,7 @@
 #include "app/sample_scene.h"
 #include "games/crossword/scene/main_scene.h"
 #include "games/jumbla/jumbla_scenes.h"
+#include "games/learner/learner.h"
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
 #include "games/tavolin/demo/framework_demo_scene.h"
@@ -19,6 +20,7 @@ void RegisterAllScenes(engine::Runtime& runtime) {
   Pairo::RegisterPairoScenes(runtime);
   Tavolin::Demo::RegisterFrameworkDemoScene(runtime);
   Tavolin::Tilefind::RegisterTilefindScene(runtime);
+  Learner::RegisterLearnerScenes(runtime);
 }
 
 }  // namespace arcade

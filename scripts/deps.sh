@@ -12,6 +12,8 @@ BUILD_PACKAGES=(
   libchewing3-data  # the phrase list the word-grid extra-word dictionary is made from (content tool)
   locales
   clang  # the fuzz targets (libFuzzer), run by scripts/test.sh
+  rime-data-terra-pinyin  # the readings of the glossary's entries (content tool)
+  libespeak-ng-dev espeak-ng-data  # the glossary's spoken readings
 )
 
 SUDO=""
