@@ -9,6 +9,8 @@
 //
 // All calls are main-thread only and safe in any scene (tests without the glossary's content
 // included): they never fail loudly.
+#include <functional>
+
 #include "engine/core/text.h"
 
 namespace engine {
@@ -58,6 +60,11 @@ bool ShowEntryCard(engine::Runtime& runtime, engine::TextView text);
 // The text of the entry card that is open, empty when none is (games ignore their own input
 // while one is).
 engine::Text OpenEntryCardText(engine::Runtime& runtime);
+
+// The entry card's spoken reading honours the sound switch: the shared "SoundVolume" setting
+// (0 = off), unless the running scene keeps a switch of its own and says how to read it here
+// (the word-grid game's sound manager). The function given is dropped at the next scene load.
+void SetSoundSwitch(engine::Runtime& runtime, std::function<bool()> soundOn);
 
 // Number of review items due now (the start menu's count).
 int DueReviewCount(engine::Runtime& runtime);
