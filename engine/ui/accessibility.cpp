@@ -26,7 +26,7 @@ AccessibilityState& StateOf(Runtime& runtime) {
 
 // Relative lightness of a colour (sRGB weights, straight from the channels).
 float Lightness(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-float Push(float v) { return std::clamp(0.5f + (v - 0.5f) * 1.6f, 0.f, 1.f); }
+float Darker(float v) { return v * 0.6f; }
 }  // namespace
 
 const AccessibilityOptions& Accessibility(Runtime& runtime) { return StateOf(runtime).options; }
@@ -56,7 +56,10 @@ Color HighContrastText(Color c) {
 Color HighContrastFill(Color c) {
   float a = c.a;
   if (a >= 0.5f && a < 1.f) a = std::min(1.f, a + 0.25f);
-  return {Push(c.r), Push(c.g), Push(c.b), a};
+  // Dark plates go darker under their (now white) text; light ones keep their colour, so
+  // light plates stay apart from a light page.
+  if (Lightness(c) >= 0.5f) return {c.r, c.g, c.b, a};
+  return {Darker(c.r), Darker(c.g), Darker(c.b), a};
 }
 
 void ApplyHighContrast(DrawList& list) {

@@ -3,7 +3,7 @@
 // stored in the settings ("HighContrast", "LargeText": 1 on, 0 off) and apply to every scene at
 // once, because the draw pass reads them: larger text grows each label up to kLargeTextScale as
 // far as its rectangle allows (a label never overflows what it fitted before), and high contrast
-// draws text black or white and pushes plain fills away from the middle greys.
+// draws text black or white and dark plates darker.
 #include "engine/core/math.h"
 
 namespace engine {
@@ -31,8 +31,8 @@ void SetLargeText(Runtime& runtime, bool on);
 // The colour a text line is drawn in under high contrast: black or white, whichever is nearer
 // the line's own lightness, so light-on-dark and dark-on-light both keep their sense.
 Color HighContrastText(Color c);
-// A plain fill under high contrast: channels pushed away from the middle, alpha raised on
-// see-through panels so what lies behind them does not muddy the text on them.
+// A fill under high contrast: a dark one darker (under white text), a light one as it is;
+// alpha raised on see-through panels so what lies behind them does not muddy the text on them.
 Color HighContrastFill(Color c);
 // Applies both to a built list (pictures keep their own colours, only their tint is pushed).
 void ApplyHighContrast(DrawList& list);

@@ -88,7 +88,7 @@ TEST_F(AccessibilityTest, HighContrastDrawsTextBlackOrWhiteAndFirmsUpPanels) {
   const Color dark = ColourOf("Roomy"), light = ColourOf("Tight"), panel = ColourOf("Panel");
   EXPECT_EQ(dark.r + dark.g + dark.b, 0.f);
   EXPECT_EQ(light.r + light.g + light.b, 3.f);
-  EXPECT_GT(panel.r, 0.6f);
+  EXPECT_FLOAT_EQ(panel.r, 0.6f) << "a light panel keeps its colour";
   EXPECT_GT(panel.a, 0.7f);
   SetHighContrast(app_.runtime(), false);
   EXPECT_NEAR(ColourOf("Roomy").r, 0.4f, 1e-6);
@@ -112,7 +112,7 @@ TEST(HighContrastColours, KeepTheSenseOfLightAndDark) {
   for (const Case& c : cases) EXPECT_EQ(HighContrastText(c.in).g, c.shown) << c.in.r << "," << c.in.g << "," << c.in.b;
   EXPECT_EQ(HighContrastText({1, 1, 1, 0}).a, 0) << "an invisible line stays invisible";
   EXPECT_EQ(HighContrastFill({1, 1, 1, 1}).r, 1);
-  EXPECT_LT(HighContrastFill({0.3f, 0.3f, 0.3f, 1}).r, 0.3f);
+  EXPECT_LT(HighContrastFill({0.3f, 0.3f, 0.3f, 1}).r, 0.3f) << "a dark plate goes darker";
 }
 
 }  // namespace
