@@ -1,5 +1,7 @@
 #include "engine/ui/draw_list.h"
 
+#include "engine/ui/accessibility.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -115,6 +117,8 @@ struct DrawListBuilder::Walk {
 void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   out.Clear();
   ++frame_;
+  const AccessibilityOptions access = AccessibilityOf(runtime);
+  textScale_ = access.largeText ? kLargeTextScale : 1.f;
   std::unordered_map<const Graphic*, Color> tints;
   Walk walk;
   walk.canvasScale = runtime.screen().CanvasScale();
@@ -125,6 +129,7 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
       walk.focused = &selected->object();
   // The order hit tests walk backwards (canvas.h).
   for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
+  if (access.highContrast) ApplyHighContrast(out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
 }
 
@@ -324,7 +329,7 @@ void DrawListBuilder::AddImage(const Image& image, const Affine2D& toScreen, Col
 
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, float pixelScale) {
   RectF r = label.rect().rectLocal();
-  LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, r.size(),
+  LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
                 label.wrap, label.bestFit, label.richText, label.alignment};
   Layout& layout = layouts_[&label];
   layout.lastUsed = frame_;
@@ -338,6 +343,8 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, fl
   if (label.richText) spans = ParseColourSpans(label.text);
   const TextView shown = label.richText ? TextView(spans.plain) : TextView(label.text);
   float px = label.fontSize * pixelScale;
+  // Larger text: as large as the box allows, up to the scale, never smaller than before.
+  if (textScale_ > 1) px = BestFitFontSize(m, shown, px * textScale_, px, label.lineSpacing, boxPx, label.wrap);
   if (label.bestFit)
     px = BestFitFontSize(m, shown, px, label.minFontSize * pixelScale, label.lineSpacing, boxPx, label.wrap);
   layout.fontPixels = std::max(1, static_cast<int>(std::lround(px)));

@@ -84,7 +84,7 @@ class DrawListBuilder {
   void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
   struct LayoutKey {
     Text text;
-    float fontSize, minFontSize, lineSpacing, pixelScale;
+    float fontSize, minFontSize, lineSpacing, pixelScale, textScale;
     Vec2 box;
     bool wrap, bestFit, richText;
     TextAnchor alignment;
@@ -112,6 +112,7 @@ class DrawListBuilder {
   TextMeasurer& measurer_;
   std::unordered_map<const Label*, Layout> layouts_;
   uint64_t frame_ = 0;
+  float textScale_ = 1;  // larger text (accessibility.h): how far labels may grow
   size_t layoutsBuilt_ = 0;
   std::vector<Vec2> points_;  // scratch, kept to save allocations
   std::vector<int> indices_;

@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/colour_spans.h"
 
 #include <algorithm>
@@ -23,15 +24,23 @@ Text Label::ShownText() const { return richText ? ParseColourSpans(text).plain :
 
 Vec2 Label::PreferredSize(float maxWidth) const {
   if (!objectPtr()) return {};
-  return Measure(runtime().textMeasurer(), ShownText(), fontSize, lineSpacing, wrap ? maxWidth : 0);
+  // Larger text asks its layout for room for the grown text.
+  const float scale = AccessibilityOf(runtime()).largeText ? kLargeTextScale : 1.f;
+  return Measure(runtime().textMeasurer(), ShownText(), fontSize * scale, lineSpacing, wrap ? maxWidth : 0);
 }
 
 float Label::EffectiveFontSize() const {
-  if (!bestFit || !objectPtr()) return fontSize;
+  if (!objectPtr()) return fontSize;
   Vec2 box = rect().size();
   TextMeasurer& m = runtime().textMeasurer();
-  float size = fontSize;
   const Text shown = ShownText();
+  if (AccessibilityOf(runtime()).largeText) {
+    // As the draw pass does: grown as far as the box allows, then best fit below that.
+    float grown = BestFitFontSize(m, shown, fontSize * kLargeTextScale, fontSize, lineSpacing, box, wrap);
+    if (grown > fontSize || !bestFit) return grown;
+  }
+  if (!bestFit) return fontSize;
+  float size = fontSize;
   while (size > minFontSize) {
     Vec2 s = Measure(m, shown, size, lineSpacing, wrap ? box.x : 0);
     if (s.x <= box.x + 0.5f && s.y <= box.y + 0.5f) break;

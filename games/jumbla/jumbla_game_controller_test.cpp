@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/accessibility.h"
+
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "engine/platform/settings_store.h"
@@ -466,6 +468,20 @@ TEST(JumblaPause, PauseStopsTheClockAndTheSwapUntilResumed) {
   for (int i = 0; i < 40 && g.c().isSwapping; ++i) g.app.Frame();
   EXPECT_FALSE(g.c().isSwapping);
   EXPECT_LT(g.c().timeLeft, time);
+}
+
+// The pause panel carries the reading aids beside the sound switch; they work while paused.
+TEST(JumblaPause, ThePausePanelSwitchesTheReadingAids) {
+  ScrambleGame g(Idioms(1));
+  g.WaitForDeal();
+  g.app.Button("Cancel");
+  ASSERT_TRUE(g.Active("PauseCanvas"));
+  ASSERT_TRUE(g.app.Tap("PauseCanvas/ButtonLargeText"));
+  EXPECT_TRUE(engine::Accessibility(g.app.runtime()).largeText);
+  EXPECT_EQ(g.app.runtime().settings().GetInt(engine::kLargeTextKey), 1);
+  ASSERT_TRUE(g.app.Tap("PauseCanvas/ButtonHighContrast"));
+  EXPECT_TRUE(engine::Accessibility(g.app.runtime()).highContrast);
+  EXPECT_TRUE(g.c().isPaused) << "a switch does not resume the game";
 }
 
 TEST(JumblaPause, StartPanelFreezesTheGameUntilStarted) {

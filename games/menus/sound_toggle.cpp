@@ -47,7 +47,15 @@ void SoundToggle::SetSound() {
 }
 
 engine::Label& AddToggleState(SoundToggle& toggle) {
-  engine::SceneObject& button = toggle.object();
+  engine::Label& label = AddStateLabel(toggle.object());
+  toggle.stateLabel = &label;
+  const bool on = toggle.currentState == toggle.volumeOn;
+  label.SetText(on ? toggle.onText : toggle.offText);
+  label.color = on ? toggle.onTextColor : toggle.offTextColor;
+  return label;
+}
+
+engine::Label& AddStateLabel(engine::SceneObject& button) {
   float fontSize = 48;
   engine::SceneObject* caption = button.FindChild("Label");
   if (!caption) caption = button.FindChild("Text");
@@ -73,10 +81,6 @@ engine::Label& AddToggleState(SoundToggle& toggle) {
   label.bestFit = true;
   label.minFontSize = fontSize * 0.4f;
   label.wrap = false;
-  toggle.stateLabel = &label;
-  const bool on = toggle.currentState == toggle.volumeOn;
-  label.SetText(on ? toggle.onText : toggle.offText);
-  label.color = on ? toggle.onTextColor : toggle.offTextColor;
   return label;
 }
 

@@ -52,6 +52,8 @@ class SoundToggle : public engine::Component {
 // Gives the toggle's button a state label "State" in its lower part (the caption moves above it)
 // and makes it the toggle's `stateLabel`.
 engine::Label& AddToggleState(SoundToggle& toggle);
+// The same state label on any switch button (the reading-aid switches use it too).
+engine::Label& AddStateLabel(engine::SceneObject& button);
 
 // Sits on a sound source's object and gives the source the volume stored under `playerPref`
 // when it is created, so the player's stored choice holds from the first frame of every scene,

@@ -1,4 +1,5 @@
 #include "games/menus/sound_toggle.h"
+#include "engine/ui/accessibility.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,30 @@ TEST(PlaySound, ButtonPressPlaysTheClipOnTheTaggedSource) {
   app.Find("Canvas/Shown")->SetActive(true);
   EXPECT_EQ(app.audio().played, before + 2);
   EXPECT_EQ(app.audio().lastClip, "shown");
+}
+
+// The reading aids sit beside the sound switches and apply to every game at once.
+TEST(ReadingAidSwitches, StartMenuSwitchesTurnTheAidsOnForEveryScene) {
+  for (auto [path, key] : {std::pair{"Canvas/SafeArea/Settings/ButtonHighContrast", engine::kHighContrastKey},
+                           std::pair{"Canvas/SafeArea/Settings/ButtonLargeText", engine::kLargeTextKey}}) {
+    testing::MenuApp m;
+    m.Open(kStartMenuScene);
+    const std::string state = std::string(path) + "/State";
+    ASSERT_TRUE(m.app.Find(state)) << state;
+    auto label = [&] { return m.app.Find(state)->GetComponent<engine::Label>()->TextUtf8(); };
+    auto alpha = [&] { return m.app.Find(path)->GetComponent<engine::Image>()->color.a; };
+    EXPECT_EQ(label(), "關") << path;
+    EXPECT_FLOAT_EQ(alpha(), 0.5f);
+    ASSERT_TRUE(m.app.Tap(path));
+    EXPECT_EQ(label(), "開") << path;
+    EXPECT_EQ(m.rt().settings().GetInt(key, -1), 1) << path;
+    const engine::AccessibilityOptions& aids = engine::Accessibility(m.rt());
+    EXPECT_TRUE(std::string(key) == engine::kHighContrastKey ? aids.highContrast : aids.largeText);
+    m.Open("Tebo_MenuCY");
+    m.Open(kStartMenuScene);
+    EXPECT_EQ(label(), "開") << "the choice holds across scenes";
+    EXPECT_FLOAT_EQ(alpha(), 1.f);
+  }
 }
 
 }  // namespace

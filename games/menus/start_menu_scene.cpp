@@ -1,6 +1,8 @@
 // "Tebo_StartMenu": the hub of the scramble and matching games. Buttons to the five series
 // menus, the picture stage, the crossword ("Main") and the word-grid game ("tilefind"), the music
 // and sound toggles, and a rate button opening the app's store page.
+#include <tuple>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/app_settings.h"
@@ -14,6 +16,7 @@
 #include "games/menus/play_sound.h"
 #include "games/menus/select_button.h"
 #include "games/menus/sound_toggle.h"
+#include "games/common/reading_aid_toggle.h"
 
 namespace Menus {
 namespace {
@@ -22,7 +25,6 @@ namespace {
 constexpr float kMusicVolume = 0.6f;
 constexpr engine::Vec2 kGameButton{300, 180};
 constexpr engine::Vec2 kWideButton{465, 180};
-constexpr engine::Vec2 kRoundButton{200, 200};
 
 std::string StorePageAddress(const engine::Runtime& runtime) {
   std::string url = engine::AppSettings::Load(runtime.resources()).GetString("store_rate_url");
@@ -60,8 +62,12 @@ float RowX(int index, int count, float width, float gap) {
   return (static_cast<float>(index) - static_cast<float>(count - 1) / 2) * (width + gap);
 }
 
+// The settings row: five round switches and buttons across the panel's width.
+constexpr engine::Vec2 kSettingsButton{172, 172};
+float SettingsX(int index) { return RowX(index, 5, kSettingsButton.x, 24); }
+
 engine::Button& AddToggle(engine::SceneObject& parent, const std::string& name, const std::string& text, float x) {
-  engine::Button& button = AddButton(parent, name, text, {x, 0}, kRoundButton, palette::kSettings, 56);
+  engine::Button& button = AddButton(parent, name, text, {x, 0}, kSettingsButton, palette::kSettings, 48);
   auto& click = button.object().AddComponent<Jumbla::JumblaPlaySound>();
   click.sound = ClickSound();
   return button;
@@ -114,10 +120,10 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const s
                                     kWideButton, palette::kMore, 64);
   BindSceneLoad<Jumbla::JumblaLoadLevel>(tiles, "tilefind");
 
-  // Settings row at the bottom: music, sound effects, rate.
+  // Settings row at the bottom: music, sound effects, the two reading aids, rate.
   engine::SceneObject& bar = panel.AddChild("Settings");
   bar.rect().Place({0.5f, 0}, {0.5f, 0}, {0, 110}, {980, 200});
-  engine::Button& musicButton = AddToggle(bar, "ButtonMusic", "音樂", RowX(0, 3, kRoundButton.x, 120));
+  engine::Button& musicButton = AddToggle(bar, "ButtonMusic", "音樂", SettingsX(0));
   auto& musicToggle = musicButton.object().AddComponent<ToggleMusic>();
   musicToggle.soundObjectTag = "Music";
   musicToggle.playerPref = "MusicVolume";  // its own key: music and effects are switched apart
@@ -125,12 +131,25 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const s
   musicButton.onClick.AddPersistentListener<SoundToggle>(musicToggle, &SoundToggle::ToggleSound);
   AddToggleState(musicToggle);
 
-  engine::Button& soundButton = AddToggle(bar, "ButtonSound", "音效", RowX(1, 3, kRoundButton.x, 120));
+  engine::Button& soundButton = AddToggle(bar, "ButtonSound", "音效", SettingsX(1));
   auto& soundToggle = soundButton.object().AddComponent<Jumbla::Types::JumblaToggleSound>();
   soundButton.onClick.AddPersistentListener<SoundToggle>(soundToggle, &SoundToggle::ToggleSound);
   AddToggleState(soundToggle);
 
-  engine::Button& rate = AddButton(bar, "ButtonRate", "評分", {RowX(2, 3, kRoundButton.x, 120), 0}, kRoundButton,
+  int aidIndex = 2;
+  for (auto [name, caption, aid] : {std::tuple{"ButtonHighContrast", GameAssets::kHighContrastCaption,
+                                               GameAssets::ReadingAid::HighContrast},
+                                    std::tuple{"ButtonLargeText", GameAssets::kLargeTextCaption,
+                                               GameAssets::ReadingAid::LargeText}}) {
+    engine::Button& aidButton = AddToggle(bar, name, caption, SettingsX(aidIndex++));
+    auto& aidToggle = aidButton.object().AddComponent<GameAssets::ReadingAidToggle>();
+    aidToggle.aid = aid;
+    aidToggle.stateLabel = &AddStateLabel(aidButton.object());
+    aidButton.onClick.AddPersistentListener<GameAssets::ReadingAidToggle>(aidToggle,
+                                                                          &GameAssets::ReadingAidToggle::Toggle);
+  }
+
+  engine::Button& rate = AddButton(bar, "ButtonRate", "評分", {SettingsX(4), 0}, kSettingsButton,
                                    palette::kSettings, 56);
   auto& rateLoader = rate.object().AddComponent<Jumbla::JumblaLoadLevel>();
   rateLoader.urlName = StorePageAddress(runtime);

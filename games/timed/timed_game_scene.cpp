@@ -1,9 +1,12 @@
 #include "games/timed/timed_game_scene.h"
 
+#include <tuple>
+
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/sound_library.h"
 #include "games/common/game_sounds.h"
+#include "games/common/reading_aid_toggle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -164,11 +167,31 @@ SceneObject& AddPanel(SceneObject& root, const char* name, std::string_view titl
   return canvas;
 }
 
+// The pause panel's bottom row: the sound switch, then the two reading aids.
+constexpr engine::Vec2 kSwitchSize{260, 150};
+constexpr float kSwitchX[] = {-280, 0, 280};
+
 engine::Button& AddSoundButton(SceneObject& pausePanel) {
-  engine::Button& button = AddButton(pausePanel, "ButtonSound", "音效", kCentre, {0, -400}, {520, 150}, kGold);
+  engine::Button& button = AddButton(pausePanel, "ButtonSound", "音效", kCentre, {kSwitchX[0], -400}, kSwitchSize, kGold);
   button.object().AddComponent<Jumbla::JumblaPlaySound>().sound =
       GameAssets::Shared(GameAssets::Sound::ButtonClick);
   return button;
+}
+
+void AddReadingAidButtons(SceneObject& pausePanel) {
+  int column = 1;
+  for (auto [name, caption, aid] : {std::tuple{"ButtonHighContrast", GameAssets::kHighContrastCaption,
+                                               GameAssets::ReadingAid::HighContrast},
+                                    std::tuple{"ButtonLargeText", GameAssets::kLargeTextCaption,
+                                               GameAssets::ReadingAid::LargeText}}) {
+    engine::Button& button =
+        AddButton(pausePanel, name, caption, kCentre, {kSwitchX[column++], -400}, kSwitchSize, kGold);
+    button.object().AddComponent<Jumbla::JumblaPlaySound>().sound = GameAssets::Shared(GameAssets::Sound::ButtonClick);
+    auto& toggle = button.object().AddComponent<GameAssets::ReadingAidToggle>();
+    toggle.aid = aid;
+    toggle.stateLabel = &Menus::AddStateLabel(button.object());
+    button.onClick.AddPersistentListener<GameAssets::ReadingAidToggle>(toggle, &GameAssets::ReadingAidToggle::Toggle);
+  }
 }
 
 void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
@@ -181,6 +204,7 @@ void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
       .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
   controller.pauseCanvas = &pause;
   AddSoundButton(pause);
+  AddReadingAidButtons(pause);
 
   for (bool victory : {false, true}) {
     SceneObject& end = AddPanel(root, victory ? "VictoryCanvas" : "GameOverCanvas", "", true);

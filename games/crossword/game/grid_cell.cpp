@@ -10,6 +10,7 @@ void GridCell::UpdateUI() {
   engine::Color text = IsHighlighted ? textHighlightedColor : textNormalColor;
   if (auto* n = numberText.get()) n->color = text;
   if (auto* c = characterText.get()) c->color = IsIncorrect ? textIncorrectColor : text;
+  if (auto* m = incorrectMark.get()) m->SetActive(IsIncorrect);
 }
 
 }  // namespace CrosswordGame

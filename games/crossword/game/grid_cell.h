@@ -17,6 +17,8 @@ class GridCell : public engine::ComponentOf<GridCell> {
   engine::Ref<engine::Image> bkgImage;
   engine::Ref<engine::Label> numberText, characterText;
   engine::Ref<engine::SceneObject> blockObj, selectedObj;
+  // Shown under a wrong character, so a wrong cell reads by shape as well as by colour.
+  engine::Ref<engine::SceneObject> incorrectMark;
   engine::Ref<engine::Button> cellButton;
   engine::Color bkgNormalColor, bkgHighlightedColor, textNormalColor, textHighlightedColor, textIncorrectColor;
   // The background for a moment after the cell's word is completed.
@@ -47,7 +49,7 @@ class GridCell : public engine::ComponentOf<GridCell> {
     if (OnCellClicked) OnCellClicked(CellPos);
   }
   void RemapRefs(const engine::RefMap& m) override {
-    m.Remap(bkgImage, numberText, characterText, blockObj, selectedObj, cellButton);
+    m.Remap(bkgImage, numberText, characterText, blockObj, selectedObj, incorrectMark, cellButton);
   }
 };
 

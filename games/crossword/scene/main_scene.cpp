@@ -1,6 +1,8 @@
 #include "games/crossword/scene/main_scene.h"
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -30,6 +32,7 @@
 #include "games/crossword/ui/section_ui.h"
 #include "games/common/game_assets.h"
 #include "games/common/game_sounds.h"
+#include "games/common/reading_aid_toggle.h"
 
 namespace CrosswordGame {
 using engine::Button;
@@ -146,11 +149,30 @@ void BuildMainScreen(SceneObject& screen, CrosswordController& controller) {
   Button& words = AddButton(screen, "WordGridButton", kCenter, {175, -480}, {330, 140}, "連字找詞", 46, kInk, kWhite);
   words.onClick.AddPersistentListener(controller, &CrosswordController::OnBackClicked);
 
-  Button& rate = AddButton(screen, "RateButton", kBottom, {-330, 190}, {280, 110}, "評分", 42, kPaperDark, kInk);
+  // The bottom row: the two reading aids shared by every game (each says its state under its
+  // caption), rate, more games, exit.
+  auto rowX = [](int i) { return (static_cast<float>(i) - 2) * 208; };
+  const Vec2 small{196, 110};
+  int column = 0;
+  for (auto [name, caption, aid] : {std::tuple{"HighContrastButton", GameAssets::kHighContrastCaption,
+                                               GameAssets::ReadingAid::HighContrast},
+                                    std::tuple{"LargeTextButton", GameAssets::kLargeTextCaption,
+                                               GameAssets::ReadingAid::LargeText}}) {
+    Button& aidButton = AddButton(screen, name, kBottom, {rowX(column++), 190}, small, "", 36, kPaperDark, kInk);
+    auto& toggle = aidButton.object().AddComponent<GameAssets::ReadingAidToggle>();
+    toggle.aid = aid;
+    toggle.onText = std::string(caption) + "\n開";
+    toggle.offText = std::string(caption) + "\n關";
+    toggle.onTextColor = toggle.offTextColor = kInk;
+    toggle.offPlateAlpha = 1;
+    toggle.stateLabel = aidButton.object().GetComponentInChildren<engine::Label>();
+    aidButton.onClick.AddPersistentListener(toggle, &GameAssets::ReadingAidToggle::Toggle);
+  }
+  Button& rate = AddButton(screen, "RateButton", kBottom, {rowX(2), 190}, small, "評分", 42, kPaperDark, kInk);
   rate.onClick.AddPersistentListener(controller, &CrosswordController::OnRateButtonClicked);
-  Button& more = AddButton(screen, "MoreButton", kBottom, {0, 190}, {280, 110}, "更多遊戲", 42, kPaperDark, kInk);
+  Button& more = AddButton(screen, "MoreButton", kBottom, {rowX(3), 190}, small, "更多遊戲", 40, kPaperDark, kInk);
   more.onClick.AddPersistentListener(controller, &CrosswordController::OnMoreButtonClicked);
-  Button& exit = AddButton(screen, "ExitButton", kBottom, {330, 190}, {280, 110}, "離開", 42, kPaperDark, kInk);
+  Button& exit = AddButton(screen, "ExitButton", kBottom, {rowX(4), 190}, small, "離開", 42, kPaperDark, kInk);
   exit.onClick.AddPersistentListener(controller, &CrosswordController::OnExitButtonClicked);
 }
 
@@ -308,6 +330,10 @@ void BuildGridCellTemplate(SceneObject& templates, CrosswordController& controll
   g.numberText = &build::Text(number, "", 24, kInk, TextAnchor::UpperLeft);
   SceneObject& character = build::Placed(cell, "Character", kCenter, {0, -4}, {100, 100});
   g.characterText = &build::Text(character, "", 66, kInk);
+  SceneObject& mark = build::Placed(cell, "IncorrectMark", {0.5f, 0}, {0, 12}, {64, 8});
+  build::Fill(mark, kIncorrect, 4).raycastTarget = false;
+  mark.SetActive(false);
+  g.incorrectMark = &mark;
   g.bkgNormalColor = kWhite;
   g.bkgHighlightedColor = kHighlight;
   g.bkgCompletedColor = kJade;

@@ -81,10 +81,18 @@ TEST_F(CrosswordAdsTest, WatchingTheAdMarksWrongCharactersAndLaterEntries) {
   EXPECT_EQ(IncorrectLabel(), "紅字代表錯誤");
   EXPECT_FALSE(c.gridCells[0][0]->IsIncorrect);
   EXPECT_TRUE(c.gridCells[0][1]->IsIncorrect);
+  // Marked by shape too, not only by the red: an underline under the wrong character.
+  auto marked = [&](int row, int col) {
+    const engine::SceneObject* mark = c.gridCells[row][col]->object().FindChild("IncorrectMark");
+    return mark && mark->ActiveInHierarchy();
+  };
+  EXPECT_FALSE(marked(0, 0));
+  EXPECT_TRUE(marked(0, 1));
   // A wrong character entered afterwards is marked at once.
   TapCell(1, 0);
   ASSERT_TRUE(TapKey(u'Q'));
   EXPECT_TRUE(c.gridCells[1][0]->IsIncorrect);
+  EXPECT_TRUE(marked(1, 0));
   // Pressing again shows no second ad.
   int before = ads::MobileAds::For(app().runtime()).LoadRequests(c.rewardedAdUnitId);
   app().Tap(GameScreen("TopBar/ShowIncorrectButton"));

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/accessibility.h"
 #include "games/tavolin/ads/consent_popup.h"
 #include "games/tavolin/popup/popup_manager.h"
 #include "games/tavolin/sound/sound_manager.h"
@@ -26,6 +27,14 @@ void SettingsPopup::Initialize() {
     sound->OnValueChanged.AddListener([self](bool on) {
       if (SettingsPopup* p = self.get()) p->Changed(false, on);
     });
+  if (ToggleSlider* contrast = highContrastToggle.get())
+    contrast->OnValueChanged.AddListener([self](bool on) {
+      if (SettingsPopup* p = self.get()) engine::SetHighContrast(p->runtime(), on);
+    });
+  if (ToggleSlider* large = largeTextToggle.get())
+    large->OnValueChanged.AddListener([self](bool on) {
+      if (SettingsPopup* p = self.get()) engine::SetLargeText(p->runtime(), on);
+    });
   if (engine::Button* b = consentButton.get())
     b->onClick.AddListener([self] {
       if (SettingsPopup* p = self.get()) p->OnConsentButtonClicked();
@@ -42,6 +51,13 @@ void SettingsPopup::OnShowing(const std::vector<std::any>&) {
 }
 
 void SettingsPopup::SyncToggles() {
+  const engine::AccessibilityOptions& aids = engine::Accessibility(runtime());
+  for (auto [toggle, on] : {std::pair{highContrastToggle.get(), aids.highContrast},
+                            std::pair{largeTextToggle.get(), aids.largeText}})
+    if (toggle) {
+      toggle->defaultIsOn = on;
+      toggle->SetToggle(on, false);
+    }
   SoundManager* sounds = Sounds(runtime());
   if (!sounds) {
     engine::Log::Error("[SettingsPopup] There is no sound manager; the switches change nothing");

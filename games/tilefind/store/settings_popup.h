@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: the music and sound switches, bound to the sound manager (which keeps
-// them in the save file), and a button that opens the ads consent popup "consent" again.
+// them in the save file), the reading aids shared by every game (high contrast, larger text: kept
+// in the settings), and a button that opens the ads consent popup "consent" again.
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "games/tavolin/popup/popup.h"
@@ -13,11 +14,14 @@ class SettingsPopup : public engine::ComponentOf<SettingsPopup, Popup> {
   static constexpr const char* kTypeName = "SettingsPopup";
   SettingsPopup() = default;
   SettingsPopup(const SettingsPopup& o)
-      : ComponentOf(o), musicToggle(o.musicToggle), soundToggle(o.soundToggle), consentButton(o.consentButton),
+      : ComponentOf(o), musicToggle(o.musicToggle), soundToggle(o.soundToggle),
+        highContrastToggle(o.highContrastToggle), largeTextToggle(o.largeTextToggle), consentButton(o.consentButton),
         closeButton(o.closeButton) {}
 
   engine::Ref<ToggleSlider> musicToggle;
   engine::Ref<ToggleSlider> soundToggle;
+  engine::Ref<ToggleSlider> highContrastToggle;
+  engine::Ref<ToggleSlider> largeTextToggle;
   engine::Ref<engine::Button> consentButton;
   engine::Ref<engine::Button> closeButton;
 
@@ -28,7 +32,7 @@ class SettingsPopup : public engine::ComponentOf<SettingsPopup, Popup> {
 
   void RemapRefs(const engine::RefMap& map) override {
     Popup::RemapRefs(map);
-    map.Remap(musicToggle, soundToggle, consentButton, closeButton);
+    map.Remap(musicToggle, soundToggle, highContrastToggle, largeTextToggle, consentButton, closeButton);
   }
 
  protected:

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "games/common/reading_aid_toggle.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/picture_library.h"
 #include "engine/ui/scroll_view.h"
@@ -211,16 +212,20 @@ ThemeScreen& BuildThemeScreen(SceneObject& canvas, const ThemeManager* themes) {
 
 SettingsPopup& BuildSettingsPopup(SceneObject& canvas, const ThemeManager* themes) {
   SceneObject* panel = nullptr;
-  SceneObject& root = PopupFrame(canvas, "SettingsPopup", {860, 900}, panel, themes);
+  SceneObject& root = PopupFrame(canvas, "SettingsPopup", {860, 1220}, panel, themes);
   PanelText(*panel, "Title", "設定", 80, kTop, {0, -100}, {700, 110}, themes).bold = true;
   ToggleSlider& music = SwitchRow(*panel, "MusicRow", "音樂", -260, themes);
   ToggleSlider& sound = SwitchRow(*panel, "SoundRow", "音效", -420, themes);
-  engine::Button& consent = TextButton(*panel, "ConsentButton", kTop, {0, -610}, {560, 120}, "廣告個人化設定", 46, themes);
+  ToggleSlider& contrast = SwitchRow(*panel, "HighContrastRow", GameAssets::kHighContrastCaption, -580, themes);
+  ToggleSlider& largeText = SwitchRow(*panel, "LargeTextRow", GameAssets::kLargeTextCaption, -740, themes);
+  engine::Button& consent = TextButton(*panel, "ConsentButton", kTop, {0, -930}, {560, 120}, "廣告個人化設定", 46, themes);
   engine::Button& close = SecondaryButton(*panel, "CloseButton", kBottom, {0, 100}, {400, 120}, "關閉", 52, themes);
   auto& popup = root.AddComponent<SettingsPopup>();
   popup.animContainer = panel;
   popup.musicToggle = &music;
   popup.soundToggle = &sound;
+  popup.highContrastToggle = &contrast;
+  popup.largeTextToggle = &largeText;
   popup.consentButton = &consent;
   popup.closeButton = &close;
   return popup;

@@ -4,6 +4,9 @@
 // (free), Bamboo (60 coins) and Night (300 coins).
 #include <gtest/gtest.h>
 
+#include "engine/platform/settings_store.h"
+#include "engine/ui/accessibility.h"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -281,6 +284,28 @@ TEST_F(StoreScene, OpeningTheSettingsFirstAfterARestartLeavesSavedSwitchesAsThey
   EXPECT_FALSE(sound->IsOn());
   EXPECT_FALSE(sounds().IsSoundEffectsOn());
   EXPECT_TRUE(sounds().IsMusicOn());
+}
+
+// The reading aids are the same switches as in every other game: kept in the settings.
+TEST_F(StoreScene, TheReadingAidSwitchesTurnTheAidsOnAndShowThemAfterARestart) {
+  app->Tap(std::string(kButtons) + "SettingsButton");
+  app->RunFor(0.4f);
+  auto track = [&](const char* row) {
+    return app->Find(std::string("Canvas/SettingsPopup/Container/") + row + "/Track")->GetComponent<ToggleSlider>();
+  };
+  ASSERT_FALSE(track("LargeTextRow")->IsOn());
+  const engine::RectF r = track("LargeTextRow")->object().rect().ScreenRect();
+  app->TapAt({r.x + r.width * 0.8f, r.y + r.height / 2});  // the right half turns it on
+  app->RunFor(0.3f);
+  EXPECT_TRUE(engine::Accessibility(runtime()).largeText);
+  EXPECT_FALSE(engine::Accessibility(runtime()).highContrast);
+  EXPECT_EQ(runtime().settings().GetInt(engine::kLargeTextKey), 1);
+
+  Open();
+  app->Tap(std::string(kButtons) + "SettingsButton");
+  app->RunFor(0.4f);
+  EXPECT_TRUE(track("LargeTextRow")->IsOn());
+  EXPECT_FALSE(track("HighContrastRow")->IsOn());
 }
 
 TEST_F(StoreScene, TheConsentButtonOpensTheConsentPopupOverTheSettings) {
