@@ -27,10 +27,11 @@ std::vector<std::string> SplitSpaces(std::string_view s) {
 
 std::string Where(int line) { return "line " + std::to_string(line) + ": "; }
 
-// Citation tones for the characters whose sandhi the dictionary writes out.
+// Citation tones for the characters whose sandhi the dictionary writes out (and 不 where it
+// writes it toneless, as in 說不出).
 std::string CitationTone(char16_t ch, const std::string& syllable) {
   if (ch == u'一' && (syllable == "yi2" || syllable == "yi4")) return "yi1";
-  if (ch == u'不' && syllable == "bu2") return "bu4";
+  if (ch == u'不' && (syllable == "bu2" || syllable == "bu5")) return "bu4";
   return syllable;
 }
 

@@ -7,7 +7,7 @@
 // tie, longer phrases first), and the rest is read character by character. A character with
 // more than one reading that no phrase settles is polyphonic here: only a line of our reviewed
 // table settles it. Readings are stored in citation tones: the dictionary's sandhi tones of
-// 一 (yi2, yi4) and 不 (bu2) become yi1 and bu4.
+// 一 (yi2, yi4) and 不 (bu2, and bu5 where it is toneless) become yi1 and bu4.
 #include <map>
 #include <optional>
 #include <string>

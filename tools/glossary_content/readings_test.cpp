@@ -44,7 +44,7 @@ const ContextCase kContextCases[] = {
     {"得到", "de2 dao4"},     {"得要", "dei3 yao4"},    {"樂觀", "le4 guan1"},   {"音樂", "yin1 yue4"},
     {"了解", "liao3 jie3"},   {"走了", "zou3 le5"},
     // The dictionary's sandhi tones of 一 and 不 are stored as citation tones.
-    {"一馬當先", "yi1 ma3 dang1 xian1"}, {"不要", "bu4 yao4"},
+    {"一馬當先", "yi1 ma3 dang1 xian1"}, {"不要", "bu4 yao4"}, {"說不出", "shuo1 bu4 chu1"},
 };
 const char* const kContextTable =
     "長\t長大\tzhang3\n"
@@ -71,6 +71,30 @@ TEST(Readings, PolyphonesInContextOnTheRealDictionary) {
   EXPECT_GT(dict.Size(), 50000u);
   const PolyphoneTable table = Table(kContextTable);
   for (const ContextCase& c : kContextCases) EXPECT_EQ(Read(c.key, dict, table), c.pinyin) << c.key;
+}
+
+// The shipped tables on the real dictionary: the Ministry's standard readings, citation tones, and
+// lines that correct a phrase read across a word boundary.
+TEST(Readings, TheShippedTablesReadKnownEntries) {
+  const std::string text = Slurp(kRealDictionary);
+  if (text.empty()) GTEST_SKIP() << kRealDictionary << " not installed (Debian package rime-data-terra-pinyin)";
+  std::vector<std::string> errors;
+  const ReadingDictionary dict = ReadingDictionary::Parse(text, errors);
+  const PolyphoneTable table = PolyphoneTable::Parse(Slurp(GLOSSARY_CONTENT_DATA_DIR "/polyphones.tsv"), errors);
+  const StandardReadings standard =
+      StandardReadings::Parse(Slurp(GLOSSARY_CONTENT_DATA_DIR "/standard_readings.tsv"), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const ContextCase cases[] = {
+      {"一帆風順", "yi1 fan2 feng1 shun4"},                  // 帆 ㄈㄢˊ
+      {"南轅北轍", "nan2 yuan2 bei3 che4"},                  // 轍 ㄔㄜˋ
+      {"高樓大廈", "gao1 lou2 da4 xia4"},                    // 廈 ㄒㄧㄚˋ
+      {"霜打的茄子蔫了", "shuang1 da3 de5 qie2 zi5 nian1 le5"},  // not 打的 "taxi"
+      {"一口吃不成胖子", "yi1 kou3 chi1 bu4 cheng2 pang4 zi5"},  // not 口吃 "stutter"
+      {"啞巴吃黃連有苦說不出", "ya3 ba5 chi1 huang2 lian2 you3 ku3 shuo1 bu4 chu1"},
+      {"安步當車", "an1 bu4 dang4 ju1"},
+      {"為虎作倀", "wei4 hu3 zuo4 chang1"},
+  };
+  for (const ContextCase& c : cases) EXPECT_EQ(Read(c.key, dict, table, standard), c.pinyin) << c.key;
 }
 
 class FixtureDictionary : public ::testing::Test {
