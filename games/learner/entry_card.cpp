@@ -100,18 +100,18 @@ void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, con
   SceneObject& paper = build::Stretched(panel, "Paper", 8, 8, 8, 8);
   build::Fill(paper, kPaper, 38).raycastTarget = false;
 
-  engine::Label& title = HeadLabel(panel, "Title", entry.display, 96, kTitle, 50, 190);
+  engine::Label& title = HeadLabel(panel, "Title", entry.display, 96, kTitle, 44, 180);
   title.bold = true;
   title.wrap = true;
 
   // The kind as a small tag under the title.
   SceneObject& kind = panel.AddChild("Kind");
-  kind.rect().Place({0.5f, 1}, {0, -282}, {220, 64});
+  kind.rect().Place({0.5f, 1}, {0, -262}, {220, 64});
   build::Fill(kind, kKindColour, 32).raycastTarget = false;
   build::TextChild(kind, "Text", engine::ToUtf8(entry.kind), 36, Color::White());
 
-  HeadLabel(panel, "Pinyin", PinyinWithMarks(entry.pinyin), 52, kInk, 330, 72);
-  HeadLabel(panel, "Zhuyin", entry.zhuyin, 42, kSoftInk, 404, 62);
+  HeadLabel(panel, "Pinyin", PinyinWithMarks(entry.pinyin), 52, kInk, 318, 72);
+  HeadLabel(panel, "Zhuyin", entry.zhuyin, 42, kSoftInk, 392, 62);
 
   // The explanation, the example and the games scroll when they are long.
   SceneObject& body = build::Stretched(panel, "Body", 60, 200, 60, 486);
