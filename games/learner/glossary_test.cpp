@@ -152,5 +152,28 @@ TEST(Glossary, PinyinWithMarksPlacesTheMarkOnTheRightVowel) {
   for (auto [numbered, marked] : cases) EXPECT_EQ(ToUtf8(PinyinWithMarks(ToUtf16(numbered))), marked) << numbered;
 }
 
+TEST(ShippedGlossary, ReadsWithoutASkippedLineAndKnowsItsEntries) {
+  engine::LogCapture log;
+  engine::testing::TestApp app;  // the source tree's content
+  const Glossary& g = Glossary::Of(app.runtime());
+  EXPECT_FALSE(log.Contains("[Glossary]")) << "a line of the shipped glossary was skipped";
+  EXPECT_GT(g.entries().size(), 1000u);
+  const GlossaryEntry* horse = g.Find(u"一馬當先");
+  ASSERT_NE(horse, nullptr);
+  EXPECT_EQ(ToUtf8(horse->kind), "成語");
+  EXPECT_EQ(ToUtf8(horse->pinyin), "yi1 ma3 dang1 xian1");
+  EXPECT_EQ(ToUtf8(PinyinWithMarks(horse->pinyin)), "yī mǎ dāng xiān");
+  EXPECT_FALSE(horse->explanation.empty());
+  EXPECT_FALSE(horse->games.empty());
+  const GlossaryEntry* saying = g.Find(u"竹籃打水 一場空");
+  ASSERT_NE(saying, nullptr);
+  EXPECT_EQ(ToUtf8(saying->kind), "歇後語");
+  for (const char16_t* query : {u"yimadangxian", u"yi ma dang", u"ㄧㄇㄚㄉㄤ", u"一馬當先"}) {
+    std::vector<const GlossaryEntry*> found = g.Search(query);
+    ASSERT_FALSE(found.empty()) << ToUtf8(query);
+    EXPECT_EQ(ToUtf8(found.front()->key), "一馬當先") << ToUtf8(query);
+  }
+}
+
 }  // namespace
 }  // namespace Learner
