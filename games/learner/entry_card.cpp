@@ -93,7 +93,7 @@ void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, con
   SceneObject& backdrop = build::Stretched(root, "Backdrop");
   build::Fill(backdrop, kBackdrop).raycastTarget = true;  // nothing below takes the pointer
 
-  SceneObject& safe = build::Stretched(root, "SafeArea");
+  SceneObject& safe = build::Stretched(root, "CardArea");
   card.safeArea = &safe;
   SceneObject& panel = build::Stretched(safe, "Panel", 50, 70, 50, 70);
   build::Fill(panel, kPaperEdge, 44).raycastTarget = true;

@@ -18,7 +18,7 @@ namespace Learner {
 namespace {
 using engine::SceneObject;
 
-constexpr const char* kPanel = "EntryCard/SafeArea/Panel";
+constexpr const char* kPanel = "EntryCard/CardArea/Panel";
 std::string InPanel(const std::string& path) { return std::string(kPanel) + "/" + path; }
 std::string InBody(const std::string& name) { return InPanel("Body/Viewport/Content/" + name); }
 
