@@ -104,7 +104,7 @@ engine::Label& HeadLabel(SceneObject& panel, const char* name, TextView text, fl
   return l;
 }
 
-void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, const GlossaryEntry& entry) {
+void BuildCard(SceneObject& root, EntryCard& card, const GlossaryEntry& entry) {
   root.AddComponent<engine::Canvas>().sortOrder = kEntryCardSortOrder;
   root.rect().Stretch();
 
@@ -170,7 +170,6 @@ void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, con
   card.speakerButton = &speakerButton;
   card.speaker = &speaker.AddComponent<engine::SoundSource>();
   speaker.SetActive(speech);
-  (void)runtime;
 }
 
 }  // namespace
@@ -270,7 +269,7 @@ bool ShowEntryCard(engine::Runtime& runtime, TextView text) {
   card.timeScaleBefore = timeScaleBefore;
   card.selectedBefore = selectedBefore;
   card.replacedCard = replacing;
-  BuildCard(runtime, root, card, *entry);
+  BuildCard(root, card, *entry);
   state.card = &card;
   state.shownText = Text(text);
   runtime.SetTimeScale(0);
