@@ -33,6 +33,5 @@ bool ShowEntryCard(engine::Runtime& runtime, engine::TextView text) {
 engine::Text OpenEntryCardText(engine::Runtime& runtime) { return Book(runtime).card; }
 int DueReviewCount(engine::Runtime& runtime) { return static_cast<int>(Book(runtime).queued.size()); }
 void SetSoundSwitch(engine::Runtime&, std::function<bool()>) {}
-void RegisterLearnerScenes(engine::Runtime&) {}
 
 }  // namespace Learner
