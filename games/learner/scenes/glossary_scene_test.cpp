@@ -64,7 +64,7 @@ TEST(GlossaryScene, NothingMetShowsTheCountAndAHintButNoEntry) {
 
 TEST(GlossaryScene, ListsOnlyMetEntriesWithTheirReadings) {
   LearnerApp m;
-  Meet(m, {u"雪中送炭", u"竹籃打水一場空", u"一馬當先"});
+  Meet(m, {u"雪中送炭", u"竹籃打水 一場空", u"一馬當先"});  // as a game writes the saying
   m.Open(kGlossaryScene);
   EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Count"), "已收集 3 / 13");
   EXPECT_EQ(RowTitles(m), (std::vector<std::string>{"一馬當先", "雪中送炭", "竹籃打水——一場空"}));
@@ -177,6 +177,28 @@ TEST(GlossaryScene, BackReturnsToTheSceneItWasOpenedFrom) {
     m.app.Frame();
     EXPECT_EQ(m.rt().activeSceneName(), c.want) << c.from << (c.escape ? " escape" : " button");
   }
+}
+
+TEST(GlossaryScene, EscapeClosesAnOpenCardFirstAndThenLeaves) {
+  LearnerApp m;
+  m.Open("Main");
+  Meet(m, {u"雪中送炭"});
+  m.Open(kGlossaryScene);
+  m.Key(engine::Key::Return);  // from the search box to the first row
+  m.Key(engine::Key::Return);  // opens its card
+  EXPECT_EQ(OpenEntryCardText(m.rt()), u"雪中送炭");
+  m.Key(engine::Key::Escape);
+  m.app.Frame();
+  EXPECT_TRUE(OpenEntryCardText(m.rt()).empty());
+  EXPECT_EQ(m.rt().activeSceneName(), kGlossaryScene);
+  // The selection is back on the row, and typing still searches.
+  ASSERT_NE(m.Selected(), nullptr);
+  EXPECT_NE(m.Selected()->object().GetComponent<GlossaryRow>(), nullptr);
+  m.app.Type("xue");
+  EXPECT_EQ(engine::ToUtf8(Screen(m)->query()), "xue");
+  m.Key(engine::Key::Escape);
+  m.app.Frame();
+  EXPECT_EQ(m.rt().activeSceneName(), "Main");
 }
 
 // A glossary of `count` idioms, every one met, in a content folder of its own.

@@ -1,12 +1,13 @@
 #pragma once
 // What the scenes 成語辭典 and 複習 read from the glossary and the notebook, in one place, so the
 // scenes stand on a handful of calls: the entries, the search, the met marks and the review
-// queue with its answers.
+// queue with its answers. Keys are glossary keys (texts without spaces).
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/text.h"
+#include "games/learner/glossary.h"
 
 namespace engine {
 class Runtime;
@@ -14,15 +15,7 @@ class Runtime;
 
 namespace Learner::SceneData {
 
-struct Entry {
-  engine::Text key;          // the text without spaces
-  engine::Text display;      // how it is shown ("竹籃打水——一場空")
-  engine::Text kind;         // 成語 歇後語 諺語 詞語
-  engine::Text pinyin;       // numbered: "yi1 ma3 dang1 xian1"
-  engine::Text zhuyin;       // "ㄧ ㄇㄚˇ ㄉㄤ ㄒㄧㄢ"
-  engine::Text explanation;
-  engine::Text example;
-};
+using Entry = GlossaryEntry;
 
 // Every entry of the glossary, in the file's order (empty without a glossary). The pointers
 // stay valid for the run.
