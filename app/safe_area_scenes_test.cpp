@@ -1,6 +1,7 @@
 // With a notch (the top 120 pixels reserved), no content of the scramble and matching scenes or
 // their menus sits under the reserved band: every scene with content near the top edge lays it
-// out through SafeAreaScript. The word-grid game keeps its screen inside the safe area too.
+// out through SafeAreaScript. The word-grid game and the learner's scenes keep their screens
+// inside the safe area too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
+#include "games/learner/learner.h"
 
 namespace arcade {
 namespace {
@@ -66,6 +68,23 @@ TEST(SafeAreaScenes, NothingOfTheWordGridGameSitsUnderANotch) {
     // The decoration drifts over the whole screen by design.
     if (path.find("/Dots/") != std::string::npos || path.find("ThemedBackground/") != std::string::npos) continue;
     EXPECT_LE(top, kSafeTop + 0.5f) << path;
+  }
+}
+
+TEST(SafeAreaScenes, NothingOfTheGlossaryOrTheReviewSitsUnderANotch) {
+  for (const char* scene : {"glossary", "review"}) {
+    engine::testing::TestApp app;
+    RegisterAllScenes(app.runtime());
+    app.runtime().screen().safeArea = {0, 0, 1080, kSafeTop};
+    // Something to show: an entry met and one due for review.
+    Learner::NoteMistake(app.runtime(), u"雪中送炭", Learner::Game::Scramble, Learner::Mistake::ClockRanOut);
+    ASSERT_TRUE(app.runtime().LoadSceneNow(scene));
+    app.Frame();
+    app.Frame();
+    std::vector<std::pair<std::string, float>> content;
+    CollectContent(app.runtime().sceneRoot(), {0, 0, 1080, 1920}, content);
+    ASSERT_FALSE(content.empty()) << scene;
+    for (const auto& [path, top] : content) EXPECT_LE(top, kSafeTop + 0.5f) << scene << ": " << path;
   }
 }
 

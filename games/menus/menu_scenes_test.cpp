@@ -24,10 +24,12 @@ TEST(StartMenu, ButtonsReachTheirScenesThroughTheLoaderDelay) {
       {"ButtonImageText", "Tebo_GameImageText"},
       {"ButtonCrossword", "Main"},
       {"ButtonTilefind", "tilefind"},
+      {"ButtonGlossary", "glossary"},
+      {"ButtonReview", "review"},
   };
   for (const Route& r : routes) {
     testing::MenuApp m;
-    for (const char* standIn : {"Tebo_GameImageText", "Main", "tilefind"}) m.AddStandIn(standIn);
+    for (const char* standIn : {"Tebo_GameImageText", "Main", "tilefind", "glossary", "review"}) m.AddStandIn(standIn);
     m.Open(kStartMenuScene);
     const int clicks = m.app.audio().played;
     ASSERT_TRUE(m.app.Tap(std::string("Canvas/SafeArea/") + r.button)) << r.button;

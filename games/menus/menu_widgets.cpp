@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
+#include "games/learner/learner.h"
 #include "games/menus/safe_area_script.h"
 #include "games/menus/sound_toggle.h"
 #include "games/menus/start_events.h"
@@ -18,6 +19,13 @@ void LockBadge::Sync() {
   if (!button || !badge) return;
   const bool locked = !button->interactable;
   if (badge->activeSelf() != locked) badge->SetActive(locked);
+}
+
+void DueReviewLabel::Sync() {
+  if (!label) return;
+  const int due = Learner::DueReviewCount(runtime());
+  const std::string text = due > 0 ? "複習 (" + std::to_string(due) + ")" : "複習";
+  if (label->TextUtf8() != text) label->SetText(text);
 }
 
 engine::SceneObject& AddCanvas(engine::SceneObject& root) {

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "games/menus/scene_loader.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ inline constexpr engine::Color kMatching{0.18f, 0.48f, 0.42f, 1};
 inline constexpr engine::Color kMore{0.25f, 0.38f, 0.62f, 1};
 inline constexpr engine::Color kSettings{0.85f, 0.62f, 0.18f, 1};
 inline constexpr engine::Color kComingSoon{0.62f, 0.60f, 0.58f, 1};
+inline constexpr engine::Color kLearn{0.55f, 0.27f, 0.45f, 1};
 }  // namespace palette
 
 // Shows a "Lock" picture over a stage button while the button is closed.
@@ -40,6 +42,20 @@ class LockBadge : public engine::ComponentOf<LockBadge> {
   void OnStart() override { Sync(); }
   void OnAfterFrame() override { Sync(); }
   void RemapRefs(const engine::RefMap& m) override { m.Remap(button, badge); }
+
+ private:
+  void Sync();
+};
+
+// The review button's label: "複習", with the number of items due now ("複習 (3)").
+class DueReviewLabel : public engine::ComponentOf<DueReviewLabel> {
+ public:
+  static constexpr const char* kTypeName = "DueReviewLabel";
+  engine::Ref<engine::Label> label;
+
+  void OnStart() override { Sync(); }
+  void OnAfterFrame() override { Sync(); }
+  void RemapRefs(const engine::RefMap& m) override { m.Remap(label); }
 
  private:
   void Sync();

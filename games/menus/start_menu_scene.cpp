@@ -1,6 +1,7 @@
 // "Tebo_StartMenu": the hub of the scramble and matching games. Buttons to the five series
-// menus, the picture stage, the crossword ("Main") and the word-grid game ("tilefind"), the music
-// and sound toggles, and a rate button opening the app's store page.
+// menus, the picture stage, the crossword ("Main") and the word-grid game ("tilefind"), the
+// glossary and the review with its count of due items, the music and sound toggles, and a rate
+// button opening the app's store page.
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/app_settings.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
+#include "games/learner/learner.h"
 #include "games/menus/global_music.h"
 #include "games/menus/jumbla_load_level.h"
 #include "games/menus/menu_scene_builders.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr float kMusicVolume = 0.6f;
 constexpr engine::Vec2 kGameButton{300, 180};
 constexpr engine::Vec2 kWideButton{465, 180};
+constexpr engine::Vec2 kLearnerButton{465, 140};
 
 std::string StorePageAddress(const engine::Runtime& runtime) {
   std::string url = engine::AppSettings::Load(runtime.resources()).GetString("store_rate_url");
@@ -85,9 +88,9 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const s
 
   engine::Label& title = AddLabel(panel, "Title", "成語闖天關", 120, palette::kTitle);
   title.bold = true;
-  title.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -150}, {980, 170});
+  title.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -100}, {980, 150});
   engine::Label& subtitle = AddLabel(panel, "Subtitle", "學成語・歇後語・諺語", 52, palette::kInk);
-  subtitle.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -330}, {980, 70});
+  subtitle.object().rect().Place({0.5f, 1}, {0.5f, 1}, {0, -260}, {980, 70});
 
   // One row per game: the scramble series, then the matching series and the picture stage.
   engine::Button* first = nullptr;
@@ -97,8 +100,8 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const s
     const char* headingText;
     float headingY, buttonsY;
   };
-  for (const Row& row : {Row{false, "HeadingScramble", "排字遊戲", -480, -570},
-                         Row{true, "HeadingMatching", "配對遊戲", -810, -900}}) {
+  for (const Row& row : {Row{false, "HeadingScramble", "排字遊戲", -370, -450},
+                         Row{true, "HeadingMatching", "配對遊戲", -655, -735}}) {
     AddHeading(panel, row.heading, row.headingText, row.headingY);
     std::vector<const SeriesInfo*> inRow;
     for (const SeriesInfo& info : series)
@@ -112,13 +115,23 @@ void BuildStartMenu(engine::Runtime& runtime, engine::SceneObject& root, const s
   }
 
   // The other games.
-  AddHeading(panel, "HeadingMore", "更多遊戲", -1140);
-  engine::Button& crossword = AddButton(panel, "ButtonCrossword", "成語填字", {RowX(0, 2, kWideButton.x, 30), -1230},
+  AddHeading(panel, "HeadingMore", "更多遊戲", -940);
+  engine::Button& crossword = AddButton(panel, "ButtonCrossword", "成語填字", {RowX(0, 2, kWideButton.x, 30), -1020},
                                         kWideButton, palette::kMore, 64);
   BindSceneLoad<Jumbla::JumblaLoadLevel>(crossword, "Main");
-  engine::Button& tiles = AddButton(panel, "ButtonTilefind", "連字找詞", {RowX(1, 2, kWideButton.x, 30), -1230},
+  engine::Button& tiles = AddButton(panel, "ButtonTilefind", "連字找詞", {RowX(1, 2, kWideButton.x, 30), -1020},
                                     kWideButton, palette::kMore, 64);
   BindSceneLoad<Jumbla::JumblaLoadLevel>(tiles, "tilefind");
+
+  // Learning: the glossary, and the review with the number of items due.
+  AddHeading(panel, "HeadingLearn", "學習", -1225);
+  engine::Button& glossary = AddButton(panel, "ButtonGlossary", "成語辭典", {RowX(0, 2, kLearnerButton.x, 30), -1305},
+                                       kLearnerButton, palette::kLearn, 60);
+  BindSceneLoad<Jumbla::JumblaLoadLevel>(glossary, Learner::kGlossaryScene);
+  engine::Button& review = AddButton(panel, "ButtonReview", "複習", {RowX(1, 2, kLearnerButton.x, 30), -1305},
+                                     kLearnerButton, palette::kLearn, 60);
+  BindSceneLoad<Jumbla::JumblaLoadLevel>(review, Learner::kReviewScene);
+  review.object().AddComponent<DueReviewLabel>().label = review.object().FindChild("Label")->GetComponent<engine::Label>();
 
   // Settings row at the bottom: music, sound effects, the two reading aids, rate.
   engine::SceneObject& bar = panel.AddChild("Settings");
