@@ -1,6 +1,6 @@
 // What the crossword tells the learner's notebook as it is played, and the controls that open a
 // word's glossary entry: a small puzzle of two idioms crossing at their first character, with a
-// glossary that knows only one of them.
+// glossary that knows both of them, or only the first.
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -19,8 +19,8 @@
 namespace CrosswordGame::testing {
 namespace {
 
-constexpr char16_t kAcross[] = u"一馬當先";  // across from (0,0), in the glossary
-constexpr char16_t kDown[] = u"一心一意";    // down from (0,0), not in it
+constexpr char16_t kAcross[] = u"一馬當先";  // across from (0,0)
+constexpr char16_t kDown[] = u"一心一意";    // down from (0,0)
 
 // A 4 x 4 puzzle: 一馬當先 along the top row, 一心一意 down the first column.
 std::string TwoIdiomPuzzle() {
@@ -43,18 +43,22 @@ std::string TwoIdiomPuzzle() {
   return text;
 }
 
-// The glossary of the test: the across idiom only.
-const char* kGlossary =
-    "# key\tdisplay\tkind\tpinyin\tzhuyin\texplanation\texample\tgames\n"
+// The glossaries of the tests: an entry for each idiom, or for the across idiom only.
+const std::string kAcrossEntry =
     "一馬當先\t一馬當先\t成語\tyi1 ma3 dang1 xian1\tㄧ ㄇㄚˇ ㄉㄤ ㄒㄧㄢ\t騎馬走在最前面，比喻帶頭向前。\t"
     "比賽一開始，他就一馬當先。\tcrossword\n";
+const std::string kDownEntry =
+    "一心一意\t一心一意\t成語\tyi1 xin1 yi1 yi4\tㄧ ㄒㄧㄣ ㄧ ㄧˋ\t只有一個心思，專心不變。\t"
+    "他一心一意地練琴。\tcrossword\n";
+enum class Glossary { Both, AcrossOnly };
 
 class LearnerHooksTest : public CrosswordSceneTest {
  protected:
   // The puzzle as the first puzzle of "section_1", so the on-screen keyboard is that level's,
   // which holds every character of both idioms.
-  void StartTwoIdioms(MainSceneOptions options = {}) {
-    UseContentFile("glossary/glossary.tsv", kGlossary);
+  void StartTwoIdioms(Glossary glossary = Glossary::Both, MainSceneOptions options = {}) {
+    UseContentFile("glossary/glossary.tsv", "# key\tdisplay\tkind\tpinyin\tzhuyin\texplanation\texample\tgames\n" +
+                                                kAcrossEntry + (glossary == Glossary::Both ? kDownEntry : ""));
     StartWithSection({TwoIdiomPuzzle()}, options, "section_1");
   }
   engine::Runtime& rt() { return app().runtime(); }
@@ -157,7 +161,6 @@ TEST_F(LearnerHooksTest, ASolvedWordsClueRowOpensItsEntry) {
   OpenPuzzle(0, 0);
   ASSERT_EQ(app().ActiveInHierarchy(ClueRow(0) + "/EntryButton"), false) << "not solved yet";
   Enter(0, 0, Direction::Across, kAcross);
-  EXPECT_EQ(app().ActiveInHierarchy(ClueRow(0) + "/EntryButton"), Learner::HasEntry(rt(), kAcross));
   ASSERT_TRUE(app().ActiveInHierarchy(ClueRow(0) + "/EntryButton").value_or(false));
   EXPECT_EQ(app().ActiveInHierarchy(ClueRow(1) + "/EntryButton"), false) << "the down word is not solved";
   ASSERT_TRUE(app().Tap(ClueRow(0) + "/EntryButton"));
@@ -175,7 +178,7 @@ TEST_F(LearnerHooksTest, TheEntryButtonGoesWhenItsWordIsNoLongerSolved) {
 
 // The completed popup lists every word; those with an entry open it, the others take no tap.
 TEST_F(LearnerHooksTest, TheCompletedPopupsWordsOpenTheirEntries) {
-  StartTwoIdioms();
+  StartTwoIdioms(Glossary::AcrossOnly);
   OpenPuzzle(0, 0);
   Solve();
   ASSERT_EQ(app().ActiveInHierarchy("Canvas/CompletedPopup"), true);
@@ -184,7 +187,8 @@ TEST_F(LearnerHooksTest, TheCompletedPopupsWordsOpenTheirEntries) {
     SCOPED_TRACE(engine::ToUtf8(words[i]));
     const std::string text = app().LabelText(PopupRow(i) + "/Text").value_or("?");
     EXPECT_EQ(text.find(engine::ToUtf8(words[i])), 0u) << text;
-    const bool entry = Learner::HasEntry(rt(), words[i]);
+    const bool entry = i == 0;  // the down idiom has no entry
+    EXPECT_EQ(Learner::HasEntry(rt(), words[i]), entry);
     EXPECT_EQ(app().ActiveInHierarchy(PopupRow(i) + "/EntryMark"), entry);
     engine::SceneObject* row = app().Find(PopupRow(i));
     ASSERT_TRUE(row);
@@ -195,11 +199,11 @@ TEST_F(LearnerHooksTest, TheCompletedPopupsWordsOpenTheirEntries) {
 }
 
 TEST_F(LearnerHooksTest, AWordWithoutAnEntryOffersNone) {
-  StartTwoIdioms();
-  if (Learner::HasEntry(rt(), kDown)) GTEST_SKIP() << "the notebook in this build has an entry for every text";
+  StartTwoIdioms(Glossary::AcrossOnly);
+  ASSERT_FALSE(Learner::HasEntry(rt(), kDown));
   OpenPuzzle(0, 0);
   Enter(0, 0, Direction::Down, kDown);
-  EXPECT_TRUE(Learner::IsMet(rt(), kDown)) << "met all the same";
+  EXPECT_FALSE(Learner::IsMet(rt(), kDown)) << "the notebook keeps only what the glossary knows";
   EXPECT_EQ(app().ActiveInHierarchy(ClueRow(1) + "/EntryButton"), false);
   Enter(0, 1, Direction::Across, std::u16string_view(kAcross).substr(1));
   app().RunFor(0.5f);
@@ -223,6 +227,14 @@ TEST_F(LearnerHooksTest, AnOpenEntryCardTakesTheKeys) {
   app().Type("心");
   app().Frame();
   EXPECT_EQ(controller().activeCrossword->cells[at.rowIndex][at.colIndex].setCharacter, before) << "a typed character";
+  // Escape closes the card and is no key of the crossword's; then typing enters again.
+  app().Key(engine::Key::Escape);
+  app().Frames(2);
+  EXPECT_TRUE(Learner::OpenEntryCardText(rt()).empty());
+  EXPECT_EQ(controller().activeCrossword->cells[at.rowIndex][at.colIndex].setCharacter, before);
+  app().Type("心");
+  app().Frame();
+  EXPECT_EQ(controller().activeCrossword->cells[at.rowIndex][at.colIndex].setCharacter, u'心');
 }
 
 TEST_F(LearnerHooksTest, TheMainScreensGlossaryButtonOpensTheGlossary) {

@@ -1,6 +1,6 @@
 // What the word-grid game tells the learner's notebook, and where a found word opens its glossary
-// entry: a level of two words (銀行 with an entry, 東西 without) on a board put in place, an extra
-// word 西行 with an entry, played through the scene "tilefind" as a player would.
+// entry: a level of two words (銀行 and 東西) on a board put in place and an extra word 西行, with a
+// glossary that knows all three or all but 東西, played through the scene "tilefind" as a player would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,13 +31,14 @@ namespace {
 namespace fs = std::filesystem;
 using Cell = std::array<int32_t, 2>;
 
-const std::u16string kBank = u"銀行";    // a level word with an entry
-const std::u16string kThing = u"東西";   // a level word without one
-const std::u16string kWest = u"西行";    // an extra word with an entry
+const std::u16string kBank = u"銀行";   // level words
+const std::u16string kThing = u"東西";
+const std::u16string kWest = u"西行";   // an extra word
 
-const char* kGlossary =
+const std::string kGlossary =
     "銀行\t銀行\t詞語\tyin2 hang2\tㄧㄣˊ ㄏㄤˊ\t存錢、借錢和辦理匯款的地方。\t\twordgrid\n"
     "西行\t西行\t詞語\txi1 xing2\tㄒㄧ ㄒㄧㄥˊ\t往西方走。\t\twordgrid\n";
+const std::string kThingEntry = "東西\t東西\t詞語\tdong1 xi5\tㄉㄨㄥ ˙ㄒㄧ\t泛指各種物品。\t\twordgrid\n";
 
 // Rows given top row first; 東西 above 銀行, so 西行 reads down the second column.
 BoardData TwoWordBoard() {
@@ -69,7 +70,7 @@ class TilefindLearner : public ::testing::Test {
     const fs::path content = contentDir.path() / "content";
     fs::create_directories(content);
     fs::copy(engine::DefaultContentDir() / "settings", content / "settings", fs::copy_options::recursive);
-    Write(content / "glossary" / "glossary.tsv", kGlossary);
+    Write(content / "glossary" / "glossary.tsv", kGlossary + (GlossaryKnowsThing() ? kThingEntry : ""));
     // The game's content: the scene tests' packs, with a first level of its own.
     const fs::path game = contentDir.path() / "game";
     fs::copy(fs::path(IDIOM_TEST_DATA_DIR) / "testdata", game, fs::copy_options::recursive);
@@ -97,6 +98,7 @@ class TilefindLearner : public ::testing::Test {
     Settle();
   }
 
+  virtual bool GlossaryKnowsThing() const { return true; }
   engine::Runtime& rt() { return app->runtime(); }
   GameController& controller() { return *rt().FindComponent<GameController>(); }
   GameManager& manager() { return *rt().FindComponent<GameManager>(); }
@@ -154,7 +156,6 @@ TEST_F(TilefindLearner, AFoundLevelWordIsMetWithoutAMistake) {
 TEST_F(TilefindLearner, AnExtraWordTheGlossaryKnowsIsMet) {
   Trace({1, 1}, {0, 1});  // 西行, down the second column
   ASSERT_TRUE(record().foundExtraWords.count(kWest));
-  EXPECT_EQ(Learner::IsMet(rt(), kWest), Learner::HasEntry(rt(), kWest));
   EXPECT_TRUE(Learner::IsMet(rt(), kWest));
 }
 
@@ -196,17 +197,23 @@ TEST_F(TilefindLearner, AFoundWordInTheListOpensItsEntryAndAWordStillToFindDoesN
   EXPECT_EQ(Learner::OpenEntryCardText(rt()), kBank);
 }
 
-TEST_F(TilefindLearner, AFoundWordWithoutAnEntryOpensNothing) {
-  if (Learner::HasEntry(rt(), kThing)) GTEST_SKIP() << "the notebook in this build has an entry for every text";
+// 東西 without an entry.
+class TilefindLearnerWithoutThing : public TilefindLearner {
+ protected:
+  bool GlossaryKnowsThing() const override { return false; }
+};
+
+TEST_F(TilefindLearnerWithoutThing, AFoundWordWithoutAnEntryOpensNothing) {
+  ASSERT_FALSE(Learner::HasEntry(rt(), kThing));
   FindThing();
   ASSERT_TRUE(record().foundLevelWords.count(kThing));
-  EXPECT_TRUE(Learner::IsMet(rt(), kThing)) << "met all the same";
+  EXPECT_FALSE(Learner::IsMet(rt(), kThing)) << "the notebook keeps only what the glossary knows";
   TapListWord(kThing);
   EXPECT_TRUE(Learner::OpenEntryCardText(rt()).empty());
 }
 
 // The level-complete overlay offers the level's words that have an entry.
-TEST_F(TilefindLearner, TheLevelCompleteOverlayOffersTheWordsWithEntries) {
+TEST_F(TilefindLearnerWithoutThing, TheLevelCompleteOverlayOffersTheWordsWithEntries) {
   FindBank();
   FindThing();
   ASSERT_TRUE(controller().ActiveLevelComplete());
@@ -215,10 +222,7 @@ TEST_F(TilefindLearner, TheLevelCompleteOverlayOffersTheWordsWithEntries) {
   for (int i = 0; i < 8; ++i)
     if (app->ActiveInHierarchy(OverlayWord(i)).value_or(false))
       offered.push_back(app->LabelText(OverlayWord(i) + "/Text").value_or("?"));
-  std::vector<std::string> expected;
-  for (const auto& w : {kBank, kThing})
-    if (Learner::HasEntry(rt(), w)) expected.push_back(engine::ToUtf8(w));
-  EXPECT_EQ(offered, expected);
+  EXPECT_EQ(offered, std::vector<std::string>{engine::ToUtf8(kBank)}) << "東西 has no entry";
   ASSERT_FALSE(offered.empty());
   ASSERT_TRUE(app->Tap(OverlayWord(0)));
   EXPECT_EQ(engine::ToUtf8(Learner::OpenEntryCardText(rt())), offered.front());
