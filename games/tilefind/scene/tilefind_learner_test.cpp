@@ -18,8 +18,10 @@
 #include "engine/testing/test_app.h"
 #include "engine/ui/button.h"
 #include "games/learner/learner.h"
+#include "games/learner/speech.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
 #include "games/tavolin/screen/screen_manager.h"
+#include "games/tavolin/sound/sound_manager.h"
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/grid/grid_handler.h"
 #include "games/tilefind/progress/game_manager.h"
@@ -241,6 +243,23 @@ TEST_F(TilefindLearner, TheBackKeyWithACardOpenIsTheCards) {
   EXPECT_EQ(screens->CurrentScreenId(), "game");
   EXPECT_FALSE(rt().quitRequested());
   EXPECT_EQ(rt().activeSceneName(), kSceneName);
+}
+
+}  // namespace
+}  // namespace Tavolin::Tilefind
+
+namespace Tavolin::Tilefind {
+namespace {
+
+// The card's spoken reading follows the scene's sound-effects switch, not the shared setting.
+TEST_F(TilefindLearner, TheCardReadsTheScenesSoundSwitch) {
+  SoundManager* sounds = rt().FindComponent<SoundManager>();
+  ASSERT_TRUE(sounds);
+  ASSERT_TRUE(Learner::SoundSwitchOn(rt()));
+  sounds->SetSoundTypeOnOff(SoundType::SoundEffect, false);
+  EXPECT_FALSE(Learner::SoundSwitchOn(rt())) << "the shared setting is still on";
+  sounds->SetSoundTypeOnOff(SoundType::SoundEffect, true);
+  EXPECT_TRUE(Learner::SoundSwitchOn(rt()));
 }
 
 }  // namespace
