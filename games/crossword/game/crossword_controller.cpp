@@ -9,6 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 #include "games/ads/ads_controller.h"
@@ -21,8 +22,10 @@
 #include "games/crossword/model/crossword_parser.h"
 #include "games/crossword/model/keyboard_table.h"
 #include "games/crossword/ui/clue_list_item_ui.h"
+#include "games/crossword/ui/completed_word_ui.h"
 #include "games/crossword/ui/crossword_button_ui.h"
 #include "games/crossword/ui/section_ui.h"
+#include "games/learner/learner.h"
 
 namespace CrosswordGame {
 using engine::Log;
@@ -39,7 +42,8 @@ CrosswordController::~CrosswordController() = default;
 void CrosswordController::RemapRefs(const engine::RefMap& m) {
   m.Remap(gridCellTemplate, gridCellParent, clueListItemUITemplate, selectedClueText, selectedClueContainer,
           acrossClueListParent, downClueListParent, clueListContainer, clueListContent, switchDirectionIconImage,
-          keyboard, timerText, completedPopup, completedTimeText, completedIdiomsText, mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
+          keyboard, timerText, completedPopup, completedTimeText, completedWordListParent, completedWordTemplate,
+          mainScreenProgressRing, mainScreenContinueButton, sectionUITemplate,
           sectionUIContainer, crosswordButtonUITemplate, crosswordButtonParentTemplate, showIncorrectButton,
           showIncorrectButtonText, soundSource);
 }
@@ -61,6 +65,7 @@ void CrosswordController::OnCreated() {
     crosswordButtonUIPool = std::make_shared<ObjectPool>(*crosswordButtonUITemplate, pages * 6, pools);
   if (crosswordButtonParentTemplate)
     crosswordButtonParentPool = std::make_shared<ObjectPool>(*crosswordButtonParentTemplate, pages, pools);
+  if (completedWordTemplate) completedWordPool = std::make_shared<ObjectPool>(*completedWordTemplate, 8, pools);
 
   savedCrosswords.clear();
   savedCompletedCount.clear();
@@ -117,6 +122,11 @@ void CrosswordController::OnFrame() {
   }
   StepSelectedClueAnimation();
   StepCompletedWordHighlight();
+  // An entry card over the scene has the keyboard and the focus.
+  if (EntryCardTakesKeys()) {
+    runtime().input().textInputArea.reset();
+    return;
+  }
   StepHardwareKeys();
   StepTextInput();
   FocusSelectedCell();
@@ -229,6 +239,7 @@ void CrosswordController::SetCharacters(engine::TextView characters) {
     if (!cell) break;
     cell->setCharacter = ch;
     entered = true;
+    if (ch != cell->correctCharacter) NoteWrongCharacter(*selectedCellPos);
     if (view) {
       if (auto* t = view->characterText.get()) t->text = engine::Text(1, engine::ToUpperUnit(ch));
       view->SetIncorrect(activeCrossword->showIncorrect && ch != cell->correctCharacter);
@@ -240,6 +251,8 @@ void CrosswordController::SetCharacters(engine::TextView characters) {
     for (const auto& word : CompletedWords())
       if (std::find(before.begin(), before.end(), word) == before.end()) completed.push_back(word);
     HighlightCompletedWords(completed);
+    NoteWordsMet(completed);
+    UpdateClueRowEntryButtons();
     // One sound per entry: the puzzle's own when it completes the board (played there).
     if (!IsBoardComplete()) PlayEffect(completed.empty() ? letterEntrySound : wordCompleteSound);
   }
@@ -319,6 +332,7 @@ void CrosswordController::DeleteCharacter() {
   if (CrosswordCell* c = SelectedCrosswordCell()) c->setCharacter = 0;
   if (GridCell* g = SelectedGridCell())
     if (auto* t = g->characterText.get()) t->text.clear();
+  UpdateClueRowEntryButtons();
 }
 
 void CrosswordController::MoveSelectedCellForward() {
@@ -342,6 +356,7 @@ void CrosswordController::MoveSelectedCellBack() {
 }
 
 void CrosswordController::OnKeyPressed(Keyboard::KeyId keyId, char16_t character) {
+  if (EntryCardTakesKeys()) return;
   switch (keyId) {
     case Keyboard::KeyId::Character: SetCharacters(engine::TextView(&character, 1)); break;
     case Keyboard::KeyId::Backspace: DeleteCharacter(); break;
@@ -476,6 +491,9 @@ void CrosswordController::CheckBoardCompleted() {
   if (!savedCompletedCount.count(puzzle->sectionUniqueId)) savedCompletedCount[puzzle->sectionUniqueId] = 0;
   if (!hadTime) savedCompletedCount[puzzle->sectionUniqueId] += 1;
   savedCrosswords.erase(key);
+  // A later attempt at the puzzle reports its own mistakes.
+  wrongCharacterNoted_.erase(key);
+  revealedNoted_.erase(key);
   SetSavedActiveCrosswordKey(u"");
   UpdateSectionCrosswordButtons(puzzle->sectionUniqueId);
   UpdateMainScreen();
@@ -487,31 +505,30 @@ void CrosswordController::CheckBoardCompleted() {
 
 void CrosswordController::FillCompletedPopup(const Crossword& puzzle) {
   if (auto* t = completedTimeText.get()) t->SetText(u"用時 " + CrosswordUtilities::FormateCompleteTime(puzzle.timer));
-  auto word = [&](int32_t number, bool across) {
-    engine::Text out;
-    for (auto& row : puzzle.cells)
-      for (auto& start : row)
-        if (start.isNumbered && start.number == number) {
-          Pos p = start.thisPos, end = across ? start.acrossEndPos : start.downEndPos;
-          for (int guard = 0; guard < 64; ++guard) {
-            const CrosswordCell* cell = CellAt(p);
-            if (!cell || cell->isBlock) break;
-            out.push_back(engine::ToUpperUnit(cell->correctCharacter));
-            if (p == end) break;
-            if (across) ++p.colIndex;
-            else ++p.rowIndex;
-          }
-          return out;
-        }
-    return out;
-  };
-  engine::Text list;
+  if (completedWordPool) completedWordPool->ReturnAllObjectsToPool();
+  SceneObject* parent = completedWordListParent.get();
+  if (!parent || !completedWordPool) return;
+  const size_t count = puzzle.acrossClues.size() + puzzle.downClues.size();
+  // The rows share the list's height, none taller than the largest row.
+  float rowHeight = completedWordMaxRowHeight;
+  if (count > 0)
+    rowHeight = std::min(rowHeight, (completedWordListHeight - completedWordRowSpacing * static_cast<float>(count - 1)) /
+                                        static_cast<float>(count));
+  Ref<CrosswordController> self(this);
   for (bool across : {true, false})
     for (const CrosswordClue& clue : across ? puzzle.acrossClues : puzzle.downClues) {
-      if (!list.empty()) list += u"\n";
-      list += word(clue.number, across) + u"：" + clue.clue;
+      CompletedWordUI* row = completedWordPool->GetObject<CompletedWordUI>(*parent);
+      if (!row) continue;
+      const engine::Text answer = WordAnswer(clue.number, across);
+      row->Answer = answer;
+      if (auto* l = row->wordText.get()) l->text = answer + u"：" + clue.clue;
+      row->SetEntry(!answer.empty() && Learner::HasEntry(runtime(), answer));
+      row->OnEntrySelected = [self](const engine::Text& text) {
+        if (self) Learner::ShowEntryCard(self->runtime(), text);
+      };
+      if (auto* e = row->object().GetComponent<engine::LayoutElement>()) e->preferredHeight = rowHeight;
+      row->object().rect().sizeDelta = {row->object().rect().sizeDelta.x, rowHeight};
     }
-  if (auto* l = completedIdiomsText.get()) l->text = list;
 }
 
 void CrosswordController::OnClearButtonClicked() {
@@ -520,6 +537,7 @@ void CrosswordController::OnClearButtonClicked() {
     if (GridCell* g = GridCellAt(p))
       if (auto* t = g->characterText.get()) t->text.clear();
   });
+  UpdateClueRowEntryButtons();
 }
 
 void CrosswordController::OnGameScreenBackButtonClicked() {

@@ -8,10 +8,12 @@
 //   crossword_progress.cpp    the progress file save_data.json
 //   crossword_sections.cpp    main screen, sections screen, puzzle buttons, leaving buttons
 //   crossword_rewarded.cpp    show-incorrect and the rewarded advertisement
+//   crossword_learner.cpp     what the learner's notebook hears, and the glossary's entry cards
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,11 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   engine::Ref<Keyboard> keyboard;
   engine::Ref<engine::Label> timerText;
   engine::Ref<Popup> completedPopup;
-  engine::Ref<engine::Label> completedTimeText, completedIdiomsText;
+  engine::Ref<engine::Label> completedTimeText;
+  // The completed popup's list of the puzzle's words: one row each, from `completedWordTemplate`
+  // (a CompletedWordUI), under `completedWordListParent`, sharing `completedWordListHeight`.
+  engine::Ref<engine::SceneObject> completedWordListParent, completedWordTemplate;
+  float completedWordListHeight = 370, completedWordRowSpacing = 6, completedWordMaxRowHeight = 80;
   int32_t numCrosswordsTillAdShown = 3;
   engine::Ref<ProgressRing> mainScreenProgressRing;
   engine::Ref<engine::SceneObject> mainScreenContinueButton;
@@ -99,7 +105,8 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   // The cells of the words just completed, shown in their completed colour until the time runs out.
   std::vector<Pos> completedWordCells;
   float completedWordHighlightLeft = 0;
-  std::shared_ptr<ObjectPool> gridCellPool, clueListItemUIPool, crosswordButtonUIPool, crosswordButtonParentPool;
+  std::shared_ptr<ObjectPool> gridCellPool, clueListItemUIPool, crosswordButtonUIPool, crosswordButtonParentPool,
+      completedWordPool;
   // The rewarded advertisement kept loaded (the held ad, or none).
   engine::ads::FullScreenAdSlot<engine::ads::RewardedAd> rewardedAd;
 
@@ -159,6 +166,7 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void OnExitButtonClicked();
   void OnScrambleButtonClicked();
   void OnBackClicked();
+  void OnGlossaryButtonClicked();
 
   // --- Show-incorrect -----------------------------------------------------------------
   void InitialiseRewardedVideo();
@@ -168,6 +176,19 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   // What the rewarded slot logs, and that it loads again after every showing.
   void RegisterReloadHandler();
   void OnShowIncorrectButtonClicked();
+
+  // --- The learner's notebook and the glossary ----------------------------------------
+  // The answer of the active puzzle's word numbered `number` in a direction, as its cells spell it.
+  engine::Text WordAnswer(int32_t number, bool across) const;
+  // The words (number, across) through the cell at `p`: its across word and its down word.
+  std::vector<std::pair<int32_t, bool>> WordsThrough(Pos p) const;
+  // True while an entry card is open, and for the frame after one closed: the key that closed
+  // it (Escape, Return) is the card's, not the crossword's.
+  bool EntryCardTakesKeys() const;
+  // Each clue row's entry button shows exactly when its word is solved and has an entry.
+  void UpdateClueRowEntryButtons();
+  void OnClueEntryClicked(int32_t clueNumber, bool isAcrossClue);
+  void OnAfterFrame() override;
 
   // Parses a puzzle of a section through the content resources.
   CrosswordPtr ParseCrosswordFile(const SectionInfo& section, int32_t levelIndex) const;
@@ -188,6 +209,15 @@ class CrosswordController : public engine::ComponentOf<CrosswordController> {
   void StepTextInput();
   void FocusSelectedCell();
   void FillCompletedPopup(const Crossword& puzzle);
+  // Reports the words just completed as met.
+  void NoteWordsMet(const std::vector<std::pair<int32_t, bool>>& words);
+  // A wrong character went into the cell at `p`: each word through it is a mistake, once.
+  void NoteWrongCharacter(Pos p);
+  // Show-incorrect just marked the wrong cells: each word holding one is a mistake, once.
+  void NoteWordsRevealedByShowIncorrect();
+  // The words already reported as mistakes, per puzzle (its save key) and kind, until it is solved.
+  std::map<engine::Text, std::set<std::pair<int32_t, bool>>> wrongCharacterNoted_, revealedNoted_;
+  bool entryCardOpenAtFrameEnd_ = false;
   // Calls `fn` on every cell of the word numbered `number` in a direction, first to last.
   void ForEachWordCell(int32_t number, bool across, const std::function<void(Pos)>& fn) const;
   // The words (number, across) whose every cell holds its answer.

@@ -55,6 +55,7 @@ void CrosswordController::OnRewardGranted() {
     for (auto& cell : row)
       if (GridCell* g = GridCellAt(cell.thisPos))
         g->SetIncorrect(activeCrossword->showIncorrect && cell.setCharacter != cell.correctCharacter);
+  if (activeCrossword->showIncorrect) NoteWordsRevealedByShowIncorrect();
   UpdateControlButtons();
 }
 

@@ -97,6 +97,7 @@ void CrosswordController::CreateClueList() {
     if (auto* row = CreateClueListItemUI(clue, true)) clueListItemUIs.emplace_back(row);
   for (auto& clue : activeCrossword->downClues)
     if (auto* row = CreateClueListItemUI(clue, false)) clueListItemUIs.emplace_back(row);
+  UpdateClueRowEntryButtons();
 }
 
 ClueListItemUI* CrosswordController::CreateClueListItemUI(const CrosswordClue& clue, bool isAcrossClue) {
@@ -111,6 +112,9 @@ ClueListItemUI* CrosswordController::CreateClueListItemUI(const CrosswordClue& c
   Ref<CrosswordController> self(this);
   row->OnClueSelected = [self](int32_t number, bool across) {
     if (self) self->OnClueSelected(number, across);
+  };
+  row->OnEntrySelected = [self](int32_t number, bool across) {
+    if (self) self->OnClueEntryClicked(number, across);
   };
   row->SetColors(false);
   return row;

@@ -28,6 +28,7 @@
 #include "games/crossword/game/keyboard.h"
 #include "games/crossword/model/sections_file.h"
 #include "games/crossword/ui/clue_list_item_ui.h"
+#include "games/crossword/ui/completed_word_ui.h"
 #include "games/crossword/ui/crossword_button_ui.h"
 #include "games/crossword/ui/section_ui.h"
 #include "games/common/game_assets.h"
@@ -143,10 +144,13 @@ void BuildMainScreen(SceneObject& screen, CrosswordController& controller) {
   auto& toSections = play.object().AddComponent<UIScreenButton>();
   toSections.screenIdToShow = UIScreenController::SectionsScreenId;
 
+  // The other games and the glossary, one row of three under the play button.
   Button& scramble =
-      AddButton(screen, "ScrambleButton", kCenter, {-175, -480}, {330, 140}, "成語小遊戲", 46, kInk, kWhite);
+      AddButton(screen, "ScrambleButton", kCenter, {-340, -480}, {310, 140}, "成語小遊戲", 46, kInk, kWhite);
   scramble.onClick.AddPersistentListener(controller, &CrosswordController::OnScrambleButtonClicked);
-  Button& words = AddButton(screen, "WordGridButton", kCenter, {175, -480}, {330, 140}, "連字找詞", 46, kInk, kWhite);
+  Button& glossary = AddButton(screen, "GlossaryButton", kCenter, {0, -480}, {310, 140}, "成語辭典", 46, kGold, kInk);
+  glossary.onClick.AddPersistentListener(controller, &CrosswordController::OnGlossaryButtonClicked);
+  Button& words = AddButton(screen, "WordGridButton", kCenter, {340, -480}, {310, 140}, "連字找詞", 46, kInk, kWhite);
   words.onClick.AddPersistentListener(controller, &CrosswordController::OnBackClicked);
 
   // The bottom row: the two reading aids shared by every game (each says its state under its
@@ -362,6 +366,14 @@ void BuildClueRowTemplate(SceneObject& templates, CrosswordController& controlle
   ui.clueText = &build::Text(clue, "", 36, kInk, TextAnchor::MiddleLeft);
   ui.clueText->bestFit = true;
   ui.clueText->minFontSize = 24;
+  // Shown once the row's word is solved: opens its glossary entry (the rest of the row still
+  // selects the word).
+  Button& entry = AddButton(row, "EntryButton", {1, 0.5f}, {-70, 0}, {120, 76}, "辭典", 32, kGold, kInk);
+  entry.onClick.AddPersistentListener(ui, &ClueListItemUI::OnEntryClicked);
+  entry.object().SetActive(false);
+  ui.entryButton = &entry.object();
+  ui.clueRightInset = 20;
+  ui.clueRightInsetWithEntry = 145;
   ui.normalBkgColor = kWhite;
   ui.selectedBkgColor = kRed;
   ui.normalTextColor = kInk;
@@ -463,7 +475,7 @@ void BuildGameScreen(SceneObject& screen, SceneObject& templates, CrosswordContr
   BuildClueRowTemplate(templates, controller);
 }
 
-void BuildCompletedPopup(SceneObject& canvas, CrosswordController& controller) {
+void BuildCompletedPopup(SceneObject& canvas, SceneObject& templates, CrosswordController& controller) {
   SceneObject& popupObj = build::Stretched(canvas, "CompletedPopup");
   auto& popup = popupObj.AddComponent<Popup>();
   SceneObject& dim = build::Stretched(popupObj, "Background");
@@ -480,13 +492,36 @@ void BuildCompletedPopup(SceneObject& canvas, CrosswordController& controller) {
   // The solve time and the idioms just solved, each with its clue (filled in when shown).
   SceneObject& time = build::Placed(box, "Time", kTop, {0, -500}, {800, 70});
   controller.completedTimeText = &build::Text(time, "", 44, kRed);
-  SceneObject& idioms = build::Placed(box, "Idioms", kTop, {0, -740}, {780, 380});
-  engine::Label& list = build::Text(idioms, "", 36, kInk);
-  list.wrap = true;
-  list.bestFit = true;
-  list.minFontSize = 20;
-  list.alignment = engine::TextAnchor::UpperLeft;
-  controller.completedIdiomsText = &list;
+  // One row per word; a tap on a row with the 辭典 mark opens the word's glossary entry.
+  constexpr float kListHeight = 370;
+  SceneObject& idioms = build::Placed(box, "Idioms", kTop, {0, -735}, {780, kListHeight});
+  auto& rows = idioms.AddComponent<engine::VerticalLayout>();
+  rows.spacing = 6;
+  rows.childForceExpandHeight = false;
+  rows.childAlignment = TextAnchor::UpperCenter;
+  controller.completedWordListParent = &idioms;
+  controller.completedWordListHeight = kListHeight;
+  controller.completedWordRowSpacing = rows.spacing;
+  controller.completedWordMaxRowHeight = 80;
+
+  SceneObject& row = templates.AddChild("IdiomRow");
+  row.rect().sizeDelta = {780, 80};
+  row.AddComponent<engine::LayoutElement>().preferredHeight = 80;
+  Image& rowBg = build::Fill(row, kPaperDark, 16);
+  auto& rowButton = row.AddComponent<Button>();
+  rowButton.targetGraphic = &rowBg;
+  auto& word = row.AddComponent<CompletedWordUI>();
+  word.button = &rowButton;
+  SceneObject& wordText = build::Stretched(row, "Text", 16, 2, 130, 2);
+  word.wordText = &build::Text(wordText, "", 34, kInk, TextAnchor::MiddleLeft);
+  word.wordText->bestFit = true;
+  word.wordText->minFontSize = 18;
+  SceneObject& mark = build::Placed(row, "EntryMark", {1, 0.5f}, {-62, 0}, {108, 56});
+  build::Fill(mark, kGold, 14).raycastTarget = false;
+  build::TextChild(mark, "Text", "辭典", 30, kInk).raycastTarget = false;
+  word.entryMark = &mark;
+  rowButton.onClick.AddPersistentListener(word, &CompletedWordUI::OnClicked);
+  controller.completedWordTemplate = &row;
   Button& next = AddButton(box, "NextButton", kBottom, {160, 110}, {340, 130}, "下一題", 54, kRed, kWhite);
   next.onClick.AddPersistentListener(controller, &CrosswordController::OnCompletedNextButtonClicked);
   Button& back = AddButton(box, "BackButton", kBottom, {-200, 110}, {300, 130}, "返回", 50, kPaperDark, kInk);
@@ -554,7 +589,7 @@ void BuildMainScene(engine::Runtime& runtime, SceneObject& root, const MainScene
   BuildMainScreen(mainScreen.object(), controller);
   BuildSectionsScreen(sectionsScreen.object(), templates, controller);
   BuildGameScreen(gameScreen.object(), templates, controller, onScreenKeyboard);
-  BuildCompletedPopup(canvas, controller);
+  BuildCompletedPopup(canvas, templates, controller);
 }
 
 void RegisterMainScene(engine::Runtime& runtime) {

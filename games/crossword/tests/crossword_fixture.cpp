@@ -84,6 +84,10 @@ void CrosswordSceneTest::StartWithSections(
     const std::vector<std::pair<std::string, std::vector<std::string>>>& sections, MainSceneOptions options) {
   contentDir_ = FreshDir("content");
   fs::copy(engine::DefaultContentDir() / "settings", contentDir_ / "settings", fs::copy_options::recursive);
+  for (const auto& [relative, text] : extraContent_) {
+    fs::create_directories((contentDir_ / relative).parent_path());
+    std::ofstream(contentDir_ / relative, std::ios::binary) << text;
+  }
   options.sections.clear();
   for (const auto& [sectionId, puzzles] : sections) {
     fs::create_directories(contentDir_ / "crossword" / sectionId);

@@ -38,6 +38,10 @@ class CrosswordSceneTest : public ::testing::Test {
   // `whileClosed` runs after the old app has shut down (and saved) and before the new one starts.
   void Restart(const std::function<void()>& whileClosed = {});
 
+  // A file put into the content folder of StartWithSection(s), at `relative` (before starting).
+  void UseContentFile(std::string relative, std::string text) {
+    extraContent_.emplace_back(std::move(relative), std::move(text));
+  }
   // Ads layer settings installed before the scene is built (the shipped ones otherwise).
   void UseAdsSettings(engine::ads::AdsSettings settings) { adsSettings_ = std::move(settings); }
   // Lets the ads layer answer and the main thread take the answers.
@@ -73,6 +77,7 @@ class CrosswordSceneTest : public ::testing::Test {
   std::filesystem::path contentDir_;
   MainSceneOptions options_;
   std::optional<engine::ads::AdsSettings> adsSettings_;
+  std::vector<std::pair<std::string, std::string>> extraContent_;
 };
 
 }  // namespace CrosswordGame::testing

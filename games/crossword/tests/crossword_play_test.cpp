@@ -235,8 +235,11 @@ TEST_F(PlayTest, TheCompletedPopupShowsTheTimeAndTheSolvedIdioms) {
   const std::string time = app().LabelText("Canvas/CompletedPopup/Box/Time").value_or("?");
   EXPECT_NE(time.find(engine::ToUtf8(CrosswordUtilities::FormateCompleteTime(c.activeCrossword->timer))), std::string::npos)
       << time;
-  const std::string idioms = app().LabelText("Canvas/CompletedPopup/Box/Idioms").value_or("?");
-  EXPECT_NE(idioms.find("CAT"), std::string::npos) << idioms;
+  // One row per word, across words first.
+  const std::string idioms = app().LabelText("Canvas/CompletedPopup/Box/Idioms/IdiomRow(Clone)[0]/Text").value_or("?") +
+                             "\n" +
+                             app().LabelText("Canvas/CompletedPopup/Box/Idioms/IdiomRow(Clone)[1]/Text").value_or("?");
+  EXPECT_EQ(idioms.find("CAT"), 0u) << idioms;
   EXPECT_NE(idioms.find("Small pet that purrs"), std::string::npos) << idioms;
   EXPECT_NE(idioms.find("CAR"), std::string::npos) << idioms;
   EXPECT_NE(idioms.find("Vehicle with four wheels"), std::string::npos) << idioms;

@@ -75,6 +75,7 @@ Screen* ScreenManager::GetScreenById(const std::string& id) const {
 
 void ScreenManager::OnFrame() {
   if (!runtime().input().BackPressed()) return;
+  if (backKeyTaken && backKeyTaken()) return;
   if (PopupManager::Exists(runtime())) {
     if (PopupManager* popups = PopupManager::Instance(runtime()); popups && popups->CloseActivePopup()) return;
   }

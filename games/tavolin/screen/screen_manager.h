@@ -2,6 +2,7 @@
 // Switches the word-grid scene's screens: one is current, forward moves push the screen left
 // onto the back stack, Back and the device's back key return. Also the scene-level actions bound
 // to buttons: the other games, the store pages and quitting.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class ScreenManager : public engine::ComponentOf<ScreenManager, engine::Singleto
   std::vector<engine::Ref<Screen>> screens;
   engine::Event<const std::string&, const std::string&> OnSwitchingScreens;  // from id, to id
   engine::Event<const std::string&> OnShowingScreen;
+  // When set and true, the back key is left to something drawn over the screens (not copied).
+  std::function<bool()> backKeyTaken;
 
   const std::string& HomeScreenId() const { return homeScreenId; }
   std::string CurrentScreenId() const;

@@ -13,6 +13,7 @@
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/object_pool.h"
 #include "games/tavolin/ui/ui_animation.h"
+#include "games/learner/learner.h"
 #include "games/tilefind/game/board_creator.h"
 #include "games/tilefind/game/selectable_words.h"
 #include "games/tilefind/grid/grid_handler.h"
@@ -97,6 +98,12 @@ void GameController::Initialize() {
   else Log::Error("[GridController] Initialize: no word list is set");
   if (selectedWordHandler) selectedWordHandler->Initialize();
   else Log::Error("[GridController] Initialize: no traced-letters display is set");
+  if (WordListHandler* list = wordListHandler.get()) {
+    engine::Ref<GameController> self(this);
+    list->OnWordTapped = [self](const engine::Text& word) {
+      if (GameController* c = self.get()) c->OnWordListWordTapped(word);
+    };
+  }
   if (gridHandler) {
     gridHandler->Initialize();
     engine::Ref<GameController> self(this);
@@ -137,6 +144,7 @@ void GameController::SetupGame(std::shared_ptr<LevelData> levelData, std::shared
   if (gridHandler) gridHandler->Clear();
   if (levelCompleteHandler) levelCompleteHandler->Hide();
   if (wordListHandler) wordListHandler->Setup(*activeLevelData, *activeLevelSaveData);
+  UpdateWordListEntries();
   if (SceneObject* board = boardContainer.get()) engine::LayoutPass::Rebuild(*board);
 
   if (activeLevelSaveData->boardData) {
@@ -271,8 +279,10 @@ void GameController::HandleWordInLevelSelected(const engine::Text& word, const C
     return;
   }
   record.foundLevelWords.insert(word);
+  NoteLevelWordFound(word);
   AnimateLettersToWordList(word, cells);
   if (wordListHandler) wordListHandler->NotifyWordFound(word);
+  UpdateWordListEntries();
   if (gridHandler) gridHandler->NotifyWordFound(cells);
   PlaySound("word_correct");
 
@@ -284,7 +294,10 @@ void GameController::HandleWordInLevelSelected(const engine::Text& word, const C
     pendingRequest = BoardRequest::None;  // a shuffle under way has nothing left to show
     const int32_t level = activeLevelData->LevelNumber();
     if (GameManager::Exists(runtime())) GameManager::Instance(runtime())->LevelCompleted(level);
-    if (levelCompleteHandler) levelCompleteHandler->ShowLevelComplete(level);
+    if (levelCompleteHandler) {
+      levelCompleteHandler->ShowLevelComplete(level);
+      levelCompleteHandler->ShowWords(activeLevelData->Words());
+    }
     return;
   }
   UpdateSelectableWords();
@@ -305,6 +318,8 @@ void GameController::HandleExtraWordSelected(const engine::Text& word, const Cel
     return;
   }
   if (GameManager::Exists(runtime())) GameManager::Instance(runtime())->ExtraWordFound(word);
+  // The dictionary of extra words is far larger than the glossary: only the words it knows count.
+  if (Learner::HasEntry(runtime(), word)) Learner::NoteMet(runtime(), word, Learner::Game::WordGrid);
   AnimateLettersToExtraWords(word, cells);
   PlaySound("word_extra");
 }
@@ -421,6 +436,28 @@ void GameController::AnimateLettersToExtraWords(const engine::Text& word, const 
     });
     out.Play();
   }
+}
+
+void GameController::NoteLevelWordFound(const engine::Text& word) {
+  const LevelSaveData& record = *activeLevelSaveData;
+  // A word is noted once, as it is found: a letter or tile hint given on it before is a mistake.
+  if (record.letterHints.count(word) || record.tileHints.count(word))
+    Learner::NoteMistake(runtime(), word, Learner::Game::WordGrid, Learner::Mistake::NeededHint);
+  else
+    Learner::NoteMet(runtime(), word, Learner::Game::WordGrid);
+}
+
+void GameController::UpdateWordListEntries() {
+  WordListHandler* list = wordListHandler.get();
+  if (!list || !activeLevelData || !activeLevelSaveData) return;
+  for (const engine::Text& w : activeLevelData->Words())
+    list->SetWordTappable(w, activeLevelSaveData->foundLevelWords.count(w) && Learner::HasEntry(runtime(), w));
+}
+
+void GameController::OnWordListWordTapped(const engine::Text& word) {
+  // Only a found word opens: the card would give away a word still to find.
+  if (!activeLevelSaveData || !activeLevelSaveData->foundLevelWords.count(word)) return;
+  if (Learner::ShowEntryCard(runtime(), word)) PlaySound("btn-click");
 }
 
 void GameController::UpdateSelectableWords() {

@@ -121,6 +121,11 @@ class GameController : public engine::ComponentOf<GameController> {
   int32_t NextBoardSeed();
   engine::Label* FlyingLabel(engine::Label& like);
   void PlaySound(const std::string& id);
+  // The learner's notebook: a found level word is met, or a mistake when a hint touched it first.
+  void NoteLevelWordFound(const engine::Text& word);
+  // Found words with a glossary entry open it from the word list.
+  void UpdateWordListEntries();
+  void OnWordListWordTapped(const engine::Text& word);
 
   engine::Ref<engine::SceneObject> animationContainer;
   std::shared_ptr<ObjectPool> tileLetterTextPool;

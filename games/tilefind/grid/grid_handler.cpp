@@ -17,6 +17,7 @@
 #include "games/tavolin/sound/sound_manager.h"
 #include "games/tavolin/ui/object_pool.h"
 #include "games/tavolin/utilities/utilities.h"
+#include "games/tilefind/game/entry_card_watch.h"
 
 namespace Tavolin::Tilefind {
 using engine::SceneObject;
@@ -758,10 +759,11 @@ void GridHandler::PlaceCursor() {
 }
 
 bool GridHandler::Covered() {
-  // An open popup has the keys; so has anything else that stays drawn over the board's centre
+  // An open popup or glossary entry card has the keys; so has anything else that stays drawn over the board's centre
   // and takes the pointer there (an overlay) for a moment, but not a piece flying past.
   if (PopupManager::Exists(runtime()))
     if (PopupManager* popups = PopupManager::Instance(runtime()); popups && !popups->activePopups().empty()) return true;
+  if (EntryCardTakesKeys(runtime())) return true;
   if (!runtime().hasUiEvents()) return false;
   const engine::UiEvents& events = runtime().uiEvents();
   bool over = false;

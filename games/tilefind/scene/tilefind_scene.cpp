@@ -28,6 +28,7 @@
 #include "games/tilefind/data/game_settings.h"
 #include "games/tilefind/decor/connection_dot.h"
 #include "games/tilefind/decor/connection_spawner.h"
+#include "games/tilefind/game/entry_card_watch.h"
 #include "games/tilefind/game/game_controller.h"
 #include "games/tilefind/grid/grid_handler.h"
 #include "games/tilefind/home/home_screens.h"
@@ -133,7 +134,14 @@ WordLetterTile& BuildWordTile(SceneObject& parent) {
   SceneObject& face = b::Stretched(tile, "Face");
   Label& letter = b::TextChild(face, "Letter", "", 64, kInk);
   letter.raycastTarget = false;
+  // A found word's slots open its glossary entry (the list makes them tappable then).
+  engine::Image& hit = b::Fill(tile, Color{1, 1, 1, 0});
+  engine::Button& tap = tile.AddComponent<engine::Button>();
+  tap.targetGraphic = &hit;
+  tap.interactable = false;
   auto& t = tile.AddComponent<WordLetterTile>();
+  t.button = &tap;
+  tap.onClick.AddPersistentListener(t, &WordLetterTile::OnClicked);
   t.letterTileObj = &face;
   t.letterText = &letter;
   t.bkgImage = &bkg;
@@ -354,12 +362,15 @@ void BuildTilefindScene(engine::Runtime& runtime, SceneObject& root, const Tilef
   // One gift a day (UTC), offered when the scene starts; its pictures are drawn by the themes' code.
   RegisterThemePictures();
   services.AddComponent<DailyGiftManager>().giftInfos = GiftInfosFromSettings(settings.giftInfos);
+  services.AddComponent<EntryCardWatch>();
 
   SceneObject& canvas = b::Canvas(root);
   auto& screens = canvas.AddComponent<ScreenManager>();
   screens.homeScreenId = "game";
   auto& popups = canvas.AddComponent<PopupManager>();
   auto& back = canvas.AddComponent<TilefindBack>();
+  // Escape closes an open entry card, and only that.
+  screens.backKeyTaken = [rt = &runtime] { return EntryCardTakesKeys(*rt); };
 
   // The theme's colour with its drifting pieces (clouds, leaves, stars...), under everything.
   BuildThemedBackground(canvas);

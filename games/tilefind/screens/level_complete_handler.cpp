@@ -10,6 +10,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/ui/group_fader.h"
 #include "games/tavolin/ui/ui_animation.h"
+#include "games/learner/learner.h"
 #include "games/tilefind/progress/game_manager.h"
 
 namespace Tavolin::Tilefind {
@@ -35,6 +36,32 @@ void LevelCompleteHandler::OnCreated() {
   cg.alpha = 0;
   cg.interactable = false;
   cg.blocksInput = false;
+}
+
+void LevelWordButton::OnClicked() {
+  if (!word.empty()) Learner::ShowEntryCard(runtime(), word);
+}
+
+void LevelCompleteHandler::ShowWords(const std::vector<engine::Text>& words) {
+  size_t used = 0;
+  for (const engine::Text& w : words) {
+    if (!Learner::HasEntry(runtime(), w)) continue;
+    if (used >= wordButtons.size()) {
+      engine::Log::Info("[LevelCompleteHandler] More words with entries than buttons; \"" + engine::ToUtf8(w) +
+                        "\" and later ones are left out");
+      break;
+    }
+    engine::SceneObject* o = wordButtons[used++].get();
+    if (!o) continue;
+    if (auto* b = o->GetComponent<LevelWordButton>()) {
+      b->word = w;
+      if (auto* l = b->wordText.get()) l->SetText(w);
+    }
+    o->SetActive(true);
+  }
+  for (size_t i = used; i < wordButtons.size(); ++i)
+    if (engine::SceneObject* o = wordButtons[i].get()) o->SetActive(false);
+  if (engine::SceneObject* c = wordsContainer.get()) c->SetActive(used > 0);
 }
 
 void LevelCompleteHandler::Hide() {

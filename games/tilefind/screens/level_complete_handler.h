@@ -1,7 +1,9 @@
 #pragma once
 // The level-complete overlay: the next level's number, and on a first completion the level's
-// place in its pack on a progress bar, with the pack reward paid when the pack is done.
+// place in its pack on a progress bar, with the pack reward paid when the pack is done; and the
+// level's words that have a glossary entry, each a button that opens it.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -16,6 +18,18 @@ class SceneObject;
 
 namespace Tavolin::Tilefind {
 
+// One word of the overlay: a tap opens the word's glossary entry.
+class LevelWordButton : public engine::ComponentOf<LevelWordButton> {
+ public:
+  static constexpr const char* kTypeName = "LevelWordButton";
+  LevelWordButton() = default;
+  LevelWordButton(const LevelWordButton& o) : ComponentOf(o), wordText(o.wordText) {}
+  engine::Ref<engine::Label> wordText;
+  engine::Text word;
+  void OnClicked();
+  void RemapRefs(const engine::RefMap& map) override { map.Remap(wordText); }
+};
+
 class LevelCompleteHandler : public engine::ComponentOf<LevelCompleteHandler, UIHelper> {
  public:
   static constexpr const char* kTypeName = "LevelCompleteHandler";
@@ -29,7 +43,9 @@ class LevelCompleteHandler : public engine::ComponentOf<LevelCompleteHandler, UI
         coinMarker(o.coinMarker),
         coinAmountText(o.coinAmountText),
         fadeInAnimDuration(o.fadeInAnimDuration),
-        progressBarAnimDuration(o.progressBarAnimDuration) {}
+        progressBarAnimDuration(o.progressBarAnimDuration),
+        wordButtons(o.wordButtons),
+        wordsContainer(o.wordsContainer) {}
 
   engine::Ref<engine::Label> nextLevelText;
   engine::Ref<engine::Label> rewardProgressText;
@@ -39,15 +55,22 @@ class LevelCompleteHandler : public engine::ComponentOf<LevelCompleteHandler, UI
   engine::Ref<engine::Label> coinAmountText;
   float fadeInAnimDuration = 0;
   float progressBarAnimDuration = 0;
+  // The word buttons, in order (each with a LevelWordButton); words beyond their count are left out.
+  std::vector<engine::Ref<engine::SceneObject>> wordButtons;
+  engine::Ref<engine::SceneObject> wordsContainer;
 
   // Called by the level controller after the game manager's LevelCompleted(levelNumber).
   void ShowLevelComplete(int32_t levelNumber);
+  // One button for each of `words` that the glossary knows; the block hides when none does.
+  void ShowWords(const std::vector<engine::Text>& words);
   // Alpha 0, not interactive, not blocking input.
   void Hide();
 
   void OnCreated() override;
   void RemapRefs(const engine::RefMap& map) override {
-    map.Remap(nextLevelText, rewardProgressText, rewardProgressSlider, coinContainer, coinMarker, coinAmountText);
+    map.Remap(nextLevelText, rewardProgressText, rewardProgressSlider, coinContainer, coinMarker, coinAmountText,
+              wordsContainer);
+    for (auto& b : wordButtons) b.Remap(map);
   }
 
  private:

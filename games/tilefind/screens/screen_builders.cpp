@@ -189,7 +189,7 @@ ExtraWordsButtonParts BuildExtraWordsButton(SceneObject& parent) {
 LevelCompleteOverlay BuildLevelCompleteOverlay(SceneObject& parent) {
   SceneObject& root = b::Stretched(parent, "LevelComplete");
   b::Fill(root, Color(0, 0, 0, 0.6f));
-  SceneObject& panel = b::Placed(root, "Panel", kCentre, {0, 60}, {860, 900});
+  SceneObject& panel = b::Placed(root, "Panel", kCentre, {0, 60}, {860, 1040});
   b::Fill(panel, kPanel, 56).raycastTarget = false;
   Caption(panel, "Title", "過關了！", 96, kButton, {0.5f, 1}, {0, -120}, {760, 130}).bold = true;
   engine::Label& next = Caption(panel, "NextLevelText", "關卡 1", 60, kText, {0.5f, 1}, {0, -250}, {760, 90});
@@ -203,6 +203,27 @@ LevelCompleteOverlay BuildLevelCompleteOverlay(SceneObject& parent) {
   engine::Label& amount = Caption(coins, "CoinAmountText", "x0", 40, kText, {0.5f, 0}, {0, -10}, {140, 50});
   Caption(panel, "PackRewardHint", "完成整包關卡可得金幣", 36, kText.WithAlpha(0.7f), kCentre, {0, -80}, {700, 50});
 
+  // The level's words with a glossary entry: a tap opens it (filled in when the overlay shows).
+  SceneObject& words = b::Placed(panel, "Words", kCentre, {0, -200}, {780, 120});
+  auto& grid = words.AddComponent<engine::GridLayout>();
+  grid.cellSize = {180, 55};
+  grid.spacing = {20, 10};
+  grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+  grid.constraintCount = 4;
+  grid.childAlignment = engine::TextAnchor::UpperCenter;
+  std::vector<engine::Ref<SceneObject>> wordButtons;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& o = b::Placed(words, "WordButton", kCentre, {0, 0}, {180, 55});
+    engine::Button& wordButton = b::LabelledButton(o, "", 34, Color::White(), kText, 27);
+    auto& w = o.AddComponent<LevelWordButton>();
+    w.wordText = o.FindChild("Text")->GetComponent<engine::Label>();
+    if (w.wordText) w.wordText->bestFit = true;
+    wordButton.onClick.AddPersistentListener(w, &LevelWordButton::OnClicked);
+    o.SetActive(false);
+    wordButtons.emplace_back(&o);
+  }
+  words.SetActive(false);
+
   SceneObject& nextObj = b::Placed(panel, "NextButton", {0.5f, 0}, {0, 150}, {520, 150});
   engine::Button& nextButton = b::LabelledButton(nextObj, "下一關", 64, kButton, Color::White(), 75);
 
@@ -215,6 +236,8 @@ LevelCompleteOverlay BuildLevelCompleteOverlay(SceneObject& parent) {
   handler.coinAmountText = &amount;
   handler.fadeInAnimDuration = 0.35f;
   handler.progressBarAnimDuration = 0.6f;
+  handler.wordButtons = std::move(wordButtons);
+  handler.wordsContainer = &words;
   // Hidden and letting presses through until a level is completed.
   engine::GroupFader& cg = root.AddComponent<engine::GroupFader>();
   cg.alpha = 0;

@@ -6,7 +6,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "games/tilefind/grid/letter_tile.h"
+
+#include <functional>
 
 namespace Tavolin::Tilefind {
 
@@ -21,7 +24,8 @@ class WordLetterTile : public engine::ComponentOf<WordLetterTile, LetterTile> {
         fadeAnimDuration(o.fadeAnimDuration),
         startDelay(o.startDelay),
         hintAnimDuration(o.hintAnimDuration),
-        hintPulseScale(o.hintPulseScale) {}
+        hintPulseScale(o.hintPulseScale),
+        button(o.button) {}
 
   engine::Ref<engine::SceneObject> blankTileObj;  // the face shown while the letter is hidden
   float fadeAnimDuration = 0;                     // s, fade-in of a found letter
@@ -29,6 +33,12 @@ class WordLetterTile : public engine::ComponentOf<WordLetterTile, LetterTile> {
   float hintAnimDuration = 0;                     // s, length of the hint reveal
   float hintPulseScale = 1;                       // scale reached in the middle of the hint reveal
   bool shownAsHint = false;                       // the letter was revealed by a hint
+  engine::Ref<engine::Button> button;             // takes taps on the slot (may be absent)
+  // Called on a tap of the slot (the word list sets it for the slot's word).
+  std::function<void()> OnTapped;
+  void OnClicked() {
+    if (OnTapped) OnTapped();
+  }
 
   // The base set-up, then not a hint and the background shown.
   void Setup(char16_t letter) override;
@@ -44,7 +54,7 @@ class WordLetterTile : public engine::ComponentOf<WordLetterTile, LetterTile> {
 
   void RemapRefs(const engine::RefMap& map) override {
     LetterTile::RemapRefs(map);
-    map.Remap(blankTileObj);
+    map.Remap(blankTileObj, button);
   }
 
  private:

@@ -115,6 +115,12 @@ void WordListHandler::Setup(LevelData& levelData, const LevelSaveData& levelSave
       auto* slot = slotObj->GetComponent<WordLetterTile>();
       if (slot) {
         slot->Setup(word[j]);
+        engine::Ref<WordListHandler> handler(this);
+        slot->OnTapped = [handler, word] {
+          if (WordListHandler* list = handler.get(); list && list->OnWordTapped && list->WordTappable(word))
+            list->OnWordTapped(word);
+        };
+        if (engine::Button* b = slot->button.get()) b->interactable = false;
         if (found) {
           slot->SetShown();
         } else {
@@ -152,6 +158,22 @@ void WordListHandler::NotifyWordFound(engine::TextView word) {
   if (it == wordLetterCells_.end()) return;
   for (size_t i = 0; i < it->second.size(); ++i)
     if (WordLetterTile* slot = it->second[i].letterTile.get()) slot->Show(static_cast<int>(i));
+}
+
+void WordListHandler::SetWordTappable(engine::TextView word, bool tappable) {
+  auto it = wordLetterCells_.find(engine::Text(word));
+  if (it == wordLetterCells_.end()) return;
+  for (const LetterCell& cell : it->second)
+    if (WordLetterTile* slot = cell.letterTile.get())
+      if (engine::Button* b = slot->button.get()) b->interactable = tappable;
+}
+
+bool WordListHandler::WordTappable(engine::TextView word) const {
+  auto it = wordLetterCells_.find(engine::Text(word));
+  if (it == wordLetterCells_.end() || it->second.empty()) return false;
+  WordLetterTile* slot = it->second.front().letterTile.get();
+  engine::Button* b = slot ? slot->button.get() : nullptr;
+  return b && b->interactable;
 }
 
 void WordListHandler::ShowLetterAsHint(engine::TextView word, int letterIndex) {

@@ -2,6 +2,7 @@
 // The level's words above the grid, each a row of letter slots: blank for words still to find,
 // letters for found words, single letters revealed by the letter hint. Words are laid out in
 // centred rows that wrap to the handler's width, with a slot size chosen by the word count.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,6 +60,11 @@ class WordListHandler : public engine::ComponentOf<WordListHandler, UIHelper> {
   std::vector<LetterTile*> GetLetterTiles(engine::TextView word) const;
   // Shows the word's letters, one after the other.
   void NotifyWordFound(engine::TextView word);
+  // Whether a tap on the word's slots calls OnWordTapped (a found word with a glossary entry).
+  void SetWordTappable(engine::TextView word, bool tappable);
+  bool WordTappable(engine::TextView word) const;
+  // A tap on a slot of a tappable word.
+  std::function<void(const engine::Text&)> OnWordTapped;
   // Reveals the word's letter at `letterIndex` with animation.
   void ShowLetterAsHint(engine::TextView word, int letterIndex);
   // The slot size for a level of `numWords` words (50 without any entries).
