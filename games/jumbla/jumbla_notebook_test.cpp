@@ -3,6 +3,7 @@
 // open entry cards, and an open card holds the game's input and its clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ struct MistakeCase {
   void (*play)(ScrambleGame&);
   bool queued;
 };
+void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.name; }
 
 class JumblaMistake : public ::testing::TestWithParam<MistakeCase> {};
 

@@ -3,6 +3,7 @@
 // an open card holds the game's input and its clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct PickCase {
   const char* second;
   std::vector<std::string> met, queued, untouched;
 };
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class PairoNotebookPicks : public ::testing::TestWithParam<PickCase> {};
 
