@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/group_fader.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_events.h"
 #include "games/learner/learner.h"
@@ -93,6 +94,8 @@ TEST(PairoNotebook, AMatchedCardsMarkOpensItsEntryCard) {
     ASSERT_TRUE(g.Pick(c.second));
     EXPECT_TRUE(g.Active(MarkPath(g, c.first)));
     EXPECT_TRUE(g.Active(MarkPath(g, c.second)));
+    g.app.RunFor(0.5f);
+    EXPECT_EQ(engine::GroupFader::AlphaOf(*g.app.Find(MarkPath(g, c.first))), 1.f) << "the mark is not dimmed with its card";
     ASSERT_TRUE(g.app.Tap(MarkPath(g, c.tapped)));
     EXPECT_EQ(OpenCard(g), c.card);
   }

@@ -79,6 +79,8 @@ SceneObject& AddCardTemplate(SceneObject& parent) {
   mark.object().rect().pivot = kCentre;
   mark.navigationGroup = kPlayArea;
   if (auto* text = mark.object().FindChild("Text")) text->GetComponent<engine::Label>()->fontSize = 34;
+  // Read at full strength on the dimmed matched card.
+  mark.object().AddComponent<engine::GroupFader>().ignoreParentGroups = true;
   mark.object().SetActive(false);
   AddCardClips(card);
   return card;

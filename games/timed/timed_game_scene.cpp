@@ -200,7 +200,7 @@ void KeepSelectionInView::OnAfterFrame() {
 SceneObject& AddEntryList(SceneObject& panel, Vec2 position, Vec2 size) {
   SceneObject& list = panel.AddChild(kEntryListName);
   list.rect().Place(kCentre, position, size);
-  engine::Label& caption = AddLabel(list, "Caption", "本局成語 · 點選查看", 44, kInk);
+  engine::Label& caption = AddLabel(list, "Caption", "本局所學 · 點選查看", 44, kInk);
   caption.object().rect().Place(kTop, {0, -30}, {size.x, 60});
 
   // A clipped, vertically scrolled grid of two columns that grows with its buttons.
