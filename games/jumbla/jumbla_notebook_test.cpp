@@ -160,15 +160,24 @@ TEST(JumblaNotebook, WhileACardIsOpenTheGameTakesNoInputAndItsClockStands) {
   EXPECT_FALSE(g.c().letterCurrent);
   EXPECT_EQ(g.TileTexts(), before);
 
-  g.app.Button("Cancel");
-  g.app.Frame();
   g.app.Tap("Canvas/ButtonPause");
-  EXPECT_FALSE(g.c().isPaused) << "neither the pause key nor the pause button pauses under the card";
-  EXPECT_FALSE(g.Active("PauseCanvas"));
+  EXPECT_FALSE(g.c().isPaused) << "the pause button does not pause under the card";
   g.c().buttonHint->Press();
   EXPECT_FALSE(IsQueued(g, second)) << "the hint is not bought under the card";
   g.app.RunFor(2);
   EXPECT_EQ(g.c().timeLeft, left) << "the clock stands while the card is open";
+
+  // The back key closes the card, and only that: the game does not pause too.
+  g.app.Button("Cancel");
+  g.app.Frames(2);
+  EXPECT_EQ(OpenCard(g), "");
+  EXPECT_FALSE(g.c().isPaused);
+  EXPECT_FALSE(g.Active("PauseCanvas"));
+  EXPECT_EQ(g.app.runtime().timeScale(), 1.f);
+  g.app.RunFor(0.5f);
+  EXPECT_LT(g.c().timeLeft, left) << "the clock runs again";
+  g.app.Button("Cancel");
+  EXPECT_TRUE(g.c().isPaused) << "the next back key pauses as usual";
 }
 
 // A control under the pause panel (reached with the keyboard, say) opens no card: the card
@@ -227,12 +236,12 @@ TEST(JumblaNotebook, AGameOverWithNothingSolvedShowsNoList) {
 // An entry the glossary does not know is still solved as usual, with no control for a card.
 TEST(JumblaNotebook, AnEntryWithoutAGlossaryEntryGetsNoControl) {
   ScrambleGame g(std::vector<Entry>{{"甲乙丙丁", ""}}, [](JumblaGameController& c) { c.time = 1000; });
-  if (Learner::HasEntry(g.app.runtime(), u"甲乙丙丁")) GTEST_SKIP() << "this build's glossary knows every text";
+  ASSERT_FALSE(Learner::HasEntry(g.app.runtime(), u"甲乙丙丁"));
   g.WaitForDeal();
   g.Solve();
   EXPECT_EQ(g.c().score, 100.f);
   EXPECT_FALSE(g.Active("Canvas/ButtonEntry"));
-  g.app.RunFor(1.5f);
+  g.app.RunFor(3);
   ASSERT_TRUE(g.Active("VictoryCanvas"));
   EXPECT_FALSE(g.Active("VictoryCanvas/Entries"));
 }

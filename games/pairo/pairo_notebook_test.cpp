@@ -126,13 +126,23 @@ TEST(PairoNotebook, WhileACardIsOpenTheGameTakesNoInputAndItsClockStands) {
   EXPECT_EQ(g.c().pairsLeft, 3);
   EXPECT_FALSE(IsQueued(g, "人山人海"));
   EXPECT_TRUE(g.c().firstOfPair);
-  g.app.Button("Cancel");
-  g.app.Frame();
   g.app.Tap("Canvas/ButtonPause");
   EXPECT_FALSE(g.c().isPaused);
   EXPECT_FALSE(g.Active("PauseCanvas"));
   g.app.RunFor(2);
   EXPECT_EQ(g.c().timeLeft, left) << "the clock stands while the card is open";
+
+  // The back key closes the card and does not pause the game as well.
+  g.app.Button("Cancel");
+  g.app.Frames(2);
+  EXPECT_EQ(OpenCard(g), "");
+  EXPECT_FALSE(g.c().isPaused);
+  EXPECT_FALSE(g.Active("PauseCanvas"));
+  g.app.RunFor(0.5f);
+  EXPECT_LT(g.c().timeLeft, left) << "the clock runs again";
+  ASSERT_TRUE(g.Pick("人山人海"));
+  ASSERT_TRUE(g.Pick("易如反掌"));
+  EXPECT_TRUE(IsQueued(g, "人山人海")) << "picks count again";
 }
 
 TEST(PairoNotebook, TheEndPanelListsEveryMatchedIdiomOnceAndOpensItsCard) {
@@ -197,7 +207,7 @@ TEST(PairoNotebook, TheListScrollsToTheSelectedButton) {
 
 TEST(PairoNotebook, AnIdiomWithoutAGlossaryEntryGetsNoMark) {
   MatchingGame g(2, [](PairoGameController& c) { c.time = 100; });
-  if (Learner::HasEntry(g.app.runtime(), u"甲1")) GTEST_SKIP() << "this build's glossary knows every text";
+  ASSERT_FALSE(Learner::HasEntry(g.app.runtime(), u"甲1"));
   ASSERT_TRUE(g.Pick("甲1"));
   ASSERT_TRUE(g.Pick("乙1"));
   EXPECT_EQ(g.c().score, 70.f);

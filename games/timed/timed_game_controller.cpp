@@ -146,10 +146,8 @@ void TimedGameController::UpdateTime() {
 }
 
 void TimedGameController::OnFrame() {
-  const bool cardOpen = EntryCardOpen();
-  cardHeldInput_ = cardOpen || cardWasOpen_;
-  cardWasOpen_ = cardOpen;
   if (updateSuspended_) return;
+  const bool cardOpen = EntryCardOpen();
   engine::Runtime& rt = runtime();
   engine::Input& input = rt.input();
   const float frameTime = rt.deltaTime();
@@ -160,7 +158,7 @@ void TimedGameController::OnFrame() {
   }
 
   if (isGameOver) {
-    if (cardHeldInput_) return;
+    if (cardOpen) return;
     if (input.GetButtonDown(confirmButton)) Restart();
     if (input.GetButtonDown(pauseButton)) MainMenu();
     return;
@@ -182,7 +180,7 @@ void TimedGameController::OnFrame() {
   if (timeLeft > 0 && ClockRuns() && !cardOpen) timeLeft -= frameTime;
   UpdateTime();
 
-  if (!cardHeldInput_ && input.GetButtonDown(pauseButton)) {
+  if (!cardOpen && input.GetButtonDown(pauseButton)) {
     if (isPaused)
       Unpause();
     else

@@ -101,9 +101,9 @@ class TimedGameController : public engine::Component {
   void OpenEntryCard(const engine::Text& text);
   // True while an entry card is open over the scene.
   bool EntryCardOpen() const;
-  // True while the game takes none of its own input: a card is open, or was open in the frame
-  // before (the key that closed it must not also pause or restart the game).
-  bool CardHoldsInput() const { return cardHeldInput_ || EntryCardOpen(); }
+  // True while the game takes none of its own input: a card is open. A card closed by a key
+  // goes at the end of that frame, so the key that closed it never also pauses or restarts.
+  bool CardHoldsInput() const { return EntryCardOpen(); }
 
   void OnFrame() override;
   void RemapRefs(const engine::RefMap& m) override;
@@ -141,8 +141,6 @@ class TimedGameController : public engine::Component {
   // when there is none).
   void FillEntryList(engine::SceneObject& panel);
   bool updateSuspended_ = false;
-  bool cardWasOpen_ = false;    // a card was open at the previous frame's start
-  bool cardHeldInput_ = false;  // this frame's input belongs to the card (open now or just closed)
 };
 
 }  // namespace TimedGame
