@@ -20,6 +20,8 @@ constexpr const char* kHintButtonText = "Hint (-15s)";
 constexpr float kHintCost = 15;
 constexpr float kNoClipWait = 0.5f;
 constexpr float kVictoryDelay = 0.5f;
+constexpr const char16_t* kEntryButtonPrefix = u"查看「";
+constexpr const char16_t* kEntryButtonSuffix = u"」";
 
 engine::Label* LabelOf(engine::SceneObject* o) { return o ? o->GetComponent<engine::Label>() : nullptr; }
 }  // namespace
@@ -29,7 +31,7 @@ JumblaGameController::JumblaGameController() { RegisterRoutine("LevelUp", &Jumbl
 void JumblaGameController::RemapRefs(const engine::RefMap& m) {
   TimedGame::TimedGameController::RemapRefs(m);
   m.Remap(startCanvas, lettersGrid, letterDefault, timeBonusText, textHintObject, imageHintObject, buttonHint,
-          buttonHintText, letterCurrent);
+          buttonHintText, buttonEntry, letterCurrent);
 }
 
 float JumblaGameController::Random01() {
@@ -100,6 +102,11 @@ void JumblaGameController::OnStart() {
       if (auto* label = LabelOf(text)) label->SetText(kHintButtonText);
     }
     if (buttonHint && (textHintObject || imageHintObject)) buttonHint->onClick.AddListener([this] { ShowHint(); });
+  }
+  if (engine::SceneObject* entryButton = FindObject("ButtonEntry")) {
+    buttonEntry = entryButton->GetComponent<engine::Button>();
+    entryButton->SetActive(false);
+    if (buttonEntry) buttonEntry->onClick.AddListener([this] { OpenLastSolvedEntry(); });
   }
   FindSoundSource();
 
@@ -236,6 +243,7 @@ engine::Routine JumblaGameController::UpdateLevel() {
         }
     }
     timeRunning = true;
+    entryUnsolved = true;
   }
 
   // Step 1b: let the tiles arrive.
@@ -265,6 +273,9 @@ engine::Routine JumblaGameController::UpdateLevel() {
 // --- Hint, level-up, time-up -----------------------------------------------------------
 
 void JumblaGameController::ShowHint() {
+  if (CardHoldsInput()) return;
+  // The player needed the answer shown: the entry goes to the review queue.
+  if (entryUnsolved) Learner::NoteMistake(runtime(), completeWord, Learner::Game::Scramble, Learner::Mistake::BoughtHint);
   if (auto* label = LabelOf(textHintObject.get())) label->SetText(completeWord);
   timeLeft -= kHintCost;
   if (buttonHint) buttonHint->object().SetActive(false);
@@ -281,6 +292,29 @@ engine::Routine JumblaGameController::LevelUp(float delay) {
 
 void JumblaGameController::OnTimeUp() {
   if (auto* label = LabelOf(textHintObject.get())) label->SetText(completeWord);
+  if (entryUnsolved)
+    Learner::NoteMistake(runtime(), completeWord, Learner::Game::Scramble, Learner::Mistake::ClockRanOut);
+  entryUnsolved = false;
+}
+
+void JumblaGameController::ShowEntryButton() {
+  if (!buttonEntry) return;
+  engine::SceneObject& button = buttonEntry->object();
+  if (!Learner::HasEntry(runtime(), completeWord)) {
+    lastSolvedEntry.clear();
+    button.SetActive(false);
+    return;
+  }
+  lastSolvedEntry = completeWord;
+  engine::Text shown;
+  for (char16_t c : completeWord)
+    if (c != u' ' && c != u'\u3000') shown += c;
+  if (auto* label = LabelOf(button.FindChild("Text"))) label->SetText(kEntryButtonPrefix + shown + kEntryButtonSuffix);
+  button.SetActive(true);
+}
+
+void JumblaGameController::OpenLastSolvedEntry() {
+  if (!lastSolvedEntry.empty()) OpenEntryCard(lastSolvedEntry);
 }
 
 void JumblaGameController::Unpause() {

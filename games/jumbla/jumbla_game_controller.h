@@ -47,6 +47,10 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   engine::Ref<engine::SceneObject> imageHintObject;
   engine::Ref<engine::Button> buttonHint;
   engine::Ref<engine::SceneObject> buttonHintText;
+  // "ButtonEntry": opens the entry card of the entry solved last ("查看「雪中送炭」"); shown
+  // from a solve until the next one replaces it, only for entries the glossary has.
+  engine::Ref<engine::Button> buttonEntry;
+  engine::Text lastSolvedEntry;
   engine::Text currentWord;   // what the tiles must read (a sentence's parts without spaces)
   engine::Text completeWord;  // the entry as written
   int wordsInSentence = 1;
@@ -56,6 +60,8 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   bool timeRunning = false;
   engine::Ref<engine::SceneObject> letterCurrent;
   bool isSwapping = false;
+  // An entry is dealt and not yet solved (a time-up then counts against it).
+  bool entryUnsolved = false;
 
   // --- Operations ----------------------------------------------------------------------
   Types::WordList ShuffleWords(Types::WordList words);
@@ -65,6 +71,8 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
                               engine::Ref<engine::SceneObject> second, engine::Vec3 secondTarget);
   engine::Routine CheckWord();
   void ShowHint();
+  // Opens the entry card of `lastSolvedEntry` (ButtonEntry's click).
+  void OpenLastSolvedEntry();
   engine::Routine LevelUp(float delay);
   void Unpause() override;
   // The grid read in order: the texts of its shown tiles, an empty text counting as a space.
@@ -90,6 +98,8 @@ class JumblaGameController : public engine::ComponentOf<JumblaGameController, Ti
   float TemplateClipLength(const char* clip) const;
   void SetTileText(engine::SceneObject& tile, engine::TextView text) const;
   void ShowHintsOf(const Types::WordWithHints& entry);
+  // After a solve: ButtonEntry names the entry just solved, or hides when the glossary has none.
+  void ShowEntryButton();
   engine::Random rng_;
 };
 

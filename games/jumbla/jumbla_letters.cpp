@@ -50,7 +50,7 @@ engine::Text JumblaGameController::ReadGrid() const {
 }
 
 void JumblaGameController::SelectLetter(engine::SceneObject* tile) {
-  if (!tile || isSwapping || isGameOver || !timeRunning) return;
+  if (!tile || isSwapping || isGameOver || !timeRunning || CardHoldsInput()) return;
   if (!letterCurrent) {
     letterCurrent = tile;
     PlayClip(tile, "LetterSelect");
@@ -103,6 +103,9 @@ engine::Routine JumblaGameController::SwapLetters(engine::Ref<engine::SceneObjec
 engine::Routine JumblaGameController::CheckWord() {
   // Once the game is over (the clock ran out while a swap travelled) nothing is solved.
   if (isGameOver || ReadGrid() != currentWord || !lettersGrid) co_return;
+  entryUnsolved = false;
+  NoteMet(completeWord, Learner::Game::Scramble);
+  ShowEntryButton();
   if (buttonHint) buttonHint->object().SetActive(true);
   for (auto& child : lettersGrid->children()) {
     if (!child->activeSelf() || child->IsDestroying()) continue;

@@ -97,6 +97,12 @@ void BuildPlayArea(SceneObject& canvas, JumblaGameController& controller, engine
 
   AddButton(canvas, "ButtonHint", "Hint (-15s)", kBottom, {0, 420}, {560, 140}, kJade).navigationGroup = kPlayArea;
 
+  // Between the back and pause buttons: opens the entry card of the entry solved last.
+  engine::Button& entry = AddButton(canvas, "ButtonEntry", "查看", kBottom, {0, 180}, {380, 110}, kGold);
+  entry.object().rect().pivot = kCentre;
+  entry.navigationGroup = kPlayArea;
+  if (auto* label = entry.object().FindChild("Text")) label->GetComponent<engine::Label>()->minFontSize = 24;
+
   AddCursor(canvas, {230, 230});
 
   SceneObject& back = AddBackButton(canvas).object();

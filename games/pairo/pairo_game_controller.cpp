@@ -22,6 +22,8 @@ constexpr const char* kTextText = "TextText";
 constexpr float kWrongPairCost = 3;
 constexpr float kLevelUpDelay = 0.5f;
 constexpr float kVictoryDelay = 1;
+// The room a matched card's face leaves at its right for the entry mark.
+constexpr float kEntryMarkRoom = 140;
 
 engine::Label* LabelOf(engine::SceneObject& card, const char* child) {
   engine::SceneObject* o = card.FindChild(child);
@@ -236,9 +238,26 @@ bool PairoGameController::IsMatch(engine::SceneObject& first, engine::SceneObjec
   return LabelText(first, "Text2") == LabelText(pressed, "Text2");
 }
 
+engine::Text PairoGameController::CardText(engine::SceneObject& card) const {
+  const std::string picture = PictureName(card);
+  return picture.empty() ? LabelText(card, "Text") : engine::ToUtf16(picture);
+}
+
+void PairoGameController::OfferEntry(engine::SceneObject& card, const engine::Text& text) {
+  if (text.empty() || !Learner::HasEntry(runtime(), text)) return;
+  engine::SceneObject* mark = card.FindChild("EntryMark");
+  auto* button = mark ? mark->GetComponent<engine::Button>() : nullptr;
+  if (!button) return;
+  button->onClick.AddListener([this, text] { OpenEntryCard(text); });
+  mark->SetActive(true);
+  // The face moves aside for the mark.
+  if (engine::SceneObject* face = card.FindChild("Text")) face->rect().Stretch(16, 8, kEntryMarkRoom, 8);
+}
+
 void PairoGameController::SelectObject(engine::SceneObject* card) {
-  // Once the game has ended (or while it is paused) the cards take no more picks.
-  if (!card || isGameOver || isPaused) return;
+  // Once the game has ended (or while it is paused, or an entry card is open) the cards take
+  // no more picks.
+  if (!card || isGameOver || isPaused || CardHoldsInput()) return;
   if (firstOfPair || !firstObject) {
     PlayClip(card, "PairSelect");
     firstObject = card;
@@ -261,10 +280,20 @@ void PairoGameController::SelectObject(engine::SceneObject* card) {
         button->onClick.RemoveAllListeners();
         button->onClick.RemoveAllPersistentListeners();
       }
+    // Both cards' idioms are met (a picture card and its name are one idiom).
+    const engine::Text firstText = CardText(first), secondText = CardText(*card);
+    NoteMet(firstText, Learner::Game::Matching);
+    if (secondText != firstText) NoteMet(secondText, Learner::Game::Matching);
+    OfferEntry(first, firstText);
+    OfferEntry(*card, secondText);
     PlaySound(soundCorrect);
     if (--pairsLeft <= 0) StartRoutine("LevelUp", kLevelUpDelay);
   } else {
     timeLeft -= kWrongPairCost;
+    const engine::Text firstText = CardText(first), secondText = CardText(*card);
+    for (const engine::Text* text : {&firstText, &secondText})
+      if (!text->empty() && (text == &firstText || secondText != firstText))
+        Learner::NoteMistake(runtime(), *text, Learner::Game::Matching, Learner::Mistake::WrongPair);
     if (animated) {
       PlayClip(&first, "PairWrong");
       PlayClip(card, "PairWrong");

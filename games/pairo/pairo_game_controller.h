@@ -82,6 +82,11 @@ class PairoGameController : public engine::ComponentOf<PairoGameController, Time
   // Mixes the display order of the level's cards inside their columns.
   void MixDisplayOrder();
   bool IsMatch(engine::SceneObject& first, engine::SceneObject& pressed) const;
+  // The idiom a card stands for: its picture's name on a picture card, else its face.
+  engine::Text CardText(engine::SceneObject& card) const;
+  // A matched card whose idiom the glossary has shows its "EntryMark", a small button that
+  // opens the entry card (the card itself stays dead).
+  void OfferEntry(engine::SceneObject& card, const engine::Text& text);
   engine::Routine WrongPairFeedback(engine::Ref<engine::SceneObject> first, engine::Ref<engine::SceneObject> second);
   int wrongFeedbacks_ = 0;  // the latest wrong pair's number: only its routine hides the penalty
   engine::Random rng_;

@@ -73,6 +73,15 @@ SceneObject& AddCardTemplate(SceneObject& parent) {
   engine::Label& key = AddLabel(card, "Text2", "", 20, kInk);
   key.SetEnabled(false);  // the key is for matching, never shown
   key.object().rect().Stretch();
+  // Shown on a matched card whose idiom has a glossary entry: a small button that opens the
+  // entry card.
+  engine::Button& mark = AddButton(card, "EntryMark", "查看", {1, 0.5f}, {-70, 0}, {112, 84}, kGold);
+  mark.object().rect().pivot = kCentre;
+  mark.navigationGroup = kPlayArea;
+  if (auto* text = mark.object().FindChild("Text")) text->GetComponent<engine::Label>()->fontSize = 34;
+  // Read at full strength on the dimmed matched card.
+  mark.object().AddComponent<engine::GroupFader>().ignoreParentGroups = true;
+  mark.object().SetActive(false);
   AddCardClips(card);
   return card;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/input.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/clip_player.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -146,6 +147,7 @@ void TimedGameController::UpdateTime() {
 
 void TimedGameController::OnFrame() {
   if (updateSuspended_) return;
+  const bool cardOpen = EntryCardOpen();
   engine::Runtime& rt = runtime();
   engine::Input& input = rt.input();
   const float frameTime = rt.deltaTime();
@@ -156,6 +158,7 @@ void TimedGameController::OnFrame() {
   }
 
   if (isGameOver) {
+    if (cardOpen) return;
     if (input.GetButtonDown(confirmButton)) Restart();
     if (input.GetButtonDown(pauseButton)) MainMenu();
     return;
@@ -172,10 +175,12 @@ void TimedGameController::OnFrame() {
         MoveTo(*cursor, selected->rect().LocalToWorldPoint({0, 0}));
   }
 
-  if (timeLeft > 0 && ClockRuns()) timeLeft -= frameTime;
+  // The card stops the clock through the time scale; the clock also keeps still on its own
+  // while one is open, whatever the scale.
+  if (timeLeft > 0 && ClockRuns() && !cardOpen) timeLeft -= frameTime;
   UpdateTime();
 
-  if (input.GetButtonDown(pauseButton)) {
+  if (!cardOpen && input.GetButtonDown(pauseButton)) {
     if (isPaused)
       Unpause();
     else
@@ -186,6 +191,9 @@ void TimedGameController::OnFrame() {
 // --- Pause -----------------------------------------------------------------------------
 
 void TimedGameController::Pause(bool showMenu) {
+  // The card keeps the time scale at 0 and restores it when closed: a pause panel opened under
+  // it would be left with a running clock.
+  if (showMenu && CardHoldsInput()) return;
   isPaused = true;
   runtime().SetTimeScale(0);
   if (eventSystem) buttonBeforePause = eventSystem->selected();
@@ -198,11 +206,70 @@ void TimedGameController::Pause(bool showMenu) {
 }
 
 void TimedGameController::Unpause() {
+  // Resuming under an open card would set the clock running while the card is up.
+  if (EntryCardOpen()) return;
   isPaused = false;
   runtime().SetTimeScale(1);
   if (pauseCanvas) pauseCanvas->SetActive(false);
   updateSuspended_ = false;
   if (eventSystem) eventSystem->SetSelected(buttonBeforePause.get());
+}
+
+// --- The learner's notebook -----------------------------------------------------------
+
+namespace {
+engine::Text WithoutSpaces(engine::TextView text) {
+  engine::Text out;
+  for (char16_t c : text)
+    if (c != u' ' && c != u'\u3000') out += c;
+  return out;
+}
+}  // namespace
+
+void TimedGameController::NoteMet(engine::TextView text, Learner::Game game) {
+  if (text.empty()) return;
+  Learner::NoteMet(runtime(), text, game);
+  if (!Learner::HasEntry(runtime(), text)) return;
+  const engine::Text key = WithoutSpaces(text);
+  for (const engine::Text& met : metEntries)
+    if (WithoutSpaces(met) == key) return;
+  metEntries.emplace_back(text);
+}
+
+void TimedGameController::OpenEntryCard(const engine::Text& text) {
+  if (isPaused || CardHoldsInput()) return;
+  Learner::ShowEntryCard(runtime(), text);
+}
+
+bool TimedGameController::EntryCardOpen() const {
+  return objectPtr() && !Learner::OpenEntryCardText(runtime()).empty();
+}
+
+void TimedGameController::FillEntryList(engine::SceneObject& panel) {
+  engine::SceneObject* list = panel.FindChild(kEntryListName);
+  if (!list) return;
+  engine::SceneObject* content = list->FindPath(kEntryListContent);
+  engine::SceneObject* entry = content ? content->FindChild(kEntryTemplate) : nullptr;
+  if (!entry) {
+    engine::Log::Error("[" + std::string(TypeName()) + "] The end panel '" + panel.name() +
+                       "' has no entry list with its button template");
+    return;
+  }
+  entry->SetActive(false);
+  // Filled once: both panels never open in one play, but a second end routine must not
+  // double the list.
+  std::vector<engine::SceneObject*> old;
+  for (auto& child : content->children())
+    if (child.get() != entry) old.push_back(child.get());
+  for (engine::SceneObject* child : old) runtime().Destroy(*child);
+  list->SetActive(!metEntries.empty());
+  for (const engine::Text& text : metEntries) {
+    engine::SceneObject& button = runtime().Copy(*entry, content);
+    button.SetActive(true);
+    if (engine::SceneObject* label = button.FindChild("Text"))
+      if (auto* l = label->GetComponent<engine::Label>()) l->SetText(WithoutSpaces(text));
+    if (auto* b = button.GetComponent<engine::Button>()) b->onClick.AddListener([this, text] { OpenEntryCard(text); });
+  }
 }
 
 // --- Scene actions ---------------------------------------------------------------------
@@ -229,6 +296,7 @@ engine::Routine TimedGameController::EndGame(float delay, bool victory) {
   ShowInterstitialIfReady();
   if (auto* title = panel->FindPath("TextTitle"); title && title->GetComponent<engine::Label>())
     title->GetComponent<engine::Label>()->SetText(victory ? kVictoryTitle : kGameOverTitle);
+  FillEntryList(*panel);
   panel->SetActive(true);
 
   engine::SceneObject* scoreObject = panel->FindPath("ScoreTexts/TextScore");

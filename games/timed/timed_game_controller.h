@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/text.h"
 #include "engine/platform/audio.h"
+#include "games/learner/learner.h"
 #include "games/timed/interstitial_slot.h"
 
 namespace engine {
@@ -31,6 +33,12 @@ std::string ClockText(float seconds);
 std::string ScoreText(float scoreCount);
 // Key of a scene's best score in the settings store.
 std::string HighScoreKey(std::string_view sceneName);
+
+// The end panels' list of the entries met in the play: "Entries" holds a caption and a scroll
+// view whose content holds the hidden button template "Entry" (a label child "Text").
+inline constexpr const char* kEntryListName = "Entries";
+inline constexpr const char* kEntryListContent = "Scroll/Viewport/Content";
+inline constexpr const char* kEntryTemplate = "Entry";
 
 class TimedGameController : public engine::Component {
  public:
@@ -81,6 +89,22 @@ class TimedGameController : public engine::Component {
   // True while Pause(true) holds the per-frame update (the pause panel is up).
   bool updateSuspended() const { return updateSuspended_; }
 
+  // --- The learner's notebook --------------------------------------------------------------
+  // Texts met in this play that the glossary has an entry for, in the order met, each once
+  // (the end panels list them).
+  std::vector<engine::Text> metEntries;
+  // Tells the notebook the player met `text` here, and keeps it for the end panels' list when
+  // the glossary has it.
+  void NoteMet(engine::TextView text, Learner::Game game);
+  // Opens the entry card of `text` (an entry control's click); refused while the pause panel
+  // or the start panel holds the game, so the card never restores a running clock under them.
+  void OpenEntryCard(const engine::Text& text);
+  // True while an entry card is open over the scene.
+  bool EntryCardOpen() const;
+  // True while the game takes none of its own input: a card is open. A card closed by a key
+  // goes at the end of that frame, so the key that closed it never also pauses or restarts.
+  bool CardHoldsInput() const { return EntryCardOpen(); }
+
   void OnFrame() override;
   void RemapRefs(const engine::RefMap& m) override;
 
@@ -113,6 +137,9 @@ class TimedGameController : public engine::Component {
 
  private:
   engine::Routine EndGame(float delay, bool victory);
+  // Puts a button for every text of `metEntries` in the end panel's "Entries" list (hidden
+  // when there is none).
+  void FillEntryList(engine::SceneObject& panel);
   bool updateSuspended_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/sound_library.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 #include "games/menus/play_sound.h"
 #include "games/menus/safe_area_script.h"
@@ -194,6 +198,68 @@ void AddReadingAidButtons(SceneObject& pausePanel) {
   }
 }
 
+void KeepSelectionInView::OnAfterFrame() {
+  engine::Component* selected = runtime().uiEvents().selected();
+  if (selected == lastSelected_.get()) return;
+  lastSelected_ = selected;
+  engine::ScrollView* view = scrollView.get();
+  if (!view || !view->content || !selected || !selected->objectPtr() || selected->object().parent() != objectPtr())
+    return;
+  const engine::UiRect& viewport = view->viewport ? *view->viewport : view->rect();
+  const engine::RectF item = selected->rect().rectLocal();
+  const float top = viewport.WorldToLocalPoint(selected->rect().LocalToWorldPoint({item.x, item.yMax()})).y;
+  const float bottom = viewport.WorldToLocalPoint(selected->rect().LocalToWorldPoint({item.x, item.y})).y;
+  const engine::RectF shown = viewport.rectLocal();
+  float shift = 0;
+  if (top > shown.yMax())
+    shift = shown.yMax() - top;
+  else if (bottom < shown.y)
+    shift = shown.y - bottom;
+  if (shift == 0) return;
+  view->StopMotion();
+  view->content->anchoredPosition.y += shift;
+}
+
+SceneObject& AddEntryList(SceneObject& panel, Vec2 position, Vec2 size) {
+  SceneObject& list = panel.AddChild(kEntryListName);
+  list.rect().Place(kCentre, position, size);
+  engine::Label& caption = AddLabel(list, "Caption", "本局所學 · 點選查看", 44, kInk);
+  caption.object().rect().Place(kTop, {0, -30}, {size.x, 60});
+
+  // A clipped, vertically scrolled grid of two columns that grows with its buttons.
+  engine::Image& scrollBack = AddImage(list, "Scroll", kTile.WithAlpha(0.35f), 24);
+  SceneObject& scroll = scrollBack.object();
+  scroll.rect().Place(kBottom, {0, 0}, {size.x, size.y - 100});
+  auto& view = scroll.AddComponent<engine::ScrollView>();
+  view.horizontal = false;
+  view.movement = engine::ScrollView::Movement::Clamped;
+  SceneObject& viewport = scroll.AddChild("Viewport");
+  viewport.rect().Stretch(12, 12, 12, 12);
+  viewport.AddComponent<engine::ClipRect>();
+  SceneObject& content = viewport.AddChild("Content");
+  content.rect().anchorMin = {0, 1};
+  content.rect().anchorMax = {1, 1};
+  content.rect().pivot = {0.5f, 1};
+  content.rect().sizeDelta = {0, 0};
+  auto& grid = content.AddComponent<engine::GridLayout>();
+  grid.cellSize = {(size.x - 24 - 16) / 2, kEntryButtonHeight};
+  grid.spacing = {16, 14};
+  grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+  grid.constraintCount = 2;
+  content.AddComponent<engine::FitToContent>().verticalFit = engine::FitToContent::Fit::PreferredSize;
+  view.content = &content.rect();
+  view.viewport = &viewport.rect();
+  content.AddComponent<KeepSelectionInView>().scrollView = &view;
+
+  engine::Button& entry = AddButton(content, kEntryTemplate, "", kCentre, {0, 0},
+                                    {(size.x - 40) / 2, kEntryButtonHeight}, kGold);
+  entry.navigationGroup = kEntryListGroup;
+  if (auto* label = entry.object().FindChild("Text"); label && label->GetComponent<engine::Label>())
+    label->GetComponent<engine::Label>()->fontSize = 48;
+  entry.object().SetActive(false);
+  return list;
+}
+
 void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
   using TGC = TimedGameController;
   SceneObject& pause = AddPanel(root, "PauseCanvas", "暫停", false);
@@ -208,9 +274,15 @@ void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
 
   for (bool victory : {false, true}) {
     SceneObject& end = AddPanel(root, victory ? "VictoryCanvas" : "GameOverCanvas", "", true);
-    AddButton(end, "ButtonRestart", "再玩一次", kCentre, {0, -200}, {520, 150}, kJade)
+    // The end panels are taller than the others: the list of the entries met sits between the
+    // scores and the buttons.
+    end.FindChild("Panel")->rect().Place(kCentre, {0, 0}, {900, 1500});
+    end.FindChild("TextTitle")->rect().Place(kCentre, {0, 620}, {820, 160});
+    end.FindChild("ScoreTexts")->rect().Place(kCentre, {0, 380}, {820, 300});
+    AddEntryList(end, {0, -30}, {820, 480});
+    AddButton(end, "ButtonRestart", "再玩一次", kCentre, {0, -400}, {520, 150}, kJade)
         .onClick.AddPersistentListener<TGC>(controller, &TGC::Restart);
-    AddButton(end, "ButtonMainMenu", "主選單", kCentre, {0, -400}, {520, 150}, kInk)
+    AddButton(end, "ButtonMainMenu", "主選單", kCentre, {0, -600}, {520, 150}, kInk)
         .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
     (victory ? controller.victoryCanvas : controller.gameOverCanvas) = &end;
     end.SetActive(false);

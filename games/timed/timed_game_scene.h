@@ -5,10 +5,13 @@
 // TimedGameController.
 #include <string_view>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/clip_player.h"
+#include "engine/ui/scroll_view.h"
 #include "games/menus/sound_toggle.h"
 
 namespace engine {
@@ -71,6 +74,28 @@ engine::Button& AddPauseButton(engine::SceneObject& canvas, TimedGameController&
 // A full-screen panel over a dimmed game: "TextTitle", and "ScoreTexts/TextScore" and
 // "ScoreTexts/TextHighScore" when `withScores`.
 engine::SceneObject& AddPanel(engine::SceneObject& root, const char* name, std::string_view title, bool withScores);
+// The end panels' list of the entries met in the play ("Entries", see kEntryListName): a
+// caption and a scrolled two-column grid of buttons made from its hidden template "Entry",
+// filled by the controller when the panel opens; each button opens its entry card.
+inline constexpr float kEntryButtonHeight = 92;
+// The list's buttons form their own navigation group: the arrow keys move among them.
+inline constexpr const char* kEntryListGroup = "entry_list";
+engine::SceneObject& AddEntryList(engine::SceneObject& panel, engine::Vec2 position, engine::Vec2 size);
+
+// Scrolls its scroll view so that the selected button, when it is one of this content's
+// children, is shown whole (keyboard and gamepad move through a list longer than its view).
+class KeepSelectionInView : public engine::ComponentOf<KeepSelectionInView> {
+ public:
+  static constexpr const char* kTypeName = "KeepSelectionInView";
+  engine::Ref<engine::ScrollView> scrollView;
+  void OnAfterFrame() override;
+  void RemapRefs(const engine::RefMap& m) override { m.Remap(scrollView, lastSelected_); }
+
+ private:
+  // Only a change of selection scrolls, so a drag of the list is not pulled back.
+  engine::Ref<engine::Component> lastSelected_;
+};
+
 // "PauseCanvas" (resume, main menu, the sound-effects switch "ButtonSound"), "GameOverCanvas"
 // and "VictoryCanvas" (play again, main menu), hidden, bound to the controller and set as its
 // panels. Each game puts its own toggle on "ButtonSound" (AddSoundToggle).
