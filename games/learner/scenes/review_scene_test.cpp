@@ -81,9 +81,9 @@ TEST(ReviewScene, AWrongAnswerShowsTheRightOneByMarkAndKeepsTheItemDue) {
   const engine::Text key = Answer(m, false);
   const auto& q = *Screen(m)->question();
   const int wrong = (q.answer + 1) % 4;
-  EXPECT_EQ(m.app.LabelText(std::string(kQ) + "Status"), "✗ 答錯了，正確答案標著 ✓");
+  EXPECT_EQ(m.app.LabelText(std::string(kQ) + "Status"), "× 答錯了，正確答案標著 ✓");
   EXPECT_EQ(*m.app.LabelText(ChoicePath(q.answer) + "/Label"), "✓ " + engine::ToUtf8(q.choices[static_cast<size_t>(q.answer)]));
-  EXPECT_EQ(*m.app.LabelText(ChoicePath(wrong) + "/Label"), "✗ " + engine::ToUtf8(q.choices[static_cast<size_t>(wrong)]));
+  EXPECT_EQ(*m.app.LabelText(ChoicePath(wrong) + "/Label"), "× " + engine::ToUtf8(q.choices[static_cast<size_t>(wrong)]));
   EXPECT_TRUE(Due(m, key, m.now + 10 * 60 * 1000));
   // The card button opens the entry.
   ASSERT_TRUE(m.app.Tap(std::string(kQ) + "ButtonCard"));
