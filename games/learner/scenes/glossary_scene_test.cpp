@@ -201,6 +201,37 @@ TEST(GlossaryScene, EscapeClosesAnOpenCardFirstAndThenLeaves) {
   EXPECT_EQ(m.rt().activeSceneName(), "Main");
 }
 
+TEST(GlossaryScene, TheArrowsReachTheFiltersAndTheBackButton) {
+  LearnerApp m;
+  m.Open("Main");
+  Meet(m, {u"雪中送炭", u"竹籃打水一場空", u"銀行"});
+  m.Open(kGlossaryScene);
+  auto selectedName = [&] { return m.Selected() ? m.Selected()->object().name() : std::string("nothing"); };
+  m.Key(engine::Key::Down);
+  ASSERT_EQ(selectedName().rfind("Filter", 0), 0u) << selectedName();
+  // To the 歇後語 filter, wherever the arrow landed in the row.
+  for (int i = 0; i < 4; ++i) m.Key(engine::Key::Left);
+  EXPECT_EQ(selectedName(), "Filter0");
+  m.Key(engine::Key::Right);
+  m.Key(engine::Key::Right);
+  m.Key(engine::Key::Return);
+  EXPECT_EQ(Screen(m)->filter(), 2);
+  EXPECT_EQ(Shown(m), std::vector<std::string>{"竹籃打水一場空"});
+  m.Key(engine::Key::Down);
+  ASSERT_NE(m.Selected(), nullptr);
+  ASSERT_NE(m.Selected()->object().GetComponent<GlossaryRow>(), nullptr);
+  m.Key(engine::Key::Return);
+  EXPECT_EQ(OpenEntryCardText(m.rt()), u"竹籃打水一場空");
+  m.Key(engine::Key::Escape);
+  m.app.Frame();
+  // Up from the list, the filters, the search box, 返回.
+  for (int i = 0; i < 3; ++i) m.Key(engine::Key::Up);
+  EXPECT_EQ(selectedName(), "ButtonBack");
+  m.Key(engine::Key::Return);
+  m.app.Frame();
+  EXPECT_EQ(m.rt().activeSceneName(), "Main");
+}
+
 // A glossary of `count` idioms, every one met, in a content folder of its own.
 struct LargeGlossary {
   engine::testing::TempDataDir dir;
