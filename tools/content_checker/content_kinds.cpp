@@ -1,6 +1,7 @@
 #include "tools/content_checker/content_kinds.h"
 
 #include "tools/content_checker/crossword_check.h"
+#include "tools/content_checker/glossary_check.h"
 #include "tools/content_checker/jumbla_check.h"
 #include "tools/content_checker/pairo_check.h"
 #include "tools/content_checker/tilefind_check.h"
@@ -14,6 +15,7 @@ const std::vector<ContentKind>& ContentKinds() {
       {"scramble", "jumbla", &CheckJumblaContent},
       {"matching", "pairo", &CheckPairoContent},
       {"word-grid", "tilefind", &CheckTilefindContent},
+      {"glossary", "glossary", &CheckGlossaryContent},
   };
   return kinds;
 }

@@ -117,14 +117,19 @@ BuildResult BuildGlossary(const BuildInput& input) {
       result.problems.push_back(name + ": no explanation (none written, no game text)");
       complete = false;
     }
-    if (!complete) continue;
+    if (!complete) {
+      ++result.leftOut;
+      continue;
+    }
     e.pinyin = reading.Pinyin();
     const std::optional<std::string> zhuyin = PinyinLineToZhuyin(e.pinyin);
     if (!zhuyin) {
       result.problems.push_back(name + ": reading '" + e.pinyin + "' has no zhuyin");
+      ++result.leftOut;
       continue;
     }
     e.zhuyin = *zhuyin;
+    if (e.kind == "成語" && e.example.empty()) ++result.idiomsWithoutExample;
     result.entries.push_back(std::move(e));
   }
   for (const PolyphoneTable::Line& l : input.polyphones->Lines()) {
@@ -140,11 +145,14 @@ BuildResult BuildGlossary(const BuildInput& input) {
   return result;
 }
 
-std::string FormatGlossary(const std::vector<GlossaryEntry>& entries) {
+std::string FormatGlossary(const std::vector<GlossaryEntry>& entries, int leftOut, int idiomsWithoutExample) {
   std::string out =
       "# The glossary: every idiom, saying, proverb and word the games teach. Made by tools/glossary_content;\n"
       "# edit content/glossary/written_*.tsv or the tool's data tables, not this file. Readings: see NOTICE.\n"
       "# key\tdisplay\tkind\tpinyin\tzhuyin\texplanation\texample\tgames\n";
+  if (leftOut > 0 || idiomsWithoutExample > 0)
+    out += "# draft: " + std::to_string(leftOut) + " entries left out, " + std::to_string(idiomsWithoutExample) +
+           " 成語 without an example\n";
   for (const GlossaryEntry& e : entries) {
     out += engine::ToUtf8(e.key) + '\t' + engine::ToUtf8(e.display) + '\t' + e.kind + '\t' + e.pinyin + '\t' +
            e.zhuyin + '\t' + engine::ToUtf8(e.explanation) + '\t' + engine::ToUtf8(e.example) + '\t' + e.games + '\n';

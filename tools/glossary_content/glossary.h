@@ -45,6 +45,8 @@ struct BuildResult {
   std::vector<int> fellBackBySource = std::vector<int>(4, 0);  // word grid, scramble, crossword, none
   int settledByTable = 0;  // character positions the polyphone table settled
   std::vector<std::string> unusedTableLines;
+  int leftOut = 0;               // entries not written out (see problems)
+  int idiomsWithoutExample = 0;  // 成語 entries written out without an example
 };
 
 // The kind when the writer gives none: 歇後語 for a scramble saying, 諺語 for a scramble proverb,
@@ -57,7 +59,9 @@ engine::Text FallbackExplanation(const TaughtItem& item, ExplanationSource& sour
 
 BuildResult BuildGlossary(const BuildInput& input);
 
-// The file's text: a comment header, then one line per entry.
-std::string FormatGlossary(const std::vector<GlossaryEntry>& entries);
+// The file's text: a comment header, then one line per entry. A file with entries left out or
+// 成語 without an example is a draft: a comment line "# draft: ..." says so, and the content
+// checker then only warns about what is missing.
+std::string FormatGlossary(const std::vector<GlossaryEntry>& entries, int leftOut = 0, int idiomsWithoutExample = 0);
 
 }  // namespace GlossaryContent

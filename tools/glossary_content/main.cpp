@@ -135,19 +135,20 @@ int Run(const Options& o) {
       ", crossword " + std::to_string(result.fellBackBySource[2]) + ", none " +
       std::to_string(result.fellBackBySource[3]) + ")\n" + std::to_string(result.settledByTable) +
       " character readings settled by the polyphone table; " + std::to_string(result.unresolved.size()) +
-      " unsettled\n" + std::to_string(result.entries.size()) + " entries\n";
+      " unsettled\n" + std::to_string(result.entries.size()) + " entries, " +
+      std::to_string(result.idiomsWithoutExample) + " 成語 without an example\n";
   for (const std::string& w : result.warnings) std::cout << "warning: " << w << "\n";
   for (const std::string& l : result.unusedTableLines) std::cout << "warning: polyphone table " << l << ": not used\n";
   for (const std::string& p : result.problems) std::cout << (o.allowUnresolved ? "left out: " : "error: ") << p << "\n";
   std::cout << report;
   if (!result.problems.empty() && !o.allowUnresolved) {
-    std::cout << result.problems.size() << " entr(y/ies) without a complete reading or explanation; nothing written\n";
+    std::cout << result.leftOut << " entr(y/ies) without a complete reading or explanation; nothing written\n";
     return 1;
   }
 
   const std::optional<std::string> copyright = ReadFile(kDebianCopyright);
   const std::map<std::string, std::string> files = {
-      {"glossary.tsv", FormatGlossary(result.entries)},
+      {"glossary.tsv", FormatGlossary(result.entries, result.leftOut, result.idiomsWithoutExample)},
       {"NOTICE", MakeNotice(dictionary.HeaderComments(), copyright.value_or(""))}};
   const fs::path out = o.content / "glossary";
   int differences = 0;
