@@ -74,7 +74,7 @@ TEST_F(FixtureGlossary, EveryGameContributesItsItemsOnceInOrderOfFirstAppearance
   std::vector<std::string> keys;
   for (const TaughtItem& i : taught.items) keys.push_back(engine::ToUtf8(i.key));
   EXPECT_EQ(keys, (std::vector<std::string>{"一馬當先", "萬無一失", "竹籃打水一場空", "有志者事竟成", "雪中送炭",
-                                            "一心一意", "全心全意", "一千"}));
+                                            "一心一意", "全心全意", "一千", "空場"}));
   const TaughtItem& saying = taught.items[taught.byKey.at(u"竹籃打水一場空")];
   EXPECT_EQ(saying.text, u"竹籃 打水 一場空");
   EXPECT_TRUE(saying.saying);
@@ -102,8 +102,8 @@ TEST_F(FixtureGlossary, ExplanationsFallBackToTheBestGameText) {
     ASSERT_TRUE(e) << engine::ToUtf8(c.key);
     EXPECT_EQ(e->explanation, c.explanation) << engine::ToUtf8(c.key);
   }
-  EXPECT_EQ(result.fellBack, 6);  // all but the two written ones (全心全意 has nothing to fall back to)
-  EXPECT_EQ(result.fellBackBySource, (std::vector<int>{3, 2, 0, 1}));
+  EXPECT_EQ(result.fellBack, 7);  // all but the two written ones (全心全意 has nothing to fall back to)
+  EXPECT_EQ(result.fellBackBySource, (std::vector<int>{4, 2, 0, 1}));
 }
 
 TEST_F(FixtureGlossary, KindsDisplaysAndExamples) {
@@ -123,9 +123,12 @@ TEST_F(FixtureGlossary, WhatCannotBeUsedIsReported) {
   EXPECT_TRUE(Mentions(writtenWarnings, "written_a.tsv:6: 3 columns"));
   EXPECT_TRUE(Mentions(result.warnings, "written_a.tsv:5: 沒有這個: no game teaches this text"));
   EXPECT_TRUE(Mentions(result.warnings, "written_a.tsv:7: 雪中送炭: already written at"));
-  EXPECT_EQ(result.problems, (std::vector<std::string>{"全心全意: no explanation (none written, no game text)"}));
-  EXPECT_EQ(result.leftOut, 1);
+  EXPECT_EQ(result.problems, (std::vector<std::string>{"全心全意: no explanation (none written, no game text)",
+                                                       "空場: polyphonic 場 not settled by the polyphone table"}));
+  EXPECT_EQ(result.unresolved, (std::vector<std::string>{"空場\t2\t場\tchang2 chang3"}));
+  EXPECT_EQ(result.leftOut, 2);
   EXPECT_FALSE(Entry(u"全心全意"));
+  EXPECT_FALSE(Entry(u"空場"));
 }
 
 TEST_F(FixtureGlossary, AnEntryWithoutAReadingIsLeftOutAndNamed) {
@@ -144,7 +147,7 @@ TEST_F(FixtureGlossary, TheFileIsSortedByKindThenKeyAndMarkedAsADraft) {
   std::vector<std::string> keys;
   bool draft = false;
   for (const std::string& line : engine::Split(std::string_view(text), '\n')) {
-    if (line.rfind("# draft: 1 entries left out, 3 成語 without an example", 0) == 0) draft = true;
+    if (line.rfind("# draft: 2 entries left out, 3 成語 without an example", 0) == 0) draft = true;
     if (line.empty() || line[0] == '#') continue;
     ASSERT_EQ(engine::Split(std::string_view(line), '\t').size(), 8u) << line;
     keys.push_back(line.substr(0, line.find('\t')));
