@@ -154,15 +154,17 @@ TEST(GlossaryScene, TappingARowOpensItsEntryCard) {
 }
 
 TEST(GlossaryScene, BackReturnsToTheSceneItWasOpenedFrom) {
+  enum class How { Button, Escape, GamepadB };
   struct Case {
     const char* from;  // empty: the program started on the glossary
-    bool escape;
+    How how;
     const char* want;
   };
-  const Case cases[] = {{"Main", false, "Main"},
-                        {"Tebo_StartMenu", false, "Tebo_StartMenu"},
-                        {"Main", true, "Main"},
-                        {"", false, "Tebo_StartMenu"}};
+  const Case cases[] = {{"Main", How::Button, "Main"},
+                        {"Tebo_StartMenu", How::Button, "Tebo_StartMenu"},
+                        {"Main", How::Escape, "Main"},
+                        {"Main", How::GamepadB, "Main"},
+                        {"", How::Button, "Tebo_StartMenu"}};
   for (const Case& c : cases) {
     LearnerApp m;
     if (*c.from) m.Open(c.from);
@@ -172,10 +174,13 @@ TEST(GlossaryScene, BackReturnsToTheSceneItWasOpenedFrom) {
       m.Open(kReviewScene);
       m.Open(kGlossaryScene);
     }
-    if (c.escape) m.Key(engine::Key::Escape);
-    else ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonBack"));
+    switch (c.how) {
+      case How::Button: ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonBack")); break;
+      case How::Escape: m.Key(engine::Key::Escape); break;
+      case How::GamepadB: m.app.Button("Cancel"); break;
+    }
     m.app.Frame();
-    EXPECT_EQ(m.rt().activeSceneName(), c.want) << c.from << (c.escape ? " escape" : " button");
+    EXPECT_EQ(m.rt().activeSceneName(), c.want) << c.from << " " << static_cast<int>(c.how);
   }
 }
 
