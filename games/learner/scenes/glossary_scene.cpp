@@ -151,7 +151,7 @@ void GlossaryScreen::ShowLabels() {
   if (searchText) {
     const engine::Text& composing = runtime().input().composition();
     if (query_.empty() && composing.empty()) {
-      searchText->text = selected ? u"｜" : u"搜尋：漢字、注音或拼音";
+      searchText->text = engine::Text(selected ? u"｜" : u"") + u"搜尋：漢字、注音或拼音";
       searchText->color = palette::kMuted;
     } else {
       searchText->text = query_ + composing + (selected ? u"｜" : u"");

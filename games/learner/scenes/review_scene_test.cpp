@@ -72,6 +72,11 @@ TEST(ReviewScene, ARightAnswerIsConfirmedAndTheItemIsDueLater) {
   EXPECT_EQ(m.app.LabelText(std::string(kSummary) + "Headline"), "今天的複習完成了");
   EXPECT_EQ(m.app.LabelText(std::string(kSummary) + "Score"), "答對 1 題・答錯 0 題");
   EXPECT_EQ(m.app.LabelText(std::string(kSummary) + "NextDue"), "下次複習：1 天後");
+  // Two days on, the review asks it again.
+  m.now += 2 * kDay;
+  m.Open(kReviewScene);
+  EXPECT_EQ(m.app.LabelText(std::string(kQ) + "Progress"), "第 1 題，共 1 題");
+  EXPECT_EQ(Screen(m)->question()->key, u"雪中送炭");
 }
 
 TEST(ReviewScene, AWrongAnswerShowsTheRightOneByMarkAndKeepsTheItemDue) {
