@@ -22,6 +22,7 @@ namespace Learner::Scenes {
 namespace {
 
 constexpr int kPoolSize = 12;
+constexpr size_t kMostQueryUnits = 40;  // longer than any entry's key or reading
 constexpr float kListTop = 500;  // from the safe area's top
 constexpr float kListBottom = 30;
 
@@ -116,8 +117,10 @@ void GlossaryScreen::TakeTypedText() {
   for (const engine::KeyEvent& e : runtime().input().keyEvents()) {
     if (!e.down) continue;
     if (e.key == engine::Key::Backspace) {
+      // One character back, both halves of a surrogate pair.
+      if (!q.empty() && q.back() >= 0xDC00 && q.back() <= 0xDFFF && q.size() >= 2) q.pop_back();
       if (!q.empty()) q.pop_back();
-    } else if (e.character >= 0x20 && e.character != 0x7F) {
+    } else if (e.character >= 0x20 && e.character != 0x7F && q.size() < kMostQueryUnits) {
       q.push_back(e.character);
     }
   }

@@ -111,6 +111,9 @@ TEST(GlossaryScene, BackspaceAndTheClearButtonTakeTheQueryBack) {
   EXPECT_EQ(Shown(m).size(), 1u);
   m.Key(engine::Key::Backspace);
   EXPECT_EQ(engine::ToUtf8(Screen(m)->query()), "yim");
+  // A pasted flood stops at a sensible length.
+  m.app.Type(std::string(200, 'a'));
+  EXPECT_EQ(Screen(m)->query().size(), 40u);
   ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonClear"));
   m.app.Frame();
   EXPECT_TRUE(Screen(m)->query().empty());
