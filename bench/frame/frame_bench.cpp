@@ -12,6 +12,8 @@
 #include "games/crossword/game/crossword_controller.h"
 #include "games/crossword/scene/main_scene.h"
 #include "games/jumbla/jumbla_scenes.h"
+#include "games/learner/glossary.h"
+#include "games/learner/learner.h"
 #include "games/menus/menu_scenes.h"
 #include "games/pairo/pairo_scenes.h"
 #include "games/tavolin/ads/mobile_ads_manager.h"
@@ -319,6 +321,25 @@ void ScrollLevels(engine::testing::Driver& app, int frame) {
   }
 }
 
+// The glossary with every shipped entry met, the wheel moving through the list.
+void OpenFullGlossary(engine::testing::Driver& app) {
+  for (const Learner::GlossaryEntry& e : Learner::Glossary::Of(app.runtime()).entries())
+    Learner::NoteMet(app.runtime(), e.key, Learner::Game::Crossword);
+  app.runtime().LoadSceneNow(Learner::kGlossaryScene);
+  app.Frames(2);
+  app.input().SetMousePosition(app.ScreenCenterOf("Canvas/SafeArea/List"));
+}
+
+// Scrolling down and back, and now and then a letter typed into the search or taken back (each
+// one searches the whole glossary again).
+void ScrollAndSearchGlossary(engine::testing::Driver& app, int frame) {
+  app.input().AddScroll({0, (frame / 120) % 2 == 0 ? -1.5f : 1.5f});
+  if (frame % 60 == 30) {
+    if ((frame / 60) % 2 == 0) app.input().AddKeyEvent({true, engine::Key::Character, u'y'});
+    else app.input().AddKeyEvent({true, engine::Key::Backspace, 0});
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,6 +369,8 @@ int main(int argc, char** argv) {
        FindWordsAndFall},
       {"word-grid level list, scrolling a thousand levels", Tavolin::Tilefind::kSceneName, RegisterThousandLevels,
        OpenLevelList, ScrollLevels},
+      {"glossary, every entry met, scrolling and searching", Learner::kGlossaryScene, Learner::RegisterLearnerScenes,
+       OpenFullGlossary, ScrollAndSearchGlossary},
   };
   int failures = 0;
   for (const BenchScene& s : scenes)

@@ -8,6 +8,7 @@
 #include "engine/core/ui_rect.h"
 #include "engine/ui/label.h"
 #include "games/learner/learner.h"
+#include "games/learner/scenes/review_scene.h"
 #include "games/menus/menu_test_support.h"
 
 namespace Menus {
@@ -28,6 +29,44 @@ TEST(StartMenuLearner, TheReviewButtonCountsTheItemsDue) {
   // A fresh visit reads the count from its first frame.
   m.Open(kStartMenuScene);
   EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/ButtonReview/Label"), "複習 (3)");
+}
+
+// Through the real scenes: to the glossary and back, to the review, an answer, and back to a
+// count that follows the queue.
+TEST(StartMenuLearner, TheGlossaryAndTheReviewOpenFromTheMenuAndComeBackToIt) {
+  testing::MenuApp m;
+  Learner::RegisterLearnerScenes(m.rt());
+  Learner::NoteMet(m.rt(), u"一馬當先", Learner::Game::Crossword);
+  Learner::NoteMistake(m.rt(), u"雪中送炭", Learner::Game::Scramble, Learner::Mistake::BoughtHint);
+  m.Open(kStartMenuScene);
+  ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonGlossary"));
+  m.app.RunFor(1.1f);
+  ASSERT_EQ(m.rt().activeSceneName(), Learner::kGlossaryScene);
+  m.app.Frame();
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Title"), "成語辭典");
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Count")->rfind("已收集 2 / ", 0), 0u);
+  ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonBack"));
+  m.app.Frame();
+  ASSERT_EQ(m.rt().activeSceneName(), kStartMenuScene);
+
+  m.app.Frame();
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/ButtonReview/Label"), "複習 (1)");
+  ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonReview"));
+  m.app.RunFor(1.1f);
+  ASSERT_EQ(m.rt().activeSceneName(), Learner::kReviewScene);
+  m.app.Frame();
+  // The keys alone: down to the right choice, Return answers it.
+  auto* review = m.rt().FindComponent<Learner::Scenes::ReviewScreen>();
+  ASSERT_TRUE(review && review->question());
+  for (int i = 0; i < review->question()->answer; ++i) m.app.Key(engine::Key::Down);
+  m.app.Key(engine::Key::Return);
+  m.app.Frame();
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Question/Status"), "✓ 答對了！");
+  m.app.Key(engine::Key::Escape);
+  m.app.Frame();
+  ASSERT_EQ(m.rt().activeSceneName(), kStartMenuScene);
+  m.app.Frame();
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/ButtonReview/Label"), "複習");
 }
 
 // The screen rectangles of the menu's buttons, headings and titles.

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
 #include "engine/platform/input.h"
+#include "engine/platform/text_measurer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -21,15 +22,32 @@ namespace Learner::Scenes {
 namespace {
 
 constexpr int kPoolSize = 12;
-constexpr size_t kExplanationUnits = 22;
+constexpr size_t kMostQueryUnits = 40;  // longer than any entry's key or reading
 constexpr float kListTop = 500;  // from the safe area's top
 constexpr float kListBottom = 30;
 
-// The first line of an explanation, cut to fit a row.
-engine::Text ShortLine(engine::TextView text) {
-  if (text.size() <= kExplanationUnits) return engine::Text(text);
-  engine::Text cut(text.substr(0, kExplanationUnits - 1));
-  return cut + u"…";
+constexpr float kRowTextWidth = 896;
+constexpr float kTitleWidth = 700;
+constexpr float kTitleSizes[] = {58, 48, 40};
+constexpr float kReadingSize = 38;
+constexpr float kExplanationSize = 36;
+
+// Rows keep fixed font sizes and cut what does not fit with "…", measured once at that size: a
+// label that shrinks itself to fit tries every size down to its smallest, and each size it tries
+// is one more font the window has to open while the list scrolls.
+float Width(engine::TextMeasurer& m, engine::TextView text, float size) {
+  return m.MeasureLine(text, size).x * 1.05f;  // bold and rounding to spare
+}
+
+engine::Text Cut(engine::TextMeasurer& m, engine::TextView text, float size, float width) {
+  if (Width(m, text, size) <= width) return engine::Text(text);
+  size_t lo = 0, hi = text.size();  // the longest start that fits with "…" after it
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (Width(m, engine::Text(text.substr(0, mid)) + u"…", size) <= width) lo = mid;
+    else hi = mid - 1;
+  }
+  return engine::Text(text.substr(0, lo)) + u"…";
 }
 
 bool CardOpen(engine::Runtime& runtime) { return !Learner::OpenEntryCardText(runtime).empty(); }
@@ -99,8 +117,10 @@ void GlossaryScreen::TakeTypedText() {
   for (const engine::KeyEvent& e : runtime().input().keyEvents()) {
     if (!e.down) continue;
     if (e.key == engine::Key::Backspace) {
+      // One character back, both halves of a surrogate pair.
+      if (!q.empty() && q.back() >= 0xDC00 && q.back() <= 0xDFFF && q.size() >= 2) q.pop_back();
       if (!q.empty()) q.pop_back();
-    } else if (e.character >= 0x20 && e.character != 0x7F) {
+    } else if (e.character >= 0x20 && e.character != 0x7F && q.size() < kMostQueryUnits) {
       q.push_back(e.character);
     }
   }
@@ -134,7 +154,7 @@ void GlossaryScreen::ShowLabels() {
   if (searchText) {
     const engine::Text& composing = runtime().input().composition();
     if (query_.empty() && composing.empty()) {
-      searchText->text = selected ? u"｜" : u"搜尋：漢字、注音或拼音";
+      searchText->text = engine::Text(selected ? u"｜" : u"") + u"搜尋：漢字、注音或拼音";
       searchText->color = palette::kMuted;
     } else {
       searchText->text = query_ + composing + (selected ? u"｜" : u"");
@@ -219,10 +239,27 @@ void GlossaryScreen::Rebind() {
     if (selected && r->button.get() == selected) runtime().uiEvents().SetSelected(nullptr);
     r->index = i;
     const SceneData::Entry& e = *results_[static_cast<size_t>(i)];
-    if (r->title) r->title->text = e.display.empty() ? e.key : e.display;
-    if (r->reading) r->reading->text = SceneData::PinyinWithMarks(e.pinyin) + u"　" + e.zhuyin;
-    if (r->explanation) r->explanation->text = ShortLine(e.explanation);
-    if (r->queued) r->queued->object().SetActive(SceneData::IsQueued(runtime(), e.key));
+    engine::TextMeasurer& m = runtime().textMeasurer();
+    const bool queued = SceneData::IsQueued(runtime(), e.key);
+    if (r->queued) r->queued->object().SetActive(queued);
+    if (r->title) {
+      // The whole row's width unless the 待複習 tag takes its right end.
+      const float width = queued ? kTitleWidth : kRowTextWidth;
+      const engine::Text title = e.display.empty() ? e.key : e.display;
+      for (float size : kTitleSizes) {
+        r->title->fontSize = size;
+        if (Width(m, title, size) <= width) break;
+      }
+      r->title->text = Cut(m, title, r->title->fontSize, width);
+      r->title->rect().SetSize({width, r->title->rect().size().y});
+    }
+    if (r->reading) {
+      // Pinyin and zhuyin when both fit; a long saying shows its pinyin (the card has both).
+      const engine::Text pinyin = SceneData::PinyinWithMarks(e.pinyin);
+      const engine::Text both = pinyin + u"　" + e.zhuyin;
+      r->reading->text = Width(m, both, kReadingSize) <= kRowTextWidth ? both : Cut(m, pinyin, kReadingSize, kRowTextWidth);
+    }
+    if (r->explanation) r->explanation->text = Cut(m, e.explanation, kExplanationSize, kRowTextWidth);
     r->rect().anchoredPosition = {0, -static_cast<float>(i) * kRowPitch};
     r->object().SetActive(true);
   }
@@ -279,7 +316,7 @@ void BuildGlossaryScene(engine::Runtime&, engine::SceneObject& root) {
   searchText.alignment = engine::TextAnchor::MiddleLeft;
   searchText.wrap = false;
   searchText.object().rect().Stretch(32, 6, 24, 6);
-  engine::Button& clear = AddRoundedButton(panel, "ButtonClear", u"✕", {430, -180}, {100, 110}, palette::kAccentPale,
+  engine::Button& clear = AddRoundedButton(panel, "ButtonClear", u"×", {430, -180}, {100, 110}, palette::kAccentPale,
                                            48, palette::kInk);
   clear.onClick.AddPersistentListener(screen, &GlossaryScreen::SetQuery, engine::Text());
 
@@ -332,22 +369,23 @@ void BuildGlossaryScene(engine::Runtime&, engine::SceneObject& root) {
     button.onClick.AddPersistentListener(screen, &GlossaryScreen::OpenRow, i);
     auto& row = rowObject.AddComponent<GlossaryRow>();
     row.button = &button;
-    engine::Label& t = AddText(rowObject, "Title", u"", 58, palette::kTitle);
+    engine::Label& t = AddText(rowObject, "Title", u"", kTitleSizes[0], palette::kTitle);
     t.bold = true;
     t.alignment = engine::TextAnchor::MiddleLeft;
     t.wrap = false;
-    t.object().rect().Place({0, 1}, {0, 1}, {32, -14}, {720, 72});
+    t.object().rect().Place({0, 1}, {0, 1}, {32, -14}, {kTitleWidth, 72});
     engine::Label& q = AddText(rowObject, "Queued", u"待複習", 34, palette::kWrong);
     q.alignment = engine::TextAnchor::MiddleRight;
     q.object().rect().Place({1, 1}, {1, 1}, {-28, -20}, {170, 56});
-    engine::Label& r = AddText(rowObject, "Reading", u"", 38, palette::kAccent);
+    engine::Label& r = AddText(rowObject, "Reading", u"", kReadingSize, palette::kAccent);
     r.alignment = engine::TextAnchor::MiddleLeft;
     r.wrap = false;
-    r.object().rect().Place({0, 1}, {0, 1}, {32, -88}, {896, 48});
-    engine::Label& x = AddText(rowObject, "Explanation", u"", 36, palette::kInk);
+    r.object().rect().Place({0, 1}, {0, 1}, {32, -88}, {kRowTextWidth, 48});
+    engine::Label& x = AddText(rowObject, "Explanation", u"", kExplanationSize, palette::kInk);
     x.alignment = engine::TextAnchor::MiddleLeft;
     x.wrap = false;
-    x.object().rect().Place({0, 1}, {0, 1}, {32, -138}, {896, 46});
+    x.object().rect().Place({0, 1}, {0, 1}, {32, -138}, {kRowTextWidth, 46});
+    for (engine::Label* label : {&t, &r, &x}) label->bestFit = false;
     row.title = &t;
     row.reading = &r;
     row.explanation = &x;

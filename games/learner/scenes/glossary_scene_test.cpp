@@ -111,6 +111,9 @@ TEST(GlossaryScene, BackspaceAndTheClearButtonTakeTheQueryBack) {
   EXPECT_EQ(Shown(m).size(), 1u);
   m.Key(engine::Key::Backspace);
   EXPECT_EQ(engine::ToUtf8(Screen(m)->query()), "yim");
+  // A pasted flood stops at a sensible length.
+  m.app.Type(std::string(200, 'a'));
+  EXPECT_EQ(Screen(m)->query().size(), 40u);
   ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonClear"));
   m.app.Frame();
   EXPECT_TRUE(Screen(m)->query().empty());
@@ -154,15 +157,17 @@ TEST(GlossaryScene, TappingARowOpensItsEntryCard) {
 }
 
 TEST(GlossaryScene, BackReturnsToTheSceneItWasOpenedFrom) {
+  enum class How { Button, Escape, GamepadB };
   struct Case {
     const char* from;  // empty: the program started on the glossary
-    bool escape;
+    How how;
     const char* want;
   };
-  const Case cases[] = {{"Main", false, "Main"},
-                        {"Tebo_StartMenu", false, "Tebo_StartMenu"},
-                        {"Main", true, "Main"},
-                        {"", false, "Tebo_StartMenu"}};
+  const Case cases[] = {{"Main", How::Button, "Main"},
+                        {"Tebo_StartMenu", How::Button, "Tebo_StartMenu"},
+                        {"Main", How::Escape, "Main"},
+                        {"Main", How::GamepadB, "Main"},
+                        {"", How::Button, "Tebo_StartMenu"}};
   for (const Case& c : cases) {
     LearnerApp m;
     if (*c.from) m.Open(c.from);
@@ -172,10 +177,13 @@ TEST(GlossaryScene, BackReturnsToTheSceneItWasOpenedFrom) {
       m.Open(kReviewScene);
       m.Open(kGlossaryScene);
     }
-    if (c.escape) m.Key(engine::Key::Escape);
-    else ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonBack"));
+    switch (c.how) {
+      case How::Button: ASSERT_TRUE(m.app.Tap("Canvas/SafeArea/ButtonBack")); break;
+      case How::Escape: m.Key(engine::Key::Escape); break;
+      case How::GamepadB: m.app.Button("Cancel"); break;
+    }
     m.app.Frame();
-    EXPECT_EQ(m.rt().activeSceneName(), c.want) << c.from << (c.escape ? " escape" : " button");
+    EXPECT_EQ(m.rt().activeSceneName(), c.want) << c.from << " " << static_cast<int>(c.how);
   }
 }
 
@@ -197,6 +205,37 @@ TEST(GlossaryScene, EscapeClosesAnOpenCardFirstAndThenLeaves) {
   m.app.Type("xue");
   EXPECT_EQ(engine::ToUtf8(Screen(m)->query()), "xue");
   m.Key(engine::Key::Escape);
+  m.app.Frame();
+  EXPECT_EQ(m.rt().activeSceneName(), "Main");
+}
+
+TEST(GlossaryScene, TheArrowsReachTheFiltersAndTheBackButton) {
+  LearnerApp m;
+  m.Open("Main");
+  Meet(m, {u"雪中送炭", u"竹籃打水一場空", u"銀行"});
+  m.Open(kGlossaryScene);
+  auto selectedName = [&] { return m.Selected() ? m.Selected()->object().name() : std::string("nothing"); };
+  m.Key(engine::Key::Down);
+  ASSERT_EQ(selectedName().rfind("Filter", 0), 0u) << selectedName();
+  // To the 歇後語 filter, wherever the arrow landed in the row.
+  for (int i = 0; i < 4; ++i) m.Key(engine::Key::Left);
+  EXPECT_EQ(selectedName(), "Filter0");
+  m.Key(engine::Key::Right);
+  m.Key(engine::Key::Right);
+  m.Key(engine::Key::Return);
+  EXPECT_EQ(Screen(m)->filter(), 2);
+  EXPECT_EQ(Shown(m), std::vector<std::string>{"竹籃打水一場空"});
+  m.Key(engine::Key::Down);
+  ASSERT_NE(m.Selected(), nullptr);
+  ASSERT_NE(m.Selected()->object().GetComponent<GlossaryRow>(), nullptr);
+  m.Key(engine::Key::Return);
+  EXPECT_EQ(OpenEntryCardText(m.rt()), u"竹籃打水一場空");
+  m.Key(engine::Key::Escape);
+  m.app.Frame();
+  // Up from the list, the filters, the search box, 返回.
+  for (int i = 0; i < 3; ++i) m.Key(engine::Key::Up);
+  EXPECT_EQ(selectedName(), "ButtonBack");
+  m.Key(engine::Key::Return);
   m.app.Frame();
   EXPECT_EQ(m.rt().activeSceneName(), "Main");
 }

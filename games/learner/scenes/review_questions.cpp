@@ -31,6 +31,10 @@ std::vector<const SceneData::Entry*> Candidates(const SceneData::Entry& entry, c
   return out;
 }
 
+bool Contains(engine::TextView text, engine::TextView part) {
+  return !part.empty() && text.find(part) != engine::TextView::npos;
+}
+
 engine::Text Shown(const SceneData::Entry& e) { return e.display.empty() ? e.key : e.display; }
 
 // The answer first, then the wrong choices; shuffled into the question.
@@ -61,18 +65,23 @@ std::optional<Question> MakeQuestion(const SceneData::Entry& entry, QuestionKind
       for (const SceneData::Entry* e : Candidates(entry, pool, random)) {
         if (choices.size() == 4) break;
         if (e->explanation.empty() || std::find(choices.begin(), choices.end(), e->explanation) != choices.end()) continue;
+        // A meaning that names the entry asked about ("同「一心一意」") would read as right too.
+        if (Contains(e->explanation, entry.key)) continue;
         choices.push_back(e->explanation);
       }
       break;
     }
     case QuestionKind::EntryForMeaning: {
-      if (entry.explanation.empty()) return std::nullopt;
+      // A meaning that names its own entry gives the answer away.
+      if (entry.explanation.empty() || Contains(entry.explanation, entry.key)) return std::nullopt;
       q.prompt = entry.explanation;
       choices.push_back(Shown(entry));
       for (const SceneData::Entry* e : Candidates(entry, pool, random)) {
         if (choices.size() == 4) break;
         // An entry that means the same would be a second right answer.
         if (e->explanation == entry.explanation) continue;
+        // So would one the meaning names ("同「三心二意」").
+        if (Contains(entry.explanation, e->key)) continue;
         if (std::find(choices.begin(), choices.end(), Shown(*e)) != choices.end()) continue;
         choices.push_back(Shown(*e));
       }

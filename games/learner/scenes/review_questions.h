@@ -2,8 +2,9 @@
 // The review's questions: choose the meaning of an entry from four, fill its missing character
 // from four, or choose the entry for a meaning from four. Wrong choices come from other entries
 // of the same kind (met ones first) and are never a second right answer: no choice of meaning
-// that reads the same as the answer's, no character that also makes an entry of the glossary,
-// no entry whose meaning reads the same.
+// that reads the same as the answer's or names the entry asked about, no character that also
+// makes an entry of the glossary, no entry whose meaning reads the same or that the meaning names.
+// A meaning that names its own entry is not asked for.
 #include <functional>
 #include <optional>
 #include <vector>

@@ -94,6 +94,27 @@ TEST(ReviewQuestions, WrongChoicesComeFromMetEntriesOfTheSameKindFirst) {
   }
 }
 
+TEST(ReviewQuestions, AMeaningThatNamesAnEntryIsNeverAWrongChoiceNorAGiveaway) {
+  using E = SceneData::Entry;
+  E same{u"一心一意", u"一心一意", u"成語", u"", u"", u"心思專一。", u""};
+  E named{u"專心致志", u"專心致志", u"成語", u"", u"", u"同「一心一意」。", u""};
+  E other{u"三心二意", u"三心二意", u"成語", u"", u"", u"拿不定主意。", u""};
+  E more{u"雪中送炭", u"雪中送炭", u"成語", u"", u"", u"及時的幫助。", u""};
+  E self{u"馬到成功", u"馬到成功", u"成語", u"", u"", u"馬到成功，就是一開始就成功。", u""};
+  QuestionPool pool{{&same, &named, &other, &more, &self}, nullptr};
+  for (uint32_t seed = 0; seed < 50; ++seed) {
+    engine::Random random(seed);
+    auto meaning = MakeQuestion(same, QuestionKind::Meaning, pool, random);
+    ASSERT_TRUE(meaning);
+    EXPECT_EQ(std::count(meaning->choices.begin(), meaning->choices.end(), named.explanation), 0) << seed;
+    auto forMeaning = MakeQuestion(named, QuestionKind::EntryForMeaning, pool, random);
+    ASSERT_TRUE(forMeaning);
+    EXPECT_EQ(std::count(forMeaning->choices.begin(), forMeaning->choices.end(), u"一心一意"), 0) << seed;
+  }
+  engine::Random random(1);
+  EXPECT_FALSE(MakeQuestion(self, QuestionKind::EntryForMeaning, pool, random));
+}
+
 TEST(ReviewQuestions, ATinyGlossaryGivesFewerChoicesOrAnotherKind) {
   SceneData::Entry only{u"銀行", u"銀行", u"詞語", u"yin2 hang2", u"ㄧㄣˊ ㄏㄤˊ", u"存錢的地方。", u""};
   SceneData::Entry other{u"行走", u"行走", u"詞語", u"xing2 zou3", u"ㄒㄧㄥˊ ㄗㄡˇ", u"走路。", u""};

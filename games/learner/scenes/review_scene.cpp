@@ -138,7 +138,7 @@ void ReviewScreen::Choose(int choice) {
     SceneData::AnswerWrong(runtime(), question_->key);
   }
   PlayEffect(runtime(), right ? Effect::Right : Effect::Wrong);
-  // The right choice carries ✓ and the wrong one chosen ✗, so the colours are not all that tells.
+  // The right choice carries ✓ and the wrong one chosen ×, so the colours are not all that tells.
   for (int i = 0; i < static_cast<int>(question_->choices.size()); ++i) {
     engine::Button* b = choices[static_cast<size_t>(i)].get();
     engine::Label* label = LabelOf(b);
@@ -147,14 +147,14 @@ void ReviewScreen::Choose(int choice) {
       label->text = u"✓ " + question_->choices[static_cast<size_t>(i)];
       Paint(b, palette::kRightPale, palette::kRight);
     } else if (i == choice) {
-      label->text = u"✗ " + question_->choices[static_cast<size_t>(i)];
+      label->text = u"× " + question_->choices[static_cast<size_t>(i)];
       Paint(b, palette::kWrongPale, palette::kWrong);
     } else {
       Paint(b, palette::kPaper, palette::kMuted);
     }
   }
   if (statusText) {
-    statusText->text = right ? u"✓ 答對了！" : u"✗ 答錯了，正確答案標著 ✓";
+    statusText->text = right ? u"✓ 答對了！" : u"× 答錯了，正確答案標著 ✓";
     statusText->color = right ? palette::kRight : palette::kWrong;
   }
   if (cardButton) cardButton->object().SetActive(true);

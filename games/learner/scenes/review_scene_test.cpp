@@ -72,6 +72,11 @@ TEST(ReviewScene, ARightAnswerIsConfirmedAndTheItemIsDueLater) {
   EXPECT_EQ(m.app.LabelText(std::string(kSummary) + "Headline"), "今天的複習完成了");
   EXPECT_EQ(m.app.LabelText(std::string(kSummary) + "Score"), "答對 1 題・答錯 0 題");
   EXPECT_EQ(m.app.LabelText(std::string(kSummary) + "NextDue"), "下次複習：1 天後");
+  // Two days on, the review asks it again.
+  m.now += 2 * kDay;
+  m.Open(kReviewScene);
+  EXPECT_EQ(m.app.LabelText(std::string(kQ) + "Progress"), "第 1 題，共 1 題");
+  EXPECT_EQ(Screen(m)->question()->key, u"雪中送炭");
 }
 
 TEST(ReviewScene, AWrongAnswerShowsTheRightOneByMarkAndKeepsTheItemDue) {
@@ -81,9 +86,9 @@ TEST(ReviewScene, AWrongAnswerShowsTheRightOneByMarkAndKeepsTheItemDue) {
   const engine::Text key = Answer(m, false);
   const auto& q = *Screen(m)->question();
   const int wrong = (q.answer + 1) % 4;
-  EXPECT_EQ(m.app.LabelText(std::string(kQ) + "Status"), "✗ 答錯了，正確答案標著 ✓");
+  EXPECT_EQ(m.app.LabelText(std::string(kQ) + "Status"), "× 答錯了，正確答案標著 ✓");
   EXPECT_EQ(*m.app.LabelText(ChoicePath(q.answer) + "/Label"), "✓ " + engine::ToUtf8(q.choices[static_cast<size_t>(q.answer)]));
-  EXPECT_EQ(*m.app.LabelText(ChoicePath(wrong) + "/Label"), "✗ " + engine::ToUtf8(q.choices[static_cast<size_t>(wrong)]));
+  EXPECT_EQ(*m.app.LabelText(ChoicePath(wrong) + "/Label"), "× " + engine::ToUtf8(q.choices[static_cast<size_t>(wrong)]));
   EXPECT_TRUE(Due(m, key, m.now + 10 * 60 * 1000));
   // The card button opens the entry.
   ASSERT_TRUE(m.app.Tap(std::string(kQ) + "ButtonCard"));
