@@ -79,3 +79,5 @@ add_test(NAME packaging_installed_program_runs COMMAND ${CMAKE_COMMAND}
   -DBUILD_DIR=${CMAKE_BINARY_DIR} -DWORK=${idiom_packaging_out}/install-test
   -DSOURCE_CONTENT=${IDIOM_CONTENT_DIR} -P ${idiom_packaging}/install_test.cmake)
 set_tests_properties(packaging_installed_program_runs PROPERTIES TIMEOUT 300)
+add_test(NAME packaging_man_page_follows_help COMMAND ${CMAKE_COMMAND}
+  -DEXE=$<TARGET_FILE:idiom-arcade> -DPAGE=${idiom_man} -P ${idiom_packaging}/man_page_test.cmake)
