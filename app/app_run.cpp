@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/content_location.h"
 #include "app/scene_catalog.h"
 #include "app/script_parser.h"
 #include "app/script_player.h"
@@ -177,6 +178,7 @@ int Finish(engine::Runtime& runtime, const AppOptions& options, ScriptPlayer* pl
 
 int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, std::ostream& out, std::ostream& err) {
   engine::HeadlessOptions ho;
+  ho.contentDir = FindContentDir();
   ho.dataDir = ChooseDataDir(options);
   DataFolderAtStart folder;
   PrepareDataFolder(ho.dataDir, folder);
@@ -236,7 +238,7 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::RuntimeServices services;
   services.input = std::make_shared<engine::Input>();
   services.settings = std::make_shared<engine::SettingsStore>(dataDir / "settings.txt");
-  services.resources = std::make_shared<engine::Resources>(engine::DefaultContentDir());
+  services.resources = std::make_shared<engine::Resources>(FindContentDir());
   services.audio = std::make_shared<engine::NullAudioDevice>();
   services.system = std::make_shared<engine::DesktopSystemServices>(dataDir, false);
   services.textMeasurer = std::make_shared<engine::EstimateTextMeasurer>();

@@ -14,6 +14,7 @@ BUILD_PACKAGES=(
   clang  # the fuzz targets (libFuzzer), run by scripts/test.sh
   rime-data-terra-pinyin  # the readings of the glossary's entries (content tool)
   libespeak-ng-dev espeak-ng-data  # the glossary's spoken readings
+  dpkg-dev file  # the Debian package: dpkg-shlibdeps finds its dependencies, file picks the programs
 )
 
 SUDO=""

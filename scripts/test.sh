@@ -2,6 +2,7 @@
 # Installs the Debian packages that are missing, then builds and tests two configurations:
 #   build/       the normal one, warnings as errors
 #   build-asan/  AddressSanitizer and UndefinedBehaviorSanitizer
+# and makes the normal build's Debian package (build/packages/), unpacks it and starts it.
 # CTest runs on both with one job per processor. Any failure stops the script with a non-zero
 # exit status. IDIOM_BUILD_DIR and IDIOM_ASAN_BUILD_DIR pick other build folders.
 set -Eeuo pipefail
@@ -31,6 +32,11 @@ configure_build_test() {
 }
 
 configure_build_test normal "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDIOM_WERROR=ON
+
+# The Debian package of the normal build, unpacked into a scratch root and started headless.
+echo "=== package: the .deb, unpacked and started"
+stage="package: the .deb"
+"$root/packaging/check_deb.sh" "$build"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
