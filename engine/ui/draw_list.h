@@ -102,12 +102,13 @@ class DrawListBuilder {
     uint64_t lastUsed = 0;
   };
   void VisitObject(const SceneObject& object, Walk& walk, DrawList& out);
-  void AddImage(const Image& image, const Affine2D& toScreen, Color color, float pixelScale, const Walk& walk,
-                DrawList& out);
-  void AddLabel(const Label& label, const Affine2D& toScreen, Color color, float pixelScale, const Walk& walk,
-                DrawList& out);
+  // `rectLocal`: the graphic's object's rectangle (UiRect::rectLocal), worked out by the walk.
+  void AddImage(const Image& image, const RectF& rectLocal, const Affine2D& toScreen, Color color, float pixelScale,
+                const Walk& walk, DrawList& out);
+  void AddLabel(const Label& label, const RectF& rectLocal, const Affine2D& toScreen, Color color, float pixelScale,
+                const Walk& walk, DrawList& out);
   void AddMesh(const MeshGraphic& mesh, const Affine2D& toScreen, Color color, const Walk& walk, DrawList& out);
-  const Layout& LayoutFor(const Label& label, float pixelScale);
+  const Layout& LayoutFor(const Label& label, const RectF& rectLocal, float pixelScale);
 
   TextMeasurer& measurer_;
   std::unordered_map<const Label*, Layout> layouts_;
