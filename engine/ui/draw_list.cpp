@@ -136,7 +136,7 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
 DrawListBuilder::Kind DrawListBuilder::KindOf(const Component& c) {
   // Worked out once per component type: the walk asks for every component of every object
   // each frame, and a dynamic cast costs far more than this lookup.
-  auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)), Kind::Other);
+  auto [it, fresh] = kinds_.try_emplace(&typeid(c), Kind::Other);
   if (!fresh) return it->second;
   Kind& k = it->second;
   if (dynamic_cast<const GroupFader*>(&c)) k = Kind::Fader;

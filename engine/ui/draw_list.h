@@ -11,7 +11,7 @@
 // lines (rendering each line with its font at the given pixel size).
 #include <memory>
 #include <optional>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -80,7 +80,9 @@ class DrawListBuilder {
   // What the walk does with a component, by its type.
   enum class Kind : uint8_t { Other, Fader, Button, Clip, Material, Image, Label, Mesh, Graphic };
   Kind KindOf(const Component& c);
-  std::unordered_map<std::type_index, Kind> kinds_;
+  // By the type's identity, not its name (hashing and comparing names cost more than the
+  // walk); a type seen under two addresses just has two entries.
+  std::unordered_map<const std::type_info*, Kind> kinds_;
   void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
   struct LayoutKey {
     Text text;
