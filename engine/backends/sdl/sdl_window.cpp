@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/backends/sdl/sdl_audio.h"
@@ -39,6 +40,23 @@ constexpr double kMostIdleSeconds = 0.5;
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// True when the machine shows no graphics device (no DRM node under /dev/dri). Its
+// "accelerated" renderer would be OpenGL rasterised on the processor: that loads a shader
+// compiler at start-up (a good part of the time to the first frame) and draws no faster than
+// the software renderer, which the drawing here is tuned for.
+bool NoGraphicsDevice() {
+#if defined(__linux__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
 }
 
 // Portrait 9:16 at most 85% of the usable screen height.
@@ -146,9 +164,12 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
   // window's framebuffer in memory too (else SDL loads EGL for it, which also leaks).
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool headlessVideo = driver == "offscreen" || driver == "dummy";
-  if (headlessVideo) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a graphics device, straight to the software renderer too, unless a renderer was
+  // asked for by name (SDL_RENDER_DRIVER).
+  const bool software = headlessVideo || (!EnvSet("SDL_RENDER_DRIVER") && NoGraphicsDevice());
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer =
-      headlessVideo ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     Log::Error(std::string("[Window] No renderer: ") + SDL_GetError());
