@@ -643,12 +643,46 @@ std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, in
   return areas;
 }
 
+namespace {
+// True when the first command reaching `area` (whole pixels) is an opaque plain rectangle over
+// all of it (a screen's background): clearing the area first would only be painted over.
+bool FirstCommandCovers(const DrawList& list, const RectF& area, int height) {
+  for (const DrawCommand& cmd : list.commands) {
+    if (cmd.indexCount <= 0 || (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0))) continue;
+    const RectF b = CommandBounds(list, cmd).Intersect(area);
+    if (b.width <= 0 || b.height <= 0) continue;
+    SDL_FRect dst;
+    Color color;
+    if (cmd.kind != DrawCommand::Kind::Triangles || cmd.picture || cmd.isFocusRing ||
+        !UprightQuad(list, cmd, static_cast<float>(height), dst, color) || color.a < 1)
+      return false;
+    if (cmd.clipped && !(cmd.clip.x <= area.x && cmd.clip.y <= area.y && cmd.clip.xMax() >= area.xMax() &&
+                         cmd.clip.yMax() >= area.yMax()))
+      return false;
+    // The renderer truncates a float rectangle's corner and size: whole-pixel edges, or a
+    // margin of two pixels, land on every pixel of the area.
+    const float top = static_cast<float>(height) - area.yMax();
+    auto whole = [](float v) { return std::floor(v) == v; };
+    const bool exact = whole(dst.x) && whole(dst.y) && whole(dst.w) && whole(dst.h);
+    const float margin = exact ? 0.f : 2.f;
+    return dst.x <= area.x - margin && dst.y <= top - margin && dst.x + dst.w >= area.xMax() + margin &&
+           dst.y + dst.h >= top + area.height + margin;
+  }
+  return false;
+}
+}  // namespace
+
 void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                          const std::vector<RectF>& areas, Color backdrop) {
   for (const RectF& a : areas) {
     // Whole pixels, so the cleared area and the redrawn one are the same.
     const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
     const RectF area{x0, y0, x1 - x0, y1 - y0};
+    if (FirstCommandCovers(list, area, height)) {
+      ++clearsSkipped_;
+      drawer.Draw(list, height, &area);
+      continue;
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
