@@ -1,5 +1,6 @@
 // The frame painter leaves out clearing an area only where the first thing drawn there covers
-// it wholly and opaquely: the pixels come out as if it had cleared.
+// it wholly and opaquely: the pixels come out as if it had cleared. The shape cache lets go of
+// what has not been drawn for a while.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -111,6 +112,30 @@ TEST(FramePainter, APartAreaUnderTheBackgroundIsNotClearedEither) {
       ASSERT_EQ(painted[static_cast<size_t>(y * kW + x)], inside ? drawn[static_cast<size_t>(y * kW + x)] : before)
           << x << "," << y;
     }
+}
+
+TEST(DrawListRenderer, ShapesNotDrawnForAWhileAreLetGo) {
+  // A triangle: drawn as triangles, so cached the second frame it is drawn alike.
+  DrawList triangle;
+  const Color ink{0.3f, 0.2f, 0.6f, 1};
+  triangle.vertices = {{{5, 5}, ink, {0, 0}}, {{40, 8}, ink, {0, 0}}, {{20, 30}, ink, {0, 0}}};
+  triangle.indices = {0, 1, 2};
+  DrawCommand cmd;
+  cmd.indexCount = 3;
+  triangle.commands.push_back(cmd);
+  DrawList other;
+  AddRect(other, {0, 0, kW, kH}, {1, 1, 1, 1});
+  Target target;
+  DrawListRenderer drawer(target.renderer, nullptr);
+  drawer.Draw(triangle, kH);
+  drawer.Draw(triangle, kH);
+  ASSERT_EQ(drawer.cachedShapes(), 1u);
+  // Another screen for a few seconds of frames: the triangle's copy goes.
+  for (int i = 0; i < 100; ++i) drawer.Draw(other, kH);
+  EXPECT_EQ(drawer.cachedShapes(), 1u);
+  for (int i = 0; i < 400; ++i) drawer.Draw(other, kH);
+  EXPECT_EQ(drawer.cachedShapes(), 0u);
+  EXPECT_EQ(drawer.shapeBytes(), 0u);
 }
 
 }  // namespace

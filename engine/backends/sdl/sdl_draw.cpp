@@ -15,6 +15,7 @@ namespace engine::sdl {
 namespace {
 constexpr uint64_t kKeepUnusedTextFrames = 300;
 constexpr size_t kMaxCachedTexts = 4000;
+constexpr uint64_t kKeepUnusedShapeFrames = 300;
 constexpr size_t kDefaultTextBytes = size_t{24} << 20;
 constexpr size_t kDefaultShapeBytes = size_t{48} << 20;
 constexpr int kMostShapeVertices = 1024;
@@ -591,11 +592,14 @@ void DrawListRenderer::DropUnused() {
       texts_.erase(it);
     }
   }
-  // Shapes: those of pictures gone, then the least recently used while over the limit.
+  // Shapes: those of pictures gone and those not drawn for a while (what a scene left behind:
+  // kept to the limit they would make memory grow with every kind of screen shown), then the
+  // least recently used while over the limit.
   std::vector<std::pair<uint64_t, size_t>> shapeAges;
   for (auto& [hash, entries] : shapes_) {
     std::erase_if(entries, [&](ShapeEntry& e) {
-      if (!e.picture || !e.pictureAlive.expired()) return false;
+      const bool pictureGone = e.picture && e.pictureAlive.expired();
+      if (!pictureGone && e.lastUsed + kKeepUnusedShapeFrames >= frame_) return false;
       shapeBytes_ -= std::min(shapeBytes_, e.bytes);
       if (e.texture) SDL_DestroyTexture(e.texture);
       return true;
