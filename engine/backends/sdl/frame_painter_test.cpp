@@ -1,5 +1,5 @@
-// The frame painter leaves out clearing an area only where the first thing drawn there covers
-// it wholly and opaquely: the pixels come out as if it had cleared. The shape cache lets go of
+// The frame painter clears an area only where the first thing drawn there does not surely
+// paint over it opaquely: the pixels come out as if it had cleared it all. The shape cache lets go of
 // what has not been drawn for a while.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ struct Target {
   }
 };
 
-TEST(FramePainter, LeavesOutTheClearOnlyUnderAWholeOpaqueFirstRectangle) {
+TEST(FramePainter, ClearsOnlyWhatAnOpaqueFirstRectangleLeavesUncovered) {
   struct Case {
     const char* what;
     RectF background;
@@ -70,6 +70,8 @@ TEST(FramePainter, LeavesOutTheClearOnlyUnderAWholeOpaqueFirstRectangle) {
       {"translucent", {0, 0, kW, kH}, {0.9f, 0.85f, 0.7f, 0.5f}, false},
       {"a pixel short", {1, 0, kW - 1, kH}, paper, false},
       {"fractional edges just inside", {0.4f, 0, kW - 0.4f, kH}, paper, false},
+      {"moved a few pixels, whole", {3, -4, kW, kH}, paper, false},
+      {"moved a few pixels, fractional", {-2.5f, 3.75f, kW, kH}, paper, false},
   };
   const RectF screen{0, 0, kW, kH};
   for (const Case& c : cases) {

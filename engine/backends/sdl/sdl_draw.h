@@ -188,7 +188,8 @@ class FramePainter {
   size_t unchangedFrames() const { return unchanged_; }
   size_t partialFrames() const { return partial_; }
   size_t fullFrames() const { return full_; }
-  // Areas not cleared first, their first command being an opaque rectangle over them.
+  // Areas not cleared first at all, their first command being an opaque rectangle over them
+  // (one over part of an area leaves only the rest to clear).
   size_t clearsSkipped() const { return clearsSkipped_; }
 
  private:
