@@ -314,7 +314,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       if (!vsync || !presented) {
         Uint64 period = kFrameMs;
         if (stillFrames >= kStillFramesBeforeIdle) {
-          const double due = runtime.SecondsUntilDue(kMostIdleSeconds);
+          const double due = options.sleepWhenStill ? runtime.SecondsUntilDue(kMostIdleSeconds) : 0;
           // A millisecond more, so the wait has ended when the frame runs.
           period = std::max<Uint64>(kIdleFrameMs, static_cast<Uint64>(std::ceil(due * 1000)) + 1);
         }
