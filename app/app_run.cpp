@@ -256,6 +256,7 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
   if (options.safeArea && wo.width > 0 && wo.height > 0 && !SafeAreaFits(*options.safeArea, wo.width, wo.height, err))
     return kExitCannotRun;
   wo.safeArea = options.safeArea;
+  wo.sleepWhenStill = !script && !options.frames;  // frame counts keep their pace
 
   std::unique_ptr<ScriptPlayer> player;
   if (script)

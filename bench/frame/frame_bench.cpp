@@ -189,8 +189,8 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
                 list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
                 static_cast<double>(drawer.shapeBytes()) / (1 << 20));
-    std::printf("  frames unchanged: %zu, drawn in part: %zu, drawn whole: %zu\n", painter.unchangedFrames(),
-                painter.partialFrames(), painter.fullFrames());
+    std::printf("  frames unchanged: %zu, drawn in part: %zu, drawn whole: %zu, areas not cleared first: %zu\n",
+                painter.unchangedFrames(), painter.partialFrames(), painter.fullFrames(), painter.clearsSkipped());
     runtime.SetDrawHook({});
   }
   SDL_DestroyRenderer(renderer);

@@ -1,5 +1,6 @@
 #include "engine/ads/ads_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ads/banner_view.h"
@@ -90,6 +91,8 @@ AdsOverlay::~AdsOverlay() {
 }
 
 void AdsOverlay::OnDestroyed() {
+  if (dueSource_) runtime().RemoveDueSource(dueSource_);
+  dueSource_ = 0;
   if (ads_) {
     ads_->SetPresenter(nullptr);
     ads_->Shutdown();
@@ -99,6 +102,8 @@ void AdsOverlay::OnDestroyed() {
 void AdsOverlay::Attach(std::shared_ptr<MobileAds> ads) {
   ads_ = std::move(ads);
   ads_->SetPresenter(this);
+  if (!dueSource_)
+    dueSource_ = runtime().AddDueSource([this, alive = lifeToken()] { return alive->alive ? SecondsUntilDue() : 1e9; });
   SceneObject& root = object();
   root.AddComponent<Canvas>().sortOrder = kSortOrder;
   root.rect().Stretch();
@@ -171,6 +176,16 @@ void AdsOverlay::UpdateCountdown() {
   if (left < 0) left = 0;
   std::string n = std::to_string(left);
   countdown_->SetText(showing_.rewarded ? n + " 秒後即可獲得獎勵" : "廣告將於 " + n + " 秒後關閉");
+}
+
+double AdsOverlay::SecondsUntilDue() const {
+  if (!ads_) return 1e9;
+  double due = ads_->SecondsUntilNextTask();
+  if (finished_) {
+    const double left = showing_.duration - elapsed_;
+    due = std::min(due, std::max(0.0, left - std::floor(left)));
+  }
+  return due;
 }
 
 void AdsOverlay::OnFrame() {

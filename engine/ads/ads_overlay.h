@@ -51,6 +51,9 @@ class AdsOverlay : public ComponentOf<AdsOverlay>, public AdPresenter {
   void UpdateCountdown();
   void Finish(bool earned);
   void SyncBanners();
+  // Real seconds until the layer has something to do: its next task, the countdown's next
+  // second, the end of the ad shown (a sleeping window wakes for them).
+  double SecondsUntilDue() const;
 
   std::shared_ptr<MobileAds> ads_;
   SceneObject* fullScreen_ = nullptr;
@@ -58,6 +61,7 @@ class AdsOverlay : public ComponentOf<AdsOverlay>, public AdPresenter {
   Label* countdown_ = nullptr;
   FullScreenPresentation showing_;
   double elapsed_ = 0;
+  int dueSource_ = 0;
   std::function<void(bool)> finished_;
   std::map<const BannerView*, std::pair<std::weak_ptr<BannerView>, SceneObject*>> bannerObjects_;
 };

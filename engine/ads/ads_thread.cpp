@@ -1,5 +1,7 @@
 #include "engine/ads/ads_thread.h"
 
+#include <algorithm>
+
 namespace engine::ads {
 
 AdsThread::AdsThread() : s_(std::make_shared<State>()), thread_([s = s_] { Run(s); }) {}
@@ -27,6 +29,12 @@ void AdsThread::AdvanceClock(double seconds) {
 double AdsThread::Now() const {
   std::lock_guard lock(s_->mutex);
   return s_->now;
+}
+
+double AdsThread::SecondsUntilNextTask() const {
+  std::lock_guard lock(s_->mutex);
+  if (s_->tasks.empty()) return 1e9;
+  return std::max(0.0, s_->tasks.begin()->first.first - s_->now);
 }
 
 size_t AdsThread::PendingCount() const {

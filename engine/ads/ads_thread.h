@@ -26,6 +26,9 @@ class AdsThread {
   void Schedule(double delaySeconds, std::function<void()> task);
   void AdvanceClock(double seconds);
   double Now() const;
+  // Clock seconds until the next pending task is due (0: one is due now); a large number when
+  // none is pending.
+  double SecondsUntilNextTask() const;
   // Blocks until no task is due and none is running (tests and the end of a run).
   void WaitIdle();
   // Drops the pending tasks and ends the thread; no task runs after it returns.

@@ -92,6 +92,7 @@ class MobileAds : public std::enable_shared_from_this<MobileAds> {
   // --- Clock and thread --------------------------------------------------------------
   void AdvanceClock(double seconds) { thread_.AdvanceClock(seconds); }
   double Now() const { return thread_.Now(); }
+  double SecondsUntilNextTask() const { return thread_.SecondsUntilNextTask(); }
   // Blocks until the ads thread has delivered everything that is due.
   void WaitIdle() { thread_.WaitIdle(); }
   // Ends the ads thread; nothing is delivered afterwards. Also done by the destructor.

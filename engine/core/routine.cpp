@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/log.h"
@@ -164,6 +165,26 @@ void RoutineScheduler::ResumeFixedPhase() {
 
 void RoutineScheduler::ResumeEndOfFramePhase() {
   ResumeWhere([this](RoutineState& s) { return s.wait.kind == WaitKind::EndOfFrame && s.wait.sinceFrame <= frame_; });
+}
+
+double RoutineScheduler::SecondsUntilDue(double timeScale, double cap) const {
+  double due = cap;
+  for (const auto& s : routines_) {
+    if (s->finished || s->stopped) continue;
+    const WaitRequest& w = s->wait;
+    switch (w.kind) {
+      case WaitKind::Seconds:
+        if (timeScale > 0) due = std::min(due, (w.deadline - scaledTime_) / timeScale);
+        break;
+      case WaitKind::RealSeconds: due = std::min(due, w.deadline - realTime_); break;
+      // Goes on when the routine it waits for ends, which that one's own wait tells.
+      case WaitKind::Routine:
+        if (!w.other || w.other->finished || w.other->stopped) return 0;
+        break;
+      default: return 0;
+    }
+  }
+  return std::max(0.0, due);
 }
 
 size_t RoutineScheduler::RunningCount() const {

@@ -33,6 +33,10 @@ class RoutineScheduler {
   void ResumeEndOfFramePhase();
 
   size_t RunningCount() const;
+  // Real seconds until a waiting routine can go on, at most `cap`: 0 when one waits for the
+  // next frame, a fixed step, the end of a frame, a condition or a routine that has ended;
+  // scaled waits count at `timeScale` (none while it is 0).
+  double SecondsUntilDue(double timeScale, double cap) const;
 
  private:
   void Resume(const std::shared_ptr<RoutineState>& state);

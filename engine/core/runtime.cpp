@@ -198,6 +198,31 @@ void Runtime::RunDelayedCalls() {
 void Runtime::PostToMainThread(std::function<void()> fn) {
   std::lock_guard lock(queueMutex_);
   mainQueue_.push_back(std::move(fn));
+  if (wakeHook_) wakeHook_();
+}
+
+double Runtime::SecondsUntilDue(double cap) const {
+  {
+    std::lock_guard lock(queueMutex_);
+    if (!mainQueue_.empty()) return 0;
+  }
+  if (!pendingScene_.empty()) return 0;
+  const double scale = time_.timeScale;
+  double due = routines_.SecondsUntilDue(scale, cap);
+  if (scale > 0)
+    for (const DelayedCall& c : calls_)
+      if (c.ownerToken->alive) due = std::min(due, (c.dueTime - time_.time) / scale);
+  for (const auto& [id, source] : dueSources_) due = std::min(due, source());
+  return std::clamp(due, 0.0, cap);
+}
+
+int Runtime::AddDueSource(std::function<double()> source) {
+  dueSources_.emplace_back(++nextDueSource_, std::move(source));
+  return nextDueSource_;
+}
+
+void Runtime::RemoveDueSource(int id) {
+  std::erase_if(dueSources_, [id](const auto& s) { return s.first == id; });
 }
 
 void Runtime::RunMainThreadQueue() {

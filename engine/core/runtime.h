@@ -159,6 +159,21 @@ class Runtime {
   // Runs `fn` on the main thread at the start of the next frame. Safe from any thread;
   // calls run in arrival order.
   void PostToMainThread(std::function<void()> fn);
+  // Real seconds until a frame has something to run, at most `cap`: a routine's wait, a delayed
+  // call or a due source falling due; 0 when a routine waits for the next frame, a fixed step or
+  // a condition, or calls wait for the main thread. A window whose screen stays still sleeps
+  // that long (the cap lets what follows the wall clock, such as a new day, still show).
+  double SecondsUntilDue(double cap) const;
+  // Something with times of its own (the ads layer's next event): `source` returns real seconds
+  // until then. Returns an id for RemoveDueSource.
+  int AddDueSource(std::function<double()> source);
+  void RemoveDueSource(int id);
+  // Called from the posting thread after PostToMainThread queues a call, so that a sleeping
+  // window wakes for it. Set it while no other thread posts (before and after the loop).
+  void SetWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(queueMutex_);
+    wakeHook_ = std::move(hook);
+  }
   // Called by the frame after updates and layout: backends draw here.
   void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
   // True when the program was asked to quit.
@@ -224,8 +239,11 @@ class Runtime {
   bool quitRequested_ = false;
   bool inFrame_ = false;
   std::function<void()> drawHook_;
-  std::mutex queueMutex_;
+  mutable std::mutex queueMutex_;
   std::vector<std::function<void()>> mainQueue_;
+  std::function<void()> wakeHook_;
+  std::vector<std::pair<int, std::function<double()>>> dueSources_;
+  int nextDueSource_ = 0;
   size_t objectsCreated_ = 0;
   Random random_;
   bool developmentBuild_ = kDevelopmentBuild;

@@ -25,6 +25,9 @@ namespace {
 bool IsRoot(const SceneObject* o) { return !o->parent() || !o->parent()->parent(); }
 }  // namespace
 
+// The pivot's position in a parent rectangle `pr`.
+static Vec2 LocalPositionIn(const RectF& pr, const UiRect& r);
+
 Vec2 UiRect::offsetMin() const { return anchoredPosition - sizeDelta.Scale(pivot); }
 Vec2 UiRect::offsetMax() const { return anchoredPosition + sizeDelta.Scale(Vec2{1 - pivot.x, 1 - pivot.y}); }
 
@@ -67,8 +70,10 @@ static RectF ParentRectOf(const UiRect& r) {
 
 Vec2 UiRect::ParentSize() const { return ParentRectOf(*this).size(); }
 
-RectF UiRect::rectLocal() const {
-  Vec2 ps = ParentSize();
+RectF UiRect::rectLocal() const { return RectLocalIn(ParentRectOf(*this)); }
+
+RectF UiRect::RectLocalIn(const RectF& parentRect) const {
+  const Vec2 ps = parentRect.size();
   Vec2 size{(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -78,30 +83,28 @@ void UiRect::SetSize(Vec2 s) {
   sizeDelta = {s.x - (anchorMax.x - anchorMin.x) * ps.x, s.y - (anchorMax.y - anchorMin.y) * ps.y};
 }
 
-Vec2 UiRect::localPosition() const {
-  RectF pr = ParentRectOf(*this);
-  Vec2 amin{pr.x + pr.width * anchorMin.x, pr.y + pr.height * anchorMin.y};
-  Vec2 amax{pr.x + pr.width * anchorMax.x, pr.y + pr.height * anchorMax.y};
-  Vec2 ref{Lerp(amin.x, amax.x, pivot.x), Lerp(amin.y, amax.y, pivot.y)};
-  return ref + anchoredPosition;
-}
+Vec2 UiRect::localPosition() const { return LocalPositionIn(ParentRectOf(*this), *this); }
 
 Affine2D UiRect::LocalToWorld() const {
-  Vec2 p = localPosition();
-  float rad = rotation * 3.14159265358979f / 180.f;
-  float cs = std::cos(rad), sn = std::sin(rad);
-  constexpr float kDeg = 3.14159265358979f / 180.f;
-  float sx = localScale.x * (rotationY != 0 ? std::cos(rotationY * kDeg) : 1.f);
-  float sy = localScale.y * (rotationX != 0 ? std::cos(rotationX * kDeg) : 1.f);
-  Affine2D local{cs * sx, sn * sx, -sn * sy, cs * sy, p.x, p.y};
+  const Affine2D local = LocalTransformIn(ParentRectOf(*this));
   const SceneObject* o = objectPtr();
   if (!o || IsRoot(o)) return local;
   return o->parent()->rect().LocalToWorld() * local;
 }
 
-RectF UiRect::WorldRect() const {
-  RectF r = rectLocal();
-  Affine2D m = LocalToWorld();
+Affine2D UiRect::LocalTransformIn(const RectF& parentRect) const {
+  Vec2 p = LocalPositionIn(parentRect, *this);
+  float rad = rotation * 3.14159265358979f / 180.f;
+  float cs = std::cos(rad), sn = std::sin(rad);
+  constexpr float kDeg = 3.14159265358979f / 180.f;
+  float sx = localScale.x * (rotationY != 0 ? std::cos(rotationY * kDeg) : 1.f);
+  float sy = localScale.y * (rotationX != 0 ? std::cos(rotationX * kDeg) : 1.f);
+  return Affine2D{cs * sx, sn * sx, -sn * sy, cs * sy, p.x, p.y};
+}
+
+RectF UiRect::WorldRect() const { return Bounds(rectLocal(), LocalToWorld()); }
+
+RectF UiRect::Bounds(const RectF& r, const Affine2D& m) {
   Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()})};
   float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
   for (auto& p : pts) {
@@ -111,6 +114,14 @@ RectF UiRect::WorldRect() const {
     y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+static Vec2 LocalPositionIn(const RectF& pr, const UiRect& r) {
+  const Vec2 anchorMin = r.anchorMin, anchorMax = r.anchorMax, pivot = r.pivot, anchoredPosition = r.anchoredPosition;
+  Vec2 amin{pr.x + pr.width * anchorMin.x, pr.y + pr.height * anchorMin.y};
+  Vec2 amax{pr.x + pr.width * anchorMax.x, pr.y + pr.height * anchorMax.y};
+  Vec2 ref{Lerp(amin.x, amax.x, pivot.x), Lerp(amin.y, amax.y, pivot.y)};
+  return ref + anchoredPosition;
 }
 
 RectF UiRect::ScreenRect() const {

@@ -68,6 +68,13 @@ class UiRect : public ComponentOf<UiRect> {
   RectF WorldRect() const;
   // Bounding box in screen pixels (origin bottom-left), using the canvas scale factor.
   RectF ScreenRect() const;
+  // The same pieces given the parent's rectangle (its rectLocal, the canvas for a root), for a
+  // walk down the tree that carries it instead of working it out again at every object:
+  // rectLocal, and the transform into the parent's space (LocalToWorld is the parent's times it).
+  RectF RectLocalIn(const RectF& parentRect) const;
+  Affine2D LocalTransformIn(const RectF& parentRect) const;
+  // Bounding box of `r`'s corners under `m`.
+  static RectF Bounds(const RectF& r, const Affine2D& m);
   // Screen pixel point -> local rectangle space. Returns false for a degenerate transform.
   bool ScreenToLocalPoint(Vec2 screen, Vec2& local) const;
 

@@ -98,8 +98,8 @@ std::vector<Vec2> RadialBoundary(const std::vector<Vec2>& poly, Vec2 c, float st
   return out;
 }
 
-Affine2D ScreenTransform(const SceneObject& o, float canvasScale) {
-  return Affine2D{canvasScale, 0, 0, canvasScale, 0, 0} * o.rect().LocalToWorld();
+Affine2D ScreenTransform(const Affine2D& localToWorld, float canvasScale) {
+  return Affine2D{canvasScale, 0, 0, canvasScale, 0, 0} * localToWorld;
 }
 
 }  // namespace
@@ -112,6 +112,11 @@ struct DrawListBuilder::Walk {
   RectF screen;  // graphics wholly outside it (or outside the clip) are not drawn
   std::unordered_map<const Graphic*, Color>* tints = nullptr;
   const SceneObject* focused = nullptr;  // gets the focus ring
+  // The visited parent's rectangle and transform, carried down so that each object's are
+  // worked out once (from scratch they cost a walk up the tree every time).
+  bool haveParent = false;
+  RectF parentRect;
+  Affine2D parentWorld;
 };
 
 void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
@@ -136,7 +141,7 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
 DrawListBuilder::Kind DrawListBuilder::KindOf(const Component& c) {
   // Worked out once per component type: the walk asks for every component of every object
   // each frame, and a dynamic cast costs far more than this lookup.
-  auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)), Kind::Other);
+  auto [it, fresh] = kinds_.try_emplace(&typeid(c), Kind::Other);
   if (!fresh) return it->second;
   Kind& k = it->second;
   if (dynamic_cast<const GroupFader*>(&c)) k = Kind::Fader;
@@ -185,14 +190,29 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
       default: break;
     }
   }
+  const UiRect& ui = o.rect();
+  RectF local;
+  Affine2D world;
+  if (parentWalk.haveParent) {
+    local = ui.RectLocalIn(parentWalk.parentRect);
+    world = parentWalk.parentWorld * ui.LocalTransformIn(parentWalk.parentRect);
+  } else {
+    local = ui.rectLocal();
+    world = ui.LocalToWorld();
+  }
+  auto screenRect = [&] {
+    const RectF w = UiRect::Bounds(local, world);
+    const float s = walk.canvasScale;
+    return RectF{w.x * s, w.y * s, w.width * s, w.height * s};
+  };
   if (hasGraphic && walk.alpha > 0) {
     // Off-screen graphics (screens waiting beside the view, scrolled-away rows) cost nothing.
-    const RectF bounds = o.rect().ScreenRect();
+    const RectF bounds = screenRect();
     const RectF visible = walk.clipped ? walk.clip.Intersect(walk.screen) : walk.screen;
     if (bounds.Intersect(visible).width <= 0 || bounds.Intersect(visible).height <= 0) hasGraphic = false;
   }
   if (hasGraphic && walk.alpha > 0) {
-    const Affine2D toScreen = ScreenTransform(o, walk.canvasScale);
+    const Affine2D toScreen = ScreenTransform(world, walk.canvasScale);
     const float pixelScale = toScreen.ScaleY();
     for (auto& c : o.components()) {
       const Kind kind = KindOf(*c);
@@ -205,18 +225,22 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
       color.a *= walk.alpha;
       if (color.a <= 0) continue;
       if (kind == Kind::Image)
-        AddImage(*static_cast<const Image*>(g), toScreen, color, pixelScale, walk, out);
+        AddImage(*static_cast<const Image*>(g), local, toScreen, color, pixelScale, walk, out);
       else if (kind == Kind::Label)
-        AddLabel(*static_cast<const Label*>(g), toScreen, color, pixelScale, walk, out);
+        AddLabel(*static_cast<const Label*>(g), local, toScreen, color, pixelScale, walk, out);
       else if (kind == Kind::Mesh)
         AddMesh(*static_cast<const MeshGraphic*>(g), toScreen, color, walk, out);
     }
   }
   if (clipRect) {
-    RectF r = o.rect().ScreenRect();
+    RectF r = screenRect();
     walk.clip = walk.clipped ? walk.clip.Intersect(r) : r;
     walk.clipped = true;
   }
+  // Children of the scene's root are roots themselves, placed in the canvas.
+  walk.haveParent = o.parent() != nullptr;
+  walk.parentRect = local;
+  walk.parentWorld = world;
   ForEachChildInDrawOrder(o, [&](const SceneObject& child) { VisitObject(child, walk, out); });
   if (&o == walk.focused && walk.alpha > 0) AddFocusRing(o, parentWalk, out);
 }
@@ -277,9 +301,9 @@ void FanIndices(size_t points, std::vector<int>& tris) {
 }
 }  // namespace
 
-void DrawListBuilder::AddImage(const Image& image, const Affine2D& toScreen, Color color, float pixelScale,
-                               const Walk& walk, DrawList& out) {
-  RectF r = image.rect().rectLocal();
+void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const Affine2D& toScreen, Color color,
+                               float pixelScale, const Walk& walk, DrawList& out) {
+  RectF r = rectLocal;
   if (r.width <= 0 || r.height <= 0 || image.fillAmount <= 0) return;
   const Picture* pic = image.picture.get();
   if (pic && image.preserveAspect && pic->width() > 0 && pic->height() > 0) {
@@ -327,8 +351,7 @@ void DrawListBuilder::AddImage(const Image& image, const Affine2D& toScreen, Col
   cmd.clip = walk.clip;
 }
 
-const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, float pixelScale) {
-  RectF r = label.rect().rectLocal();
+const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, const RectF& r, float pixelScale) {
   LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
                 label.wrap, label.bestFit, label.richText, label.alignment};
   Layout& layout = layouts_[&label];
@@ -388,10 +411,10 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, fl
   return layout;
 }
 
-void DrawListBuilder::AddLabel(const Label& label, const Affine2D& toScreen, Color color, float pixelScale,
-                               const Walk& walk, DrawList& out) {
+void DrawListBuilder::AddLabel(const Label& label, const RectF& rectLocal, const Affine2D& toScreen, Color color,
+                               float pixelScale, const Walk& walk, DrawList& out) {
   if (label.text.empty() || pixelScale <= 0) return;
-  const Layout& layout = LayoutFor(label, pixelScale);
+  const Layout& layout = LayoutFor(label, rectLocal, pixelScale);
   static constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
   for (const LineBox& line : layout.lines) {
     const RectF& b = line.box;

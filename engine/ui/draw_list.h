@@ -11,7 +11,7 @@
 // lines (rendering each line with its font at the given pixel size).
 #include <memory>
 #include <optional>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -80,7 +80,9 @@ class DrawListBuilder {
   // What the walk does with a component, by its type.
   enum class Kind : uint8_t { Other, Fader, Button, Clip, Material, Image, Label, Mesh, Graphic };
   Kind KindOf(const Component& c);
-  std::unordered_map<std::type_index, Kind> kinds_;
+  // By the type's identity, not its name (hashing and comparing names cost more than the
+  // walk); a type seen under two addresses just has two entries.
+  std::unordered_map<const std::type_info*, Kind> kinds_;
   void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
   struct LayoutKey {
     Text text;
@@ -102,12 +104,13 @@ class DrawListBuilder {
     uint64_t lastUsed = 0;
   };
   void VisitObject(const SceneObject& object, Walk& walk, DrawList& out);
-  void AddImage(const Image& image, const Affine2D& toScreen, Color color, float pixelScale, const Walk& walk,
-                DrawList& out);
-  void AddLabel(const Label& label, const Affine2D& toScreen, Color color, float pixelScale, const Walk& walk,
-                DrawList& out);
+  // `rectLocal`: the graphic's object's rectangle (UiRect::rectLocal), worked out by the walk.
+  void AddImage(const Image& image, const RectF& rectLocal, const Affine2D& toScreen, Color color, float pixelScale,
+                const Walk& walk, DrawList& out);
+  void AddLabel(const Label& label, const RectF& rectLocal, const Affine2D& toScreen, Color color, float pixelScale,
+                const Walk& walk, DrawList& out);
   void AddMesh(const MeshGraphic& mesh, const Affine2D& toScreen, Color color, const Walk& walk, DrawList& out);
-  const Layout& LayoutFor(const Label& label, float pixelScale);
+  const Layout& LayoutFor(const Label& label, const RectF& rectLocal, float pixelScale);
 
   TextMeasurer& measurer_;
   std::unordered_map<const Label*, Layout> layouts_;

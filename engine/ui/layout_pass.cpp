@@ -16,11 +16,6 @@ T* Used(const SceneObject& o) {
   T* c = o.GetComponent<T>();
   return c && c->enabled() ? c : nullptr;
 }
-bool InLayout(const SceneObject& o) {
-  if (!o.activeSelf() || o.IsDestroying()) return false;
-  auto* e = Used<LayoutElement>(o);
-  return !(e && e->ignoreLayout);
-}
 void SetSizeAlongAxis(UiRect& r, int axis, float size) {
   Vec2 s = r.size();
   (axis == 0 ? s.x : s.y) = size;
@@ -69,19 +64,20 @@ Vec2 LayoutPass::LabelSize(const Label& label, int axis, float maxWidth) {
 LayoutSizes LayoutPass::Sizes(const SceneObject& object, int axis) {
   if (auto it = sizes_.find(&object); it != sizes_.end()) return it->second;
   LayoutSizes s;
-  if (auto* group = Used<LayoutGroup>(object)) {
+  const uint8_t kinds = KindsOf(object);
+  if (auto* group = (kinds & kGroup) ? Used<LayoutGroup>(object) : nullptr) {
     s = group->CalculateSizes(axis, Children(object, axis), object.rect());
   } else {
-    if (auto* label = Used<Label>(object)) {
+    if (auto* label = (kinds & kLabel) ? Used<Label>(object) : nullptr) {
       Vec2 p = LabelSize(*label, axis, axis == 0 ? 0.f : object.rect().size().x);
       s.preferred = std::max(s.preferred, axis == 0 ? p.x : p.y);
     }
-    if (auto* image = Used<Image>(object); image && image->picture) {
+    if (auto* image = (kinds & kImage) ? Used<Image>(object) : nullptr; image && image->picture) {
       float p = static_cast<float>(axis == 0 ? image->picture->width() : image->picture->height());
       s.preferred = std::max(s.preferred, p);
     }
   }
-  if (auto* e = Used<LayoutElement>(object)) {
+  if (auto* e = (kinds & kElement) ? Used<LayoutElement>(object) : nullptr) {
     float min = axis == 0 ? e->minWidth : e->minHeight;
     float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
     float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -98,16 +94,36 @@ std::vector<LayoutChild> LayoutPass::Children(const SceneObject& object, int axi
   std::vector<LayoutChild> out;
   out.reserve(object.ChildCount());
   for (auto& child : object.children()) {
-    if (!InLayout(*child)) continue;
+    if (!child->activeSelf() || child->IsDestroying()) continue;
+    if (auto* e = (KindsOf(*child) & kElement) ? Used<LayoutElement>(*child) : nullptr; e && e->ignoreLayout) continue;
     Vec2 size = child->rect().size();
     out.push_back({child.get(), Sizes(*child, axis), axis == 0 ? size.x : size.y});
   }
   return out;
 }
 
+uint8_t LayoutPass::KindsOf(const Component& c) {
+  auto [it, fresh] = kinds_.try_emplace(&typeid(c), uint8_t{0});
+  if (fresh)
+    it->second = static_cast<uint8_t>((dynamic_cast<const FitToContent*>(&c) ? kFit : 0) |
+                                      (dynamic_cast<const LayoutGroup*>(&c) ? kGroup : 0) |
+                                      (dynamic_cast<const Label*>(&c) ? kLabel : 0) |
+                                      (dynamic_cast<const Image*>(&c) ? kImage : 0) |
+                                      (dynamic_cast<const LayoutElement*>(&c) ? kElement : 0));
+  return it->second;
+}
+
+uint8_t LayoutPass::KindsOf(const SceneObject& o) {
+  uint8_t kinds = 0;
+  for (auto& c : o.components()) kinds |= KindsOf(*c);
+  return kinds;
+}
+
 void LayoutPass::Apply(SceneObject& object, int axis) {
   if (!object.activeSelf() || object.IsDestroying()) return;
-  if (auto* fit = Used<FitToContent>(object)) {
+  // Most objects have neither kind: they are looked up only where one is.
+  const uint8_t kinds = KindsOf(object);
+  if (auto* fit = (kinds & kFit) ? Used<FitToContent>(object) : nullptr) {
     FitToContent::Fit how = axis == 0 ? fit->horizontalFit : fit->verticalFit;
     if (how != FitToContent::Fit::Unconstrained) {
       LayoutSizes s = Sizes(object, axis);
@@ -116,7 +132,8 @@ void LayoutPass::Apply(SceneObject& object, int axis) {
       sizes_.clear();
     }
   }
-  if (auto* group = Used<LayoutGroup>(object)) group->PlaceChildren(axis, Children(object, axis), object.rect());
+  if (auto* group = (kinds & kGroup) ? Used<LayoutGroup>(object) : nullptr)
+    group->PlaceChildren(axis, Children(object, axis), object.rect());
   for (auto& child : object.children()) Apply(*child, axis);
 }
 

@@ -8,6 +8,7 @@
 // frame's updates, before drawing). Code that needs final sizes in the middle of a frame calls
 // LayoutPass::Rebuild on the object whose layout changed.
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/text.h"
@@ -37,6 +38,14 @@ class LayoutPass {
   LayoutSizes Sizes(const SceneObject& object, int axis);
   std::vector<LayoutChild> Children(const SceneObject& object, int axis);
   void Apply(SceneObject& object, int axis);
+  // Which of the kinds the pass looks for a component is (kFit, kGroup...), worked out once
+  // per type: a dynamic cast of every component of every object twice a frame would cost most
+  // of the pass on a still screen. Keyed by the type's identity (a type seen under two
+  // addresses just has two entries).
+  enum : uint8_t { kFit = 1, kGroup = 2, kLabel = 4, kImage = 8, kElement = 16 };
+  uint8_t KindsOf(const Component& c);
+  uint8_t KindsOf(const SceneObject& o);
+  std::unordered_map<const std::type_info*, uint8_t> kinds_;
   Vec2 LabelSize(const Label& label, int axis, float maxWidth);
 
   struct Measured {

@@ -22,6 +22,9 @@ struct WindowOptions {
   int height = 0;
   std::optional<RectF> safeArea;  // simulated safe area in window pixels (origin bottom-left)
   std::string title = "成語遊戲";
+  // A screen that stays still sleeps until something is due (up to half a second a frame).
+  // Off for runs that count frames (a script, --frames): they step at half rate instead.
+  bool sleepWhenStill = true;
 };
 
 // True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and SDL video starts). An

@@ -15,6 +15,7 @@ namespace engine::sdl {
 namespace {
 constexpr uint64_t kKeepUnusedTextFrames = 300;
 constexpr size_t kMaxCachedTexts = 4000;
+constexpr uint64_t kKeepUnusedShapeFrames = 300;
 constexpr size_t kDefaultTextBytes = size_t{24} << 20;
 constexpr size_t kDefaultShapeBytes = size_t{48} << 20;
 constexpr int kMostShapeVertices = 1024;
@@ -591,11 +592,14 @@ void DrawListRenderer::DropUnused() {
       texts_.erase(it);
     }
   }
-  // Shapes: those of pictures gone, then the least recently used while over the limit.
+  // Shapes: those of pictures gone and those not drawn for a while (what a scene left behind:
+  // kept to the limit they would make memory grow with every kind of screen shown), then the
+  // least recently used while over the limit.
   std::vector<std::pair<uint64_t, size_t>> shapeAges;
   for (auto& [hash, entries] : shapes_) {
     std::erase_if(entries, [&](ShapeEntry& e) {
-      if (!e.picture || !e.pictureAlive.expired()) return false;
+      const bool pictureGone = e.picture && e.pictureAlive.expired();
+      if (!pictureGone && e.lastUsed + kKeepUnusedShapeFrames >= frame_) return false;
       shapeBytes_ -= std::min(shapeBytes_, e.bytes);
       if (e.texture) SDL_DestroyTexture(e.texture);
       return true;
@@ -643,17 +647,73 @@ std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, in
   return areas;
 }
 
+namespace {
+// When the first command reaching `area` (whole pixels) is an opaque plain rectangle (a
+// screen's background), the pixels it surely paints (target pixels, origin top-left), which
+// need no clearing first; else an empty rectangle.
+SDL_Rect PaintedByFirstCommand(const DrawList& list, const RectF& area, int height) {
+  for (const DrawCommand& cmd : list.commands) {
+    if (cmd.indexCount <= 0 || (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0))) continue;
+    const RectF b = CommandBounds(list, cmd).Intersect(area);
+    if (b.width <= 0 || b.height <= 0) continue;
+    SDL_FRect dst;
+    Color color;
+    if (cmd.kind != DrawCommand::Kind::Triangles || cmd.picture || cmd.isFocusRing ||
+        !UprightQuad(list, cmd, static_cast<float>(height), dst, color) || color.a < 1)
+      return {};
+    // The renderer truncates a float rectangle's corner and size: whole-pixel edges are
+    // exact, others are trusted only two pixels inside.
+    auto whole = [](float v) { return std::floor(v) == v; };
+    const bool exact = whole(dst.x) && whole(dst.y) && whole(dst.w) && whole(dst.h);
+    const float margin = exact ? 0.f : 2.f;
+    float left = dst.x + margin, top = dst.y + margin, right = dst.x + dst.w - margin, bottom = dst.y + dst.h - margin;
+    if (cmd.clipped) {
+      // The clip in target pixels, shrunk to whole pixels inside it.
+      left = std::max(left, std::ceil(cmd.clip.x));
+      right = std::min(right, std::floor(cmd.clip.xMax()));
+      top = std::max(top, std::ceil(static_cast<float>(height) - cmd.clip.yMax()));
+      bottom = std::min(bottom, std::floor(static_cast<float>(height) - cmd.clip.y));
+    }
+    left = std::ceil(left);
+    top = std::ceil(top);
+    right = std::floor(right);
+    bottom = std::floor(bottom);
+    if (right <= left || bottom <= top) return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top)};
+  }
+  return {};
+}
+}  // namespace
+
 void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                          const std::vector<RectF>& areas, Color backdrop) {
   for (const RectF& a : areas) {
     // Whole pixels, so the cleared area and the redrawn one are the same.
     const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
     const RectF area{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
     const SDL_Rect r{static_cast<int>(x0), height - static_cast<int>(y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    SDL_RenderFillRect(renderer, &r);
+    // What the first command paints over needs no clearing: only the bands of the area
+    // beside it are cleared (a background moved a few pixels leaves a thin one).
+    const SDL_Rect painted = PaintedByFirstCommand(list, area, height);
+    SDL_Rect keep;
+    if (!SDL_IntersectRect(&painted, &r, &keep)) keep = {r.x, r.y, 0, 0};
+    SDL_Rect bands[4];
+    int count = 0;
+    if (keep.w <= 0 || keep.h <= 0) {
+      bands[count++] = r;
+    } else {
+      if (keep.y > r.y) bands[count++] = {r.x, r.y, r.w, keep.y - r.y};
+      if (keep.y + keep.h < r.y + r.h) bands[count++] = {r.x, keep.y + keep.h, r.w, r.y + r.h - keep.y - keep.h};
+      if (keep.x > r.x) bands[count++] = {r.x, keep.y, keep.x - r.x, keep.h};
+      if (keep.x + keep.w < r.x + r.w) bands[count++] = {keep.x + keep.w, keep.y, r.x + r.w - keep.x - keep.w, keep.h};
+      if (count == 0) ++clearsSkipped_;
+    }
+    if (count > 0) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
+      SDL_RenderFillRects(renderer, bands, count);
+    }
     drawer.Draw(list, height, &area);
   }
   snapshot_.Take(list);

@@ -188,10 +188,13 @@ class FramePainter {
   size_t unchangedFrames() const { return unchanged_; }
   size_t partialFrames() const { return partial_; }
   size_t fullFrames() const { return full_; }
+  // Areas not cleared first at all, their first command being an opaque rectangle over them
+  // (one over part of an area leaves only the rest to clear).
+  size_t clearsSkipped() const { return clearsSkipped_; }
 
  private:
   DrawListSnapshot snapshot_;
-  size_t unchanged_ = 0, partial_ = 0, full_ = 0;
+  size_t unchanged_ = 0, partial_ = 0, full_ = 0, clearsSkipped_ = 0;
 };
 
 }  // namespace engine::sdl

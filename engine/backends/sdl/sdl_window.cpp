@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/backends/sdl/sdl_audio.h"
@@ -28,14 +29,34 @@ namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;  // a stall (dragging the window) is not a time jump
 constexpr Uint32 kFrameMs = 16;
-// After this many frames in a row that changed nothing on screen, frames come half as often
-// until something changes again (input wakes the loop at once).
+// After this many frames in a row that changed nothing on screen the loop idles: it sleeps until
+// input or the next thing the runtime has due (a routine's wait, a delayed call, the ads
+// layer's next event), at most kMostIdleSeconds (what follows the wall clock, a new day, still
+// shows); while something waits for the next frame or a condition, it steps at half rate.
 constexpr int kStillFramesBeforeIdle = 60;
 constexpr Uint32 kIdleFrameMs = 33;
+constexpr double kMostIdleSeconds = 0.5;
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// True when the machine shows no graphics device (no DRM node under /dev/dri). Its
+// "accelerated" renderer would be OpenGL rasterised on the processor: that loads a shader
+// compiler at start-up (a good part of the time to the first frame) and draws no faster than
+// the software renderer, which the drawing here is tuned for.
+bool NoGraphicsDevice() {
+#if defined(__linux__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
 }
 
 // Portrait 9:16 at most 85% of the usable screen height.
@@ -143,9 +164,12 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
   // window's framebuffer in memory too (else SDL loads EGL for it, which also leaks).
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool headlessVideo = driver == "offscreen" || driver == "dummy";
-  if (headlessVideo) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a graphics device, straight to the software renderer too, unless a renderer was
+  // asked for by name (SDL_RENDER_DRIVER).
+  const bool software = headlessVideo || (!EnvSet("SDL_RENDER_DRIVER") && NoGraphicsDevice());
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer =
-      headlessVideo ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     Log::Error(std::string("[Window] No renderer: ") + SDL_GetError());
@@ -247,6 +271,15 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       if (e.type == SDL_APP_DIDENTERFOREGROUND) runtime.SetApplicationPaused(false);
       mapper.Handle(e);
     };
+    // Calls posted from other threads (a board made, an ad loaded) wake a sleeping loop.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1))
+      runtime.SetWakeHook([wakeEvent] {
+        SDL_Event wake{};
+        wake.type = wakeEvent;
+        SDL_PushEvent(&wake);
+      });
+    double slept = 0;  // seconds the loop meant to sleep before this frame
     while (open && !quitting()) {
       if (beforeFrame && !beforeFrame()) break;
       SDL_Event e;
@@ -255,7 +288,9 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       const Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
-      runtime.Step(std::min(dt, kMaxFrameSeconds));
+      // A planned sleep is time that passed, not a stall.
+      runtime.Step(std::min(dt, kMaxFrameSeconds + static_cast<float>(slept)));
+      slept = 0;
       if (runtime.activeSceneName() != sceneShown) {
         sceneShown = runtime.activeSceneName();
         ReleaseFreedMemory();
@@ -273,14 +308,24 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
         }
       }
       // Until the next frame is due, sleep, waking at once for input. An unchanged frame is
-      // neither drawn nor presented, so a still screen costs one update a frame; routines,
-      // tweens and timers run on real time, so fewer frames only make them show in coarser steps.
+      // neither drawn nor presented; a screen still for a while sleeps until something is due.
+      // Routines, tweens and timers run on real time, so fewer frames only show them in
+      // coarser steps.
       if (!vsync || !presented) {
-        const Uint64 period = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameMs : kFrameMs;
+        Uint64 period = kFrameMs;
+        if (stillFrames >= kStillFramesBeforeIdle) {
+          const double due = options.sleepWhenStill ? runtime.SecondsUntilDue(kMostIdleSeconds) : 0;
+          // A millisecond more, so the wait has ended when the frame runs.
+          period = std::max<Uint64>(kIdleFrameMs, static_cast<Uint64>(std::ceil(due * 1000)) + 1);
+        }
         const Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
-        if (spent < period && SDL_WaitEventTimeout(&e, static_cast<int>(period - spent))) handle(e);
+        if (spent < period) {
+          slept = static_cast<double>(period - spent) / 1000.0;
+          if (SDL_WaitEventTimeout(&e, static_cast<int>(period - spent))) handle(e);
+        }
       }
     }
+    runtime.SetWakeHook({});
     dropCanvas();
     runtime.SetDrawHook({});
     SDL_StopTextInput();

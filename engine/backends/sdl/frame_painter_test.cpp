@@ -1,0 +1,144 @@
+// The frame painter clears an area only where the first thing drawn there does not surely
+// paint over it opaquely: the pixels come out as if it had cleared it all. The shape cache lets go of
+// what has not been drawn for a while.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_offscreen.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+// An upright rectangle (pixels, origin bottom-left) in one plain colour.
+void AddRect(DrawList& list, RectF r, Color c) {
+  const int base = static_cast<int>(list.vertices.size());
+  list.vertices.push_back({{r.x, r.yMax()}, c, {0, 0}});
+  list.vertices.push_back({{r.xMax(), r.yMax()}, c, {1, 0}});
+  list.vertices.push_back({{r.xMax(), r.y}, c, {1, 1}});
+  list.vertices.push_back({{r.x, r.y}, c, {0, 1}});
+  DrawCommand cmd;
+  cmd.firstIndex = static_cast<int>(list.indices.size());
+  for (int i : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + i);
+  cmd.indexCount = 6;
+  list.commands.push_back(cmd);
+}
+
+std::vector<uint32_t> Pixels(SDL_Surface& s) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
+    out.insert(out.end(), row, row + s.w);
+  }
+  return out;
+}
+
+struct Target {
+  SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, kCanvasFormat)};
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  ~Target() { SDL_DestroyRenderer(renderer); }
+  // Paints `list` over pixels left from before (a stripe pattern), clearing to magenta.
+  std::vector<uint32_t> Paint(const DrawList& list, FramePainter& painter, const std::vector<RectF>& areas) {
+    DrawListRenderer drawer(renderer, nullptr);
+    for (int y = 0; y < kH; ++y) {
+      const SDL_Rect row{0, y, kW, 1};
+      SDL_FillRect(surface.get(), &row, y % 2 ? 0xFF102030u : 0xFF405060u);
+    }
+    painter.Paint(renderer, drawer, list, kH, areas, Color{1, 0, 1, 1});
+    return Pixels(*surface);
+  }
+};
+
+TEST(FramePainter, ClearsOnlyWhatAnOpaqueFirstRectangleLeavesUncovered) {
+  struct Case {
+    const char* what;
+    RectF background;
+    Color colour;
+    bool skipped;
+  };
+  const Color paper{0.9f, 0.85f, 0.7f, 1};
+  const Case cases[] = {
+      {"opaque, the whole screen", {0, 0, kW, kH}, paper, true},
+      {"opaque, beyond the screen", {-5.5f, -3.25f, kW + 11, kH + 9}, paper, true},
+      {"translucent", {0, 0, kW, kH}, {0.9f, 0.85f, 0.7f, 0.5f}, false},
+      {"a pixel short", {1, 0, kW - 1, kH}, paper, false},
+      {"fractional edges just inside", {0.4f, 0, kW - 0.4f, kH}, paper, false},
+      {"moved a few pixels, whole", {3, -4, kW, kH}, paper, false},
+      {"moved a few pixels, fractional", {-2.5f, 3.75f, kW, kH}, paper, false},
+  };
+  const RectF screen{0, 0, kW, kH};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    AddRect(list, c.background, c.colour);
+    AddRect(list, {10, 10, 20, 12}, {0.2f, 0.4f, 0.8f, 0.6f});
+    Target target;
+    FramePainter painter;
+    const std::vector<uint32_t> painted = target.Paint(list, painter, {screen});
+    EXPECT_EQ(painter.clearsSkipped(), c.skipped ? 1u : 0u);
+    // The reference: cleared to the backdrop, then drawn.
+    Target reference;
+    SDL_FillRect(reference.surface.get(), nullptr, 0xFFFF00FFu);
+    DrawListRenderer drawer(reference.renderer, nullptr);
+    drawer.Draw(list, kH, &screen);
+    EXPECT_EQ(painted, Pixels(*reference.surface));
+  }
+}
+
+TEST(FramePainter, APartAreaUnderTheBackgroundIsNotClearedEither) {
+  DrawList list;
+  AddRect(list, {0, 0, kW, kH}, {0.9f, 0.85f, 0.7f, 1});
+  AddRect(list, {10, 10, 20, 12}, {0.2f, 0.4f, 0.8f, 1});
+  Target target;
+  FramePainter painter;
+  const std::vector<uint32_t> painted = target.Paint(list, painter, {{8, 8, 30, 20}});
+  EXPECT_EQ(painter.clearsSkipped(), 1u);
+  // Inside the area the list's pixels, outside what was there before.
+  Target reference;
+  SDL_FillRect(reference.surface.get(), nullptr, 0xFFFF00FFu);
+  DrawListRenderer drawer(reference.renderer, nullptr);
+  const RectF screen{0, 0, kW, kH};
+  drawer.Draw(list, kH, &screen);
+  const std::vector<uint32_t> drawn = Pixels(*reference.surface);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool inside = x >= 8 && x < 38 && (kH - 1 - y) >= 8 && (kH - 1 - y) < 28;
+      const uint32_t before = y % 2 ? 0xFF102030u : 0xFF405060u;
+      ASSERT_EQ(painted[static_cast<size_t>(y * kW + x)], inside ? drawn[static_cast<size_t>(y * kW + x)] : before)
+          << x << "," << y;
+    }
+}
+
+TEST(DrawListRenderer, ShapesNotDrawnForAWhileAreLetGo) {
+  // A triangle: drawn as triangles, so cached the second frame it is drawn alike.
+  DrawList triangle;
+  const Color ink{0.3f, 0.2f, 0.6f, 1};
+  triangle.vertices = {{{5, 5}, ink, {0, 0}}, {{40, 8}, ink, {0, 0}}, {{20, 30}, ink, {0, 0}}};
+  triangle.indices = {0, 1, 2};
+  DrawCommand cmd;
+  cmd.indexCount = 3;
+  triangle.commands.push_back(cmd);
+  DrawList other;
+  AddRect(other, {0, 0, kW, kH}, {1, 1, 1, 1});
+  Target target;
+  DrawListRenderer drawer(target.renderer, nullptr);
+  drawer.Draw(triangle, kH);
+  drawer.Draw(triangle, kH);
+  ASSERT_EQ(drawer.cachedShapes(), 1u);
+  // Another screen for a few seconds of frames: the triangle's copy goes.
+  for (int i = 0; i < 100; ++i) drawer.Draw(other, kH);
+  EXPECT_EQ(drawer.cachedShapes(), 1u);
+  for (int i = 0; i < 400; ++i) drawer.Draw(other, kH);
+  EXPECT_EQ(drawer.cachedShapes(), 0u);
+  EXPECT_EQ(drawer.shapeBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::sdl
