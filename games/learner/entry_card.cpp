@@ -55,6 +55,23 @@ Text GamesLine(const GlossaryEntry& entry) {
   return out;
 }
 
+// Readings of more syllables than this take two lines on the card.
+constexpr size_t kOneLineSyllables = 8;
+
+// A reading (syllables separated by spaces) as one line, or as two lines of about half each.
+Text ReadingLines(TextView reading, bool twoLines) {
+  std::vector<Text> syllables;
+  for (Text& s : engine::Split(reading, u' '))
+    if (!s.empty()) syllables.push_back(std::move(s));
+  Text out;
+  const size_t firstLine = twoLines ? (syllables.size() + 1) / 2 : syllables.size();
+  for (size_t i = 0; i < syllables.size(); ++i) {
+    if (i > 0) out.push_back(i == firstLine ? u'\n' : u' ');
+    out += syllables[i];
+  }
+  return out;
+}
+
 engine::Label& BodyLabel(SceneObject& content, const char* name, TextView text, float size, Color colour,
                          bool bold = false) {
   SceneObject& o = content.AddChild(name);
@@ -83,10 +100,11 @@ engine::Label& HeadLabel(SceneObject& panel, const char* name, TextView text, fl
   l.color = colour;
   l.bestFit = true;
   l.minFontSize = size * 0.45f;
+  l.wrap = false;  // lines are broken where they should be (ReadingLines), else the text shrinks
   return l;
 }
 
-void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, const GlossaryEntry& entry) {
+void BuildCard(SceneObject& root, EntryCard& card, const GlossaryEntry& entry) {
   root.AddComponent<engine::Canvas>().sortOrder = kEntryCardSortOrder;
   root.rect().Stretch();
 
@@ -110,11 +128,17 @@ void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, con
   build::Fill(kind, kKindColour, 32).raycastTarget = false;
   build::TextChild(kind, "Text", engine::ToUtf8(entry.kind), 36, Color::White());
 
-  HeadLabel(panel, "Pinyin", PinyinWithMarks(entry.pinyin), 52, kInk, 318, 72);
-  HeadLabel(panel, "Zhuyin", entry.zhuyin, 42, kSoftInk, 392, 62);
+  // A long saying's readings take two lines each rather than shrinking out of reading size,
+  // broken between syllables (a zhuyin syllable and its tone mark stay together).
+  const bool longReading = entry.pinyinLetters.size() > kOneLineSyllables;
+  const float pinyinTop = 318, pinyinHeight = longReading ? 136.f : 72.f;
+  const float zhuyinTop = pinyinTop + pinyinHeight + 2, zhuyinHeight = longReading ? 118.f : 62.f;
+  HeadLabel(panel, "Pinyin", ReadingLines(PinyinWithMarks(entry.pinyin), longReading), 52, kInk, pinyinTop,
+            pinyinHeight);
+  HeadLabel(panel, "Zhuyin", ReadingLines(entry.zhuyin, longReading), 42, kSoftInk, zhuyinTop, zhuyinHeight);
 
   // The explanation, the example and the games scroll when they are long.
-  SceneObject& body = build::Stretched(panel, "Body", 60, 200, 60, 486);
+  SceneObject& body = build::Stretched(panel, "Body", 60, 200, 60, zhuyinTop + zhuyinHeight + 30);
   SceneObject& content = build::VerticalScroll(body);
   auto& layout = *content.GetComponent<engine::VerticalLayout>();
   layout.spacing = 18;
@@ -146,7 +170,6 @@ void BuildCard(engine::Runtime& runtime, SceneObject& root, EntryCard& card, con
   card.speakerButton = &speakerButton;
   card.speaker = &speaker.AddComponent<engine::SoundSource>();
   speaker.SetActive(speech);
-  (void)runtime;
 }
 
 }  // namespace
@@ -246,7 +269,7 @@ bool ShowEntryCard(engine::Runtime& runtime, TextView text) {
   card.timeScaleBefore = timeScaleBefore;
   card.selectedBefore = selectedBefore;
   card.replacedCard = replacing;
-  BuildCard(runtime, root, card, *entry);
+  BuildCard(root, card, *entry);
   state.card = &card;
   state.shownText = Text(text);
   runtime.SetTimeScale(0);

@@ -86,6 +86,18 @@ TEST_F(EntryCardTest, ASayingShowsItsDisplayTextAndNoExample) {
   EXPECT_TRUE(IsMet(runtime(), u"竹籃打水一場空"));
 }
 
+TEST_F(EntryCardTest, ALongSayingsReadingsTakeTwoLinesBrokenBetweenSyllables) {
+  ASSERT_TRUE(ShowEntryCard(runtime(), u"三個臭皮匠勝過諸葛亮"));
+  app().Frame();
+  EXPECT_EQ(Label(InPanel("Title")), "三個臭皮匠，勝過諸葛亮");
+  EXPECT_EQ(Label(InPanel("Pinyin")), "sān gè chòu pí jiàng\nshèng guò zhū gé liàng");
+  EXPECT_EQ(Label(InPanel("Zhuyin")), "ㄙㄢ ㄍㄜˋ ㄔㄡˋ ㄆㄧˊ ㄐㄧㄤˋ\nㄕㄥˋ ㄍㄨㄛˋ ㄓㄨ ㄍㄜˊ ㄌㄧㄤˋ");
+  // A short one keeps one line.
+  ShowEntryCard(runtime(), u"一分耕耘一分收穫");
+  app().Frame();
+  EXPECT_EQ(Label(InPanel("Zhuyin")), "ㄧˋ ㄈㄣ ㄍㄥ ㄩㄣˊ ㄧˋ ㄈㄣ ㄕㄡ ㄏㄨㄛˋ");
+}
+
 TEST_F(EntryCardTest, AnUnknownTextShowsNothing) {
   runtime().SetTimeScale(0.5f);
   EXPECT_FALSE(ShowEntryCard(runtime(), u"不在辭典裡"));

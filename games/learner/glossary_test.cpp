@@ -28,7 +28,7 @@ class TestGlossary : public ::testing::Test {
 };
 
 TEST_F(TestGlossary, ReadsTheEntriesAndTheirColumns) {
-  ASSERT_EQ(glossary.entries().size(), 8u);
+  ASSERT_EQ(glossary.entries().size(), 9u);
   const GlossaryEntry* e = glossary.Find(u"竹籃 打水　一場空");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(ToUtf8(e->key), "竹籃打水一場空");
@@ -128,7 +128,8 @@ TEST_F(TestGlossary, SearchFindsByCharactersPinyinAndZhuyinInOrder) {
 TEST_F(TestGlossary, AnEmptySearchListsEveryEntryByKindThenKey) {
   EXPECT_EQ(Keys(glossary.Search(u" ")),
             (std::vector<std::string>{"一馬當先", "綠水青山", "雪中送炭", "馬到成功", "竹籃打水一場空",
-                                      "一分耕耘一分收穫", "東西", "銀行"}));
+                                      "一分耕耘一分收穫", "三個臭皮匠勝過諸葛亮", "東西",
+                                      "銀行"}));
 }
 
 TEST(Glossary, PinyinWithMarksPlacesTheMarkOnTheRightVowel) {

@@ -14,7 +14,8 @@ inline constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 inline engine::HeadlessOptions LearnerOptions(const std::filesystem::path& dataDir = {}) {
   engine::HeadlessOptions options;
-  options.contentDir = IDIOM_TEST_DATA_DIR "/testdata/content";
+  // Beside this header, whichever test target includes it.
+  options.contentDir = std::filesystem::path(__FILE__).parent_path() / "testdata" / "content";
   options.dataDir = dataDir;
   return options;
 }

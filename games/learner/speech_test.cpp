@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/audio.h"
 #include "engine/platform/settings_store.h"
 #include "games/learner/glossary.h"
@@ -30,6 +33,40 @@ GlossaryEntry MadeEntry(const char16_t* key, const char16_t* pinyin) {
   e.key = key;
   e.pinyin = pinyin;
   return e;
+}
+
+// The fundamental frequency around a point of a clip (0 = start, 1 = end), by normalised
+// autocorrelation over a window of 40 ms, searched between 60 and 400 Hz.
+float PitchAt(const engine::SoundClip& clip, float where) {
+  const int rate = clip.sampleRate;
+  const size_t window = static_cast<size_t>(rate / 25);
+  const size_t centre = static_cast<size_t>(where * static_cast<float>(clip.samples.size()));
+  if (clip.samples.size() < 2 * window || centre < window / 2) return 0;
+  const size_t start = std::min(centre - window / 2, clip.samples.size() - 2 * window);
+  double best = -2;
+  int bestLag = 0;
+  for (int lag = rate / 400; lag <= rate / 60; ++lag) {
+    double sum = 0, e1 = 0, e2 = 0;
+    for (size_t i = 0; i < window; ++i) {
+      const double a = clip.samples[start + i], b = clip.samples[start + i + static_cast<size_t>(lag)];
+      sum += a * b;
+      e1 += a * a;
+      e2 += b * b;
+    }
+    const double n = sum / std::sqrt(e1 * e2 + 1);
+    if (n > best) {
+      best = n;
+      bestLag = lag;
+    }
+  }
+  return bestLag > 0 ? static_cast<float>(rate) / static_cast<float>(bestLag) : 0.f;
+}
+// The median pitch over the first part of the clip's voice, where the tone's shape shows.
+float VoicePitch(const engine::SoundClip& clip) {
+  std::vector<float> p;
+  for (float w : {0.2f, 0.3f, 0.4f, 0.5f, 0.6f}) p.push_back(PitchAt(clip, w));
+  std::sort(p.begin(), p.end());
+  return p[p.size() / 2];
 }
 
 TEST(Speech, TheVoiceGetsNumberedSyllables) {
@@ -70,6 +107,13 @@ TEST(Speech, ToneDigitsAreReadAsTonesNotSpokenAsNumbers) {
   ASSERT_TRUE(a && b);
   // Digits spoken as words would add a syllable each.
   EXPECT_NEAR(a->length(), b->length(), 0.3f);
+  // The digit changes how the syllable sounds: the first and the third tone are not one sound.
+  auto first = SpokenReading(run.runtime(), MadeEntry(u"媽", u"ma1"));
+  auto third = SpokenReading(run.runtime(), MadeEntry(u"馬", u"ma3"));
+  ASSERT_TRUE(first && third);
+  // The first tone is high and level; the third is low.
+  const float high = VoicePitch(*first), low = VoicePitch(*third);
+  EXPECT_GT(high, low * 1.08f) << "voice pitch: ma1 " << high << " Hz, ma3 " << low << " Hz";
   // A seven-syllable saying takes longer than a two-syllable word.
   const Glossary& g = Glossary::Of(run.runtime());
   auto saying = SpokenReading(run.runtime(), *g.Find(u"竹籃打水一場空"));
