@@ -95,6 +95,8 @@ void CheckGlossaryText(std::string_view text, const std::set<engine::Text>& taug
     }
     if (f[5].empty()) report.Error(file, number, f[0] + ": empty explanation");
     if (kind == "成語" && f[6].empty()) idiomsWithoutExample.push_back(number);
+    if (kind == "成語" && !f[6].empty() && f[6].find(f[0]) == std::string::npos)
+      report.Error(file, number, f[0] + ": the example sentence does not use the idiom as written");
     if (!ValidGames(f[7]))
       report.Error(file, number, f[0] + ": games '" + f[7] + "' is not a list of crossword,scramble,matching,wordgrid in that order");
   }

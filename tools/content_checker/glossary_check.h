@@ -2,7 +2,7 @@
 // Checks of the glossary (content/glossary/glossary.tsv): its form (8 columns, unique keys
 // without spaces, a valid kind), its readings (one valid toned syllable per Han character of the
 // key, the zhuyin column the syllables' zhuyin), a non-empty explanation, an example for every
-// 成語, and an entry for every item the games teach. The Traditional-forms check covers the
+// 成語 that uses the idiom as written, and an entry for every item the games teach. The Traditional-forms check covers the
 // file like every content file.
 //
 // A file the glossary tool made as a draft (a comment line starting "# draft:") may still lack

@@ -43,10 +43,12 @@ TEST(GlossaryCheck, EachBadLineIsNamed) {
       "注音\t注音\t詞語\tzhu4 yin1\tㄓㄨˋ ㄧㄣˊ\t說明\t\twordgrid\n"                                     // 11
       "沒說明\t沒說明\t詞語\tmei2 shuo1 ming2\tㄇㄟˊ ㄕㄨㄛ ㄇㄧㄥˊ\t\t\twordgrid\n"                     // 12
       "遊戲\t遊戲\t詞語\tyou2 xi4\tㄧㄡˊ ㄒㄧˋ\t說明\t\tchess\n"                                         // 13
-      "沒例句\t沒例句\t成語\tmei2 li4 ju4\tㄇㄟˊ ㄌㄧˋ ㄐㄩˋ\t說明\t\twordgrid,crossword\n";             // 14
+      "沒例句\t沒例句\t成語\tmei2 li4 ju4\tㄇㄟˊ ㄌㄧˋ ㄐㄩˋ\t說明\t\twordgrid,crossword\n"              // 14
+      "一心一意\t一心一意\t成語\tyi1 xin1 yi1 yi4\tㄧ ㄒㄧㄣ ㄧ ㄧˋ\t說明\t他做事一心一\twordgrid\n";     // 15
   Report report;
   std::vector<std::string> warnings;
-  CheckGlossaryText(text, {u"一馬當先", u"竹籃打水一場空", u"了解", u"還沒寫"}, "glossary.tsv", report, warnings);
+  CheckGlossaryText(text, {u"一馬當先", u"竹籃打水一場空", u"了解", u"一心一意", u"還沒寫"}, "glossary.tsv", report,
+                    warnings);
   struct Case {
     int line;
     const char* says;
@@ -62,6 +64,7 @@ TEST(GlossaryCheck, EachBadLineIsNamed) {
       {13, "games 'chess'"},
       {14, "games 'wordgrid,crossword'"},
       {14, "a 成語 without an example sentence"},
+      {15, "一心一意: the example sentence does not use the idiom as written"},
       {0, "no entry for '還沒寫', which a game teaches"},
   };
   for (const Case& c : cases) EXPECT_TRUE(Has(report, c.line, c.says)) << c.line << ": " << c.says << "\n" << report.Format();

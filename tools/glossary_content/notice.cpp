@@ -17,7 +17,8 @@ std::string MakeNotice(const std::vector<std::string>& dictionaryHeader, const s
       "The dictionary file's header:\n\n";
   for (const std::string& line : dictionaryHeader) out += (line.empty() ? "" : "    " + line) + "\n";
   if (!debianCopyright.empty()) {
-    out += "\nThe Debian package's copyright file (usr/share/doc/rime-data-terra-pinyin/copyright):\n\n";
+    out += "\nThe Debian package's copyright file (usr/share/doc/rime-data-terra-pinyin/copyright), which\n"
+           "states the LGPL-3 for the package's files:\n\n";
     out += debianCopyright;
     if (out.back() != '\n') out += '\n';
   }
