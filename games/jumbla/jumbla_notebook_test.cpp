@@ -199,6 +199,26 @@ TEST(JumblaNotebook, NoCardOpensWhileThePausePanelHoldsTheGame) {
   EXPECT_FALSE(OpenCard(g).empty());
 }
 
+// A card opened over the pause panel from elsewhere (any scene may show one): resuming under it
+// would set the clock running while the card is up, so 繼續 waits until the card is closed.
+TEST(JumblaNotebook, ResumeWaitsForACardOpenOverThePausePanel) {
+  ScrambleGame g(std::vector<Entry>{{"雪中送炭", ""}}, [](JumblaGameController& c) { c.time = 100; });
+  g.WaitForDeal();
+  ASSERT_TRUE(g.app.Tap("Canvas/ButtonPause"));
+  ASSERT_TRUE(Learner::ShowEntryCard(g.app.runtime(), u"雪中送炭"));
+  g.app.Find("PauseCanvas/ButtonResume")->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(g.c().isPaused);
+  EXPECT_EQ(g.app.runtime().timeScale(), 0.f);
+  g.app.Button("Cancel");  // closes the card; the game stays paused
+  g.app.Frames(2);
+  EXPECT_EQ(OpenCard(g), "");
+  EXPECT_TRUE(g.c().isPaused);
+  EXPECT_EQ(g.app.runtime().timeScale(), 0.f) << "the card gives back the paused clock";
+  ASSERT_TRUE(g.app.Tap("PauseCanvas/ButtonResume"));
+  EXPECT_FALSE(g.c().isPaused);
+  EXPECT_EQ(g.app.runtime().timeScale(), 1.f);
+}
+
 TEST(JumblaNotebook, TheEndPanelListsTheSolvedEntriesAndOpensTheirCards) {
   ScrambleGame g(std::vector<Entry>{{"雪中送炭", ""}, {"如魚得水", ""}, {"心花怒放", ""}},
                  [](JumblaGameController& c) { c.time = 1000; });
