@@ -306,10 +306,8 @@ void JumblaGameController::ShowEntryButton() {
     return;
   }
   lastSolvedEntry = completeWord;
-  engine::Text shown;
-  for (char16_t c : completeWord)
-    if (c != u' ' && c != u'\u3000') shown += c;
-  if (auto* label = LabelOf(button.FindChild("Text"))) label->SetText(kEntryButtonPrefix + shown + kEntryButtonSuffix);
+  if (auto* label = LabelOf(button.FindChild("Text")))
+    label->SetText(kEntryButtonPrefix + TimedGame::WithoutSpaces(completeWord) + kEntryButtonSuffix);
   button.SetActive(true);
 }
 

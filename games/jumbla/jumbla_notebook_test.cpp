@@ -12,6 +12,8 @@
 #include "engine/core/ui_rect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_events.h"
+#include "engine/platform/input.h"
 #include "games/jumbla/jumbla_game_controller.h"
 #include "games/jumbla/jumbla_test_support.h"
 #include "games/learner/learner.h"
@@ -148,6 +150,7 @@ TEST(JumblaNotebook, WhileACardIsOpenTheGameTakesNoInputAndItsClockStands) {
   const std::string second = Current(g);
   ASSERT_TRUE(g.app.Tap("Canvas/ButtonEntry"));
   ASSERT_FALSE(OpenCard(g).empty());
+  EXPECT_EQ(g.app.runtime().timeScale(), 0.f) << "the card stops the clock";
   const float left = g.c().timeLeft;
   const std::vector<std::string> before = g.TileTexts();
 
@@ -196,6 +199,26 @@ TEST(JumblaNotebook, NoCardOpensWhileThePausePanelHoldsTheGame) {
   EXPECT_FALSE(OpenCard(g).empty());
 }
 
+// A card opened over the pause panel from elsewhere (any scene may show one): resuming under it
+// would set the clock running while the card is up, so 繼續 waits until the card is closed.
+TEST(JumblaNotebook, ResumeWaitsForACardOpenOverThePausePanel) {
+  ScrambleGame g(std::vector<Entry>{{"雪中送炭", ""}}, [](JumblaGameController& c) { c.time = 100; });
+  g.WaitForDeal();
+  ASSERT_TRUE(g.app.Tap("Canvas/ButtonPause"));
+  ASSERT_TRUE(Learner::ShowEntryCard(g.app.runtime(), u"雪中送炭"));
+  g.app.Find("PauseCanvas/ButtonResume")->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(g.c().isPaused);
+  EXPECT_EQ(g.app.runtime().timeScale(), 0.f);
+  g.app.Button("Cancel");  // closes the card; the game stays paused
+  g.app.Frames(2);
+  EXPECT_EQ(OpenCard(g), "");
+  EXPECT_TRUE(g.c().isPaused);
+  EXPECT_EQ(g.app.runtime().timeScale(), 0.f) << "the card gives back the paused clock";
+  ASSERT_TRUE(g.app.Tap("PauseCanvas/ButtonResume"));
+  EXPECT_FALSE(g.c().isPaused);
+  EXPECT_EQ(g.app.runtime().timeScale(), 1.f);
+}
+
 TEST(JumblaNotebook, TheEndPanelListsTheSolvedEntriesAndOpensTheirCards) {
   ScrambleGame g(std::vector<Entry>{{"雪中送炭", ""}, {"如魚得水", ""}, {"心花怒放", ""}},
                  [](JumblaGameController& c) { c.time = 1000; });
@@ -222,6 +245,39 @@ TEST(JumblaNotebook, TheEndPanelListsTheSolvedEntriesAndOpensTheirCards) {
   g.app.Button("Submit");
   g.app.Frame();
   EXPECT_TRUE(g.c().isGameOver) << "the confirm key belongs to the card, not to the play-again";
+}
+
+// With the keyboard: the arrows move between the list and the panel's buttons, and Return on a
+// list button opens its card and does not also play again.
+TEST(JumblaNotebook, TheKeyboardReachesTheListAndReturnOpensACardOnly) {
+  ScrambleGame g(std::vector<Entry>{{"雪中送炭", ""}, {"如魚得水", ""}}, [](JumblaGameController& c) { c.time = 100; });
+  g.WaitForDeal();
+  const std::string solved = Current(g);
+  g.Solve();
+  g.WaitForDeal();
+  g.c().timeLeft = 0.05f;
+  g.app.RunFor(2.5f);
+  const auto buttons = ListButtons(g, "GameOverCanvas");
+  ASSERT_EQ(buttons.size(), 1u);
+  // From play-again the arrows reach the list, and never leave the panel.
+  g.app.runtime().uiEvents().SetSelected(g.app.Find("GameOverCanvas/ButtonRestart")->GetComponent<engine::Button>());
+  g.app.Key(engine::Key::Up);
+  g.app.Frame();
+  EXPECT_EQ(g.app.runtime().uiEvents().selected(), buttons[0]->GetComponent<engine::Button>());
+  g.app.Key(engine::Key::Down);
+  g.app.Key(engine::Key::Down);
+  g.app.Key(engine::Key::Down);
+  g.app.Frame();
+  EXPECT_EQ(g.app.runtime().uiEvents().selected(), g.app.Find("GameOverCanvas/ButtonMainMenu")->GetComponent<engine::Button>());
+  g.app.Key(engine::Key::Up);
+  g.app.Key(engine::Key::Up);
+  g.app.Frame();
+  ASSERT_EQ(g.app.runtime().uiEvents().selected(), buttons[0]->GetComponent<engine::Button>());
+  g.app.Key(engine::Key::Return);
+  g.app.Frame();
+  EXPECT_EQ(OpenCard(g), solved);
+  EXPECT_TRUE(g.c().isGameOver);
+  EXPECT_TRUE(g.Active("GameOverCanvas")) << "no restart behind the card";
 }
 
 TEST(JumblaNotebook, AGameOverWithNothingSolvedShowsNoList) {

@@ -290,10 +290,13 @@ void PairoGameController::SelectObject(engine::SceneObject* card) {
     if (--pairsLeft <= 0) StartRoutine("LevelUp", kLevelUpDelay);
   } else {
     timeLeft -= kWrongPairCost;
+    // Both cards' idioms go to the review queue (a picture card's: the idiom it shows).
     const engine::Text firstText = CardText(first), secondText = CardText(*card);
-    for (const engine::Text* text : {&firstText, &secondText})
-      if (!text->empty() && (text == &firstText || secondText != firstText))
-        Learner::NoteMistake(runtime(), *text, Learner::Game::Matching, Learner::Mistake::WrongPair);
+    auto queue = [this](const engine::Text& text) {
+      if (!text.empty()) Learner::NoteMistake(runtime(), text, Learner::Game::Matching, Learner::Mistake::WrongPair);
+    };
+    queue(firstText);
+    if (secondText != firstText) queue(secondText);
     if (animated) {
       PlayClip(&first, "PairWrong");
       PlayClip(card, "PairWrong");

@@ -173,7 +173,7 @@ TEST(PairoNotebook, TheEndPanelListsEveryMatchedIdiomOnceAndOpensItsCard) {
   EXPECT_TRUE(g.Active("VictoryCanvas")) << "the back key belongs to the card, not to the main menu";
 }
 
-// A long list scrolls to the button the keyboard moves onto.
+// A long list scrolls to the button the keyboard moves onto, and with a drag.
 TEST(PairoNotebook, TheListScrollsToTheSelectedButton) {
   std::vector<Types::PairTextText> pairs;
   const char16_t* idioms[][2] = {{u"一心一意", u"全心全意"}, {u"興高采烈", u"歡天喜地"}, {u"人山人海", u"摩肩接踵"},
@@ -203,6 +203,15 @@ TEST(PairoNotebook, TheListScrollsToTheSelectedButton) {
   const engine::RectF shown = buttons.back()->rect().ScreenRect();
   EXPECT_GE(shown.y, view.y - 0.5f);
   EXPECT_LE(shown.yMax(), view.yMax() + 0.5f);
+
+  // A finger drags the list back down from one of its buttons, and opens no card doing so.
+  const float scrolled = content->rect().anchoredPosition.y;
+  ASSERT_TRUE(g.app.Press(buttons[12]->Path()));
+  ASSERT_TRUE(g.app.DragBy({0, -200}));
+  ASSERT_TRUE(g.app.Release());
+  g.app.Frames(30);
+  EXPECT_LT(content->rect().anchoredPosition.y, scrolled - 50);
+  EXPECT_EQ(OpenCard(g), "");
 }
 
 TEST(PairoNotebook, AnIdiomWithoutAGlossaryEntryGetsNoMark) {

@@ -217,14 +217,12 @@ void TimedGameController::Unpause() {
 
 // --- The learner's notebook -----------------------------------------------------------
 
-namespace {
 engine::Text WithoutSpaces(engine::TextView text) {
   engine::Text out;
   for (char16_t c : text)
     if (c != u' ' && c != u'\u3000') out += c;
   return out;
 }
-}  // namespace
 
 void TimedGameController::NoteMet(engine::TextView text, Learner::Game game) {
   if (text.empty()) return;

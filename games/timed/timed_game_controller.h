@@ -34,6 +34,10 @@ std::string ScoreText(float scoreCount);
 // Key of a scene's best score in the settings store.
 std::string HighScoreKey(std::string_view sceneName);
 
+// The text without its spaces (U+0020, U+3000): how an entry is named on its buttons, and the
+// glossary's key.
+engine::Text WithoutSpaces(engine::TextView text);
+
 // The end panels' list of the entries met in the play: "Entries" holds a caption and a scroll
 // view whose content holds the hidden button template "Entry" (a label child "Text").
 inline constexpr const char* kEntryListName = "Entries";

@@ -253,7 +253,7 @@ SceneObject& AddEntryList(SceneObject& panel, Vec2 position, Vec2 size) {
 
   engine::Button& entry = AddButton(content, kEntryTemplate, "", kCentre, {0, 0},
                                     {(size.x - 40) / 2, kEntryButtonHeight}, kGold);
-  entry.navigationGroup = kEntryListGroup;
+  entry.navigationGroup = kEndPanelGroup;
   if (auto* label = entry.object().FindChild("Text"); label && label->GetComponent<engine::Label>())
     label->GetComponent<engine::Label>()->fontSize = 48;
   entry.object().SetActive(false);
@@ -280,10 +280,12 @@ void AddPauseAndEndPanels(SceneObject& root, TimedGameController& controller) {
     end.FindChild("TextTitle")->rect().Place(kCentre, {0, 620}, {820, 160});
     end.FindChild("ScoreTexts")->rect().Place(kCentre, {0, 380}, {820, 300});
     AddEntryList(end, {0, -30}, {820, 480});
-    AddButton(end, "ButtonRestart", "再玩一次", kCentre, {0, -400}, {520, 150}, kJade)
-        .onClick.AddPersistentListener<TGC>(controller, &TGC::Restart);
-    AddButton(end, "ButtonMainMenu", "主選單", kCentre, {0, -600}, {520, 150}, kInk)
-        .onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
+    engine::Button& restart = AddButton(end, "ButtonRestart", "再玩一次", kCentre, {0, -400}, {520, 150}, kJade);
+    restart.onClick.AddPersistentListener<TGC>(controller, &TGC::Restart);
+    restart.navigationGroup = kEndPanelGroup;
+    engine::Button& menu = AddButton(end, "ButtonMainMenu", "主選單", kCentre, {0, -600}, {520, 150}, kInk);
+    menu.onClick.AddPersistentListener<TGC>(controller, &TGC::MainMenu);
+    menu.navigationGroup = kEndPanelGroup;
     (victory ? controller.victoryCanvas : controller.gameOverCanvas) = &end;
     end.SetActive(false);
   }

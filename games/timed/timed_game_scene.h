@@ -78,8 +78,9 @@ engine::SceneObject& AddPanel(engine::SceneObject& root, const char* name, std::
 // caption and a scrolled two-column grid of buttons made from its hidden template "Entry",
 // filled by the controller when the panel opens; each button opens its entry card.
 inline constexpr float kEntryButtonHeight = 92;
-// The list's buttons form their own navigation group: the arrow keys move among them.
-inline constexpr const char* kEntryListGroup = "entry_list";
+// The end panels' buttons (the list's, play again and main menu) form one navigation group:
+// the arrow keys move among them and never onto the game beneath the panel.
+inline constexpr const char* kEndPanelGroup = "end_panel";
 engine::SceneObject& AddEntryList(engine::SceneObject& panel, engine::Vec2 position, engine::Vec2 size);
 
 // Scrolls its scroll view so that the selected button, when it is one of this content's
