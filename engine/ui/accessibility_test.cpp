@@ -34,6 +34,10 @@ class AccessibilityTest : public ::testing::Test {
         return l;
       };
       label("Roomy", 800, Color(0.4f, 0.4f, 0.4f));
+      // Room for a second line, but the text is one line at its own size.
+      Label& tall = label("Tall", 180, Color(0.4f, 0.4f, 0.4f));
+      tall.wrap = true;
+      tall.object().rect().sizeDelta = {180, 400};
       label("Tight", 170, Color(0.8f, 0.8f, 0.7f));
       SceneObject& panel = canvas.AddChild("Panel");
       panel.rect().Place({0, 0}, {0, 0}, {0, 500}, {300, 300});
@@ -78,6 +82,14 @@ TEST_F(AccessibilityTest, LargerTextGrowsWhereThereIsRoomAndNeverOverflows) {
   EXPECT_LE(measurer_.MeasureLine(u"一馬當先", static_cast<float>(grown)).x, 170.5f);
   EXPECT_FLOAT_EQ(Object("Roomy")->GetComponent<Label>()->EffectiveFontSize(), 50);
   EXPECT_GT(Object("Roomy")->GetComponent<Label>()->PreferredSize().x, measurer_.MeasureLine(u"一馬當先", 40).x);
+
+  // Growing never wraps a line that fitted: the tall label grows only as far as one line allows.
+  ASSERT_LE(measurer_.MeasureLine(u"一馬當先", 40).x, 180) << "the tall label's text is one line at 40";
+  int lines = 0;
+  for (const DrawCommand& c : list_.commands) lines += c.object == Object("Tall") ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+  EXPECT_GE(FontPixels("Tall"), 40);
+  EXPECT_LE(measurer_.MeasureLine(u"一馬當先", static_cast<float>(FontPixels("Tall"))).x, 180.5f);
 
   SetLargeText(app_.runtime(), false);
   EXPECT_EQ(FontPixels("Roomy"), 40);

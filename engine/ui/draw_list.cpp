@@ -366,8 +366,8 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, co
   if (label.richText) spans = ParseColourSpans(label.text);
   const TextView shown = label.richText ? TextView(spans.plain) : TextView(label.text);
   float px = label.fontSize * pixelScale;
-  // Larger text: as large as the box allows, up to the scale, never smaller than before.
-  if (textScale_ > 1) px = BestFitFontSize(m, shown, px * textScale_, px, label.lineSpacing, boxPx, label.wrap);
+  // Larger text: as large as the box allows in as many lines, up to the scale, never smaller.
+  if (textScale_ > 1) px = GrownFontSize(m, shown, px, px * textScale_, label.lineSpacing, boxPx, label.wrap);
   if (label.bestFit)
     px = BestFitFontSize(m, shown, px, label.minFontSize * pixelScale, label.lineSpacing, boxPx, label.wrap);
   layout.fontPixels = std::max(1, static_cast<int>(std::lround(px)));

@@ -143,25 +143,44 @@ Vec2 MeasureLines(TextMeasurer& m, const std::vector<Text>& lines, float fontSiz
   return {widest, static_cast<float>(lines.size()) * m.LineHeight(fontSize) * lineSpacing};
 }
 
-float BestFitFontSize(TextMeasurer& m, TextView text, float maxSize, float minSize, float lineSpacing, Vec2 box,
-                      bool wrap) {
-  auto fits = [&](float size) {
-    Vec2 s = MeasureLines(m, BreakLines(m, text, size, box.x, wrap), size, lineSpacing);
-    return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
-  };
-  if (fits(maxSize)) return maxSize;
-  // Fit only grows worse with size: keep fits(lo) and !fits(hi) while closing in.
-  int lo = static_cast<int>(std::ceil(minSize));
-  int hi = static_cast<int>(std::ceil(maxSize));
-  if (lo >= hi || !fits(static_cast<float>(lo))) return minSize;
+namespace {
+// The largest whole size from `low` up to `high` that `fits` (fit only grows worse with size),
+// `high` itself when it fits, `fallback` when `low` does not.
+template <typename Fits>
+float LargestFitting(float low, float high, float fallback, const Fits& fits) {
+  if (fits(high)) return high;
+  // Keep fits(lo) and !fits(hi) while closing in.
+  int lo = static_cast<int>(std::ceil(low));
+  int hi = static_cast<int>(std::ceil(high));
+  if (lo >= hi || !fits(static_cast<float>(lo))) return fallback;
   while (lo < hi - 1) {
-    int mid = (lo + hi) / 2;
+    const int mid = (lo + hi) / 2;
     if (fits(static_cast<float>(mid)))
       lo = mid;
     else
       hi = mid;
   }
   return static_cast<float>(lo);
+}
+}  // namespace
+
+float BestFitFontSize(TextMeasurer& m, TextView text, float maxSize, float minSize, float lineSpacing, Vec2 box,
+                      bool wrap) {
+  return LargestFitting(minSize, maxSize, minSize, [&](float size) {
+    const Vec2 s = MeasureLines(m, BreakLines(m, text, size, box.x, wrap), size, lineSpacing);
+    return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
+  });
+}
+
+float GrownFontSize(TextMeasurer& m, TextView text, float baseSize, float maxSize, float lineSpacing, Vec2 box,
+                    bool wrap) {
+  const size_t baseLines = BreakLines(m, text, baseSize, box.x, wrap).size();
+  return LargestFitting(baseSize, maxSize, baseSize, [&](float size) {
+    const std::vector<Text> lines = BreakLines(m, text, size, box.x, wrap);
+    if (lines.size() > baseLines) return false;
+    const Vec2 s = MeasureLines(m, lines, size, lineSpacing);
+    return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
+  });
 }
 
 }  // namespace engine

@@ -21,5 +21,9 @@ Vec2 MeasureLines(TextMeasurer& measurer, const std::vector<Text>& lines, float 
 // (minSize when nothing fits).
 float BestFitFontSize(TextMeasurer& measurer, TextView text, float maxSize, float minSize, float lineSpacing,
                       Vec2 box, bool wrap);
+// Larger text: the largest size from `baseSize` up to `maxSize` at which the text still fits
+// `box` in no more lines than at `baseSize` (growing never re-wraps a line); `baseSize` when none.
+float GrownFontSize(TextMeasurer& measurer, TextView text, float baseSize, float maxSize, float lineSpacing, Vec2 box,
+                    bool wrap);
 
 }  // namespace engine

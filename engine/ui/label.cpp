@@ -36,7 +36,7 @@ float Label::EffectiveFontSize() const {
   const Text shown = ShownText();
   if (AccessibilityOf(runtime()).largeText) {
     // As the draw pass does: grown as far as the box allows, then best fit below that.
-    float grown = BestFitFontSize(m, shown, fontSize * kLargeTextScale, fontSize, lineSpacing, box, wrap);
+    float grown = GrownFontSize(m, shown, fontSize, fontSize * kLargeTextScale, lineSpacing, box, wrap);
     if (grown > fontSize || !bestFit) return grown;
   }
   if (!bestFit) return fontSize;
