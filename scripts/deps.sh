@@ -15,6 +15,8 @@ BUILD_PACKAGES=(
   rime-data-terra-pinyin  # the readings of the glossary's entries (content tool)
   libespeak-ng-dev espeak-ng-data  # the glossary's spoken readings
   dpkg-dev file  # the Debian package: dpkg-shlibdeps finds its dependencies, file picks the programs
+  emscripten  # the web build (scripts/build_web.sh)
+  chromium  # the browser test of the web build (web/test)
 )
 
 SUDO=""
@@ -30,6 +32,9 @@ ensure_test_locale() {
 }
 
 missing=()
+# The browser test's driver comes from npm (web/test/package-lock.json); Node.js and npm come
+# from Debian when the machine has none.
+if ! command -v npm >/dev/null 2>&1; then BUILD_PACKAGES+=(nodejs npm); fi
 for pkg in "${BUILD_PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   if [[ "$status" != "install ok installed" ]]; then

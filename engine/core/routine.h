@@ -9,7 +9,7 @@
 //     co_await WaitUntil([this] { return ready; });
 //     co_await otherRoutineHandle;       // until that routine has finished
 //   }
-#include <coroutine>
+#include "engine/core/coroutine_support.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "engine/core/number_chars.h"
 
 namespace engine {
 
@@ -135,7 +138,7 @@ std::string FormatShortest(T value) {
   T magnitude = value < 0 ? -value : value;
   std::chars_format form =
       magnitude != 0 && magnitude < static_cast<T>(1e-4) ? std::chars_format::scientific : std::chars_format::fixed;
-  auto res = std::to_chars(buf, buf + sizeof buf, value, form);
+  auto res = FloatToChars(buf, buf + sizeof buf, value, form);
   return std::string(buf, res.ptr);
 }
 }  // namespace
@@ -157,7 +160,12 @@ static bool ParseWhole(std::string_view s, T& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   T v{};
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  std::from_chars_result res;
+  if constexpr (std::is_floating_point_v<T>) {
+    res = FloatFromChars(s.data(), s.data() + s.size(), v);
+  } else {
+    res = std::from_chars(s.data(), s.data() + s.size(), v);
+  }
   if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
   out = v;
   return true;

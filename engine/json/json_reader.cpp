@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/core/number_chars.h"
 #include "engine/json/json.h"
 
 namespace engine::json {
@@ -153,7 +154,7 @@ class Reader {
       if (res.ec == std::errc() && res.ptr == e) return Value::NumberToken(std::move(token), true, i, 0);
     }
     double d = 0;
-    auto res = std::from_chars(b, e, d);
+    auto res = FloatFromChars(b, e, d);
     if (res.ec != std::errc()) return Value(std::move(token));  // out of range: keep the text
     return Value::NumberToken(std::move(token), false, 0, d);
   }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/number_chars.h"
 #include "engine/json/json.h"
 
 namespace engine::json {
@@ -13,7 +14,7 @@ bool ParseNumberText(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   if (*b == '+') ++b;
-  auto res = std::from_chars(b, e, out);
+  auto res = FloatFromChars(b, e, out);
   return res.ec == std::errc() && res.ptr == e;
 }
 
