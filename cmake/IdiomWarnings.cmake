@@ -7,6 +7,13 @@ target_compile_options(idiom_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(idiom_options INTERFACE -Wno-maybe-uninitialized -Wno-restrict)
 endif()
+if(EMSCRIPTEN)
+  # The web compiler's library has only the older coroutine header (engine/core/coroutine_support.h);
+  # C++ exceptions are caught as on the desktop (a hook that throws is logged, the frame goes on).
+  target_compile_options(idiom_options INTERFACE -Wno-deprecated-experimental-coroutine)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 if(IDIOM_WERROR)
   target_compile_options(idiom_options INTERFACE -Werror)
 endif()
