@@ -75,6 +75,8 @@ var IdiomWebLibrary = {
       }
       if (!gl) {
         console.error('[Web] This browser cannot draw with WebGL');
+        var status = document.getElementById('status');
+        if (status) status.textContent = '這個瀏覽器無法顯示遊戲畫面（需要 WebGL）';
         return false;
       }
       IW.gl = gl;
@@ -569,21 +571,33 @@ var IdiomWebLibrary = {
   },
 
   // A content package: its loader script (made by the packager beside the page) fetches its data
-  // and writes its files; a failed fetch is tried again a little later.
+  // and writes its files. A failed fetch of the script or of its data (which the loader reports
+  // as an error naming the data file) is tried again a little later.
   idiomweb_load_package: function(name) {
     var package = UTF8ToString(name);
-    var attempt = function(tries) {
-      var script = document.createElement('script');
-      script.src = 'content-' + package + '.js';
+    var tries = 0;
+    var script = null;
+    var attempt = function() {
+      if (script) script.remove();
+      script = document.createElement('script');
+      script.src = 'content-' + package + '.js?try=' + tries;
       script.async = true;
-      script.onerror = function() {
-        script.remove();
-        console.error('[Web] Could not fetch the content package ' + package + '; trying again');
-        setTimeout(function() { attempt(tries + 1); }, Math.min(10000, 1000 * (tries + 1)));
-      };
+      script.onerror = retry;
       document.head.appendChild(script);
     };
-    attempt(0);
+    var retry = function() {
+      tries++;
+      console.error('[Web] Could not fetch the content package ' + package + '; trying again');
+      setTimeout(attempt, Math.min(10000, 1000 * tries));
+    };
+    window.addEventListener('error', function(e) {
+      var text = String(e.message || '');
+      if (text.indexOf('content-' + package + '.data') >= 0 || text.indexOf('NetworkError for: content-' + package) >= 0) {
+        e.preventDefault();
+        retry();
+      }
+    });
+    attempt();
   },
 
   idiomweb_show_loading: function(on) {
