@@ -13,14 +13,6 @@ trap 'echo >&2; echo "FAILED: the web build" >&2' ERR
 
 if [[ "${IDIOM_SKIP_DEPS:-0}" != 1 ]]; then "$root/scripts/deps.sh"; fi
 
-# Debian's emscripten keeps its system libraries in a read-only cache; a private copy lets it
-# add any it lacks.
-cache="$build/emscripten-cache"
-if [[ ! -d "$cache" ]]; then
-  mkdir -p "$build"
-  cp -r /usr/share/emscripten/cache "$cache"
-fi
-export EM_CACHE="$cache"
 # The compiler's JavaScript tools use Debian's node modules (node-acorn), which a Node.js from
 # elsewhere does not look for.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
