@@ -1,0 +1,68 @@
+'use strict';
+// A player on the page: every action is done in the browser through ArcadePage and written down
+// as a line of the native program's script language, so the desktop program can be brought to
+// the same screen for a screenshot of its own.
+const fs = require('node:fs');
+const path = require('node:path');
+const { parseDump, walk, findByPath } = require('./tree');
+
+class Player {
+  constructor(arcade, { shotsDir, log }) {
+    this.arcade = arcade;
+    this.shotsDir = shotsDir;
+    this.log = log;
+    this.script = ['frames 2'];
+    this.shots = [];
+  }
+
+  async tree() {
+    return parseDump(await this.arcade.dump());
+  }
+
+  async node(pathName) {
+    return findByPath(await this.tree(), pathName);
+  }
+
+  async tap(pathName) {
+    await this.arcade.tap(pathName);
+    this.script.push(`tap ${quote(pathName)}`);
+  }
+
+  // Lets animations end: `seconds` of frames in the browser and in the desktop script.
+  async settle(seconds) {
+    await this.arcade.stepFrames(Math.round(seconds * 60));
+    this.script.push(`wait ${seconds}`);
+  }
+
+  async trace(paths) {
+    await this.arcade.trace(paths);
+    this.script.push(`press ${quote(paths[0])}`);
+    for (const p of paths.slice(1)) this.script.push(`drag ${quote(p)}`);
+    this.script.push('release');
+  }
+
+  // Taps the object when it is on screen now (a first-run question, a house ad).
+  async tapIfActive(pathName) {
+    if ((await this.arcade.active(pathName)) === true) {
+      await this.tap(pathName);
+      return true;
+    }
+    return false;
+  }
+
+  // A screenshot of the page now (web-NAME.png), and the desktop script that reaches the same
+  // screen.
+  async shot(name) {
+    await this.settle(1);
+    const file = path.join(this.shotsDir, `web-${name}.png`);
+    await this.arcade.screenshot(file);
+    this.shots.push({ name, file, script: [...this.script], scene: await this.arcade.scene() });
+    this.log(`  screenshot ${file}`);
+  }
+}
+
+function quote(p) {
+  return /\s/.test(p) ? `"${p}"` : p;
+}
+
+module.exports = { Player, walk };
