@@ -23,7 +23,21 @@ class Player {
     return findByPath(await this.tree(), pathName);
   }
 
+  // The stand-in ads layer shows house ads at moments of its own choosing (its fill is random
+  // in the browser): a player closes one and goes on. The desktop run has its own ads, so this
+  // tap is not written into its script.
+  async closeHouseAd() {
+    const arcade = this.arcade;
+    if ((await arcade.active('AdsOverlay/FullScreen')) !== true) return;
+    this.log('  (closing a house ad)');
+    await arcade.waitActive('AdsOverlay/FullScreen/Panel/Close', 15000);
+    await arcade.tap('AdsOverlay/FullScreen/Panel/Close');
+    await arcade.waitFor('the house ad to close', async () => (await arcade.active('AdsOverlay/FullScreen')) !== true);
+    await arcade.stepFrames(30);
+  }
+
   async tap(pathName) {
+    await this.closeHouseAd();
     await this.arcade.tap(pathName);
     this.script.push(`tap ${quote(pathName)}`);
   }
@@ -35,6 +49,7 @@ class Player {
   }
 
   async trace(paths) {
+    await this.closeHouseAd();
     await this.arcade.trace(paths);
     this.script.push(`press ${quote(paths[0])}`);
     for (const p of paths.slice(1)) this.script.push(`drag ${quote(p)}`);
@@ -53,7 +68,9 @@ class Player {
   // A screenshot of the page now (web-NAME.png), and the desktop script that reaches the same
   // screen.
   async shot(name) {
+    await this.closeHouseAd();
     await this.settle(1);
+    await this.closeHouseAd();
     const file = path.join(this.shotsDir, `web-${name}.png`);
     await this.arcade.screenshot(file);
     this.shots.push({ name, file, script: [...this.script], scene: await this.arcade.scene() });

@@ -19,16 +19,6 @@ function expectEqual(what, actual, expected) {
   if (actual !== expected) throw new Error(`${what}: expected ${JSON.stringify(expected)}, found ${JSON.stringify(actual)}`);
 }
 
-// The house ad the ads stand-in may show between screens: closed as a player closes it.
-async function closeHouseAd(player) {
-  const arcade = player.arcade;
-  if ((await arcade.active('AdsOverlay/FullScreen')) !== true) return;
-  await arcade.waitActive('AdsOverlay/FullScreen/Panel/Close', 15000);
-  await player.tap('AdsOverlay/FullScreen/Panel/Close');
-  await arcade.waitFor('the house ad to close', async () => (await arcade.active('AdsOverlay/FullScreen')) !== true);
-  await player.settle(0.5);
-}
-
 async function openFirstPuzzle(player) {
   const arcade = player.arcade;
   await arcade.waitActive(`${MAIN}/PlayButton`);
@@ -37,7 +27,7 @@ async function openFirstPuzzle(player) {
   await player.settle(0.6);
   await player.tap(FIRST_PUZZLE.button);
   await arcade.waitActive(GRID_CELL(FIRST_PUZZLE.firstCell));
-  await closeHouseAd(player);
+  await player.closeHouseAd();
   await player.settle(0.6);
 }
 
@@ -102,7 +92,7 @@ async function matching(player) {
   await arcade.waitActive(`${MAIN}/ScrambleButton`);
   await player.tap(`${MAIN}/ScrambleButton`);
   await arcade.waitScene('Tebo_StartMenu');
-  await closeHouseAd(player);
+  await player.closeHouseAd();
   await arcade.waitText(`${START_MENU}/Title`, '成語闖天關');
   await player.shot('start-menu');
 
@@ -112,7 +102,7 @@ async function matching(player) {
   await player.settle(0.6);
   await player.tap(`${START_MENU}/Stages/Button1`);
   await arcade.waitScene('Tebo_GameTextText');
-  await closeHouseAd(player);
+  await player.closeHouseAd();
   await arcade.waitText(`${START_MENU}/LevelText`, '關卡 1');
   await player.settle(0.5);
   await player.shot('matching');
@@ -208,7 +198,7 @@ async function wordGrid(player) {
   await arcade.waitScene('tilefind');
   await player.settle(1);
   await player.tapIfActive('Canvas/ConsentPopup/Box/NonPersonalizedButton');
-  await closeHouseAd(player);
+  await player.closeHouseAd();
   await arcade.waitText('Canvas/MainScreen/SafeArea/PlayButton/Text', '關卡 1');
   await player.settle(0.5);
   await player.tap('Canvas/MainScreen/SafeArea/PlayButton');
