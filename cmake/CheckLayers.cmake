@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.22)
 #
 # Engine modules may include only the modules below them; the engine never includes games,
 # the program or tools; games never include a backend, the program or tools; only the SDL
-# backend includes SDL; libcurl is seen by the net module (and the SDL backend). Tests, fuzz targets and their helpers may include any engine module.
+# backend includes SDL, only the web backend (and net's browser fetch) the browser's interfaces;
+# libcurl is seen by the net module (and the SDL backend). Tests, fuzz targets and their helpers may include any engine module.
 set(allowed_core "core")
 set(allowed_platform "core;platform")
 set(allowed_json "core;json")
@@ -13,9 +14,10 @@ set(allowed_ui "core;platform;ui")
 set(allowed_ads "core;platform;ui;json;ads")
 set(allowed_backends/headless "core;platform;ui;json;ads;backends/headless")
 set(allowed_backends/sdl "core;platform;ui;json;ads;backends/sdl")
+set(allowed_backends/web "core;platform;ui;json;ads;backends/web")
 set(allowed_testing "core;platform;ui;json;ads;backends/headless;testing")
 set(allowed_games "core;platform;ui;json;ads;net;testing")
-set(engine_modules core platform json net ui ads testing backends/headless backends/sdl)
+set(engine_modules core platform json net ui ads testing backends/headless backends/sdl backends/web)
 
 function(engine_module_of path out)
   set(m "")
@@ -62,6 +64,8 @@ foreach(file ${files})
       set(bad "only the net module and the SDL backend see libcurl")
     elseif(target MATCHES "^(SDL|SDL2/|fontconfig/)" AND NOT is_test AND NOT from STREQUAL "backends/sdl")
       set(bad "only the SDL backend sees SDL and the system libraries")
+    elseif(target MATCHES "^emscripten" AND NOT from STREQUAL "backends/web" AND NOT from STREQUAL "net")
+      set(bad "only the web backend (and the net module's browser fetch) sees the browser's interfaces")
     endif()
     if(bad)
       list(APPEND errors "${file}: #include \"${target}\": ${bad}")

@@ -1,6 +1,12 @@
-include(GoogleTest)
 # idiom_add_test(NAME SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 # Every test may act as a player through the engine's testing module (engine/testing).
+# The web build has no tests of its own (the browser test drives its bundle).
+if(EMSCRIPTEN)
+  function(idiom_add_test name)
+  endfunction()
+  return()
+endif()
+include(GoogleTest)
 function(idiom_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

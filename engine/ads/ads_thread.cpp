@@ -4,7 +4,31 @@
 
 namespace engine::ads {
 
-AdsThread::AdsThread() : s_(std::make_shared<State>()), thread_([s = s_] { Run(s); }) {}
+AdsThread::AdsThread(bool ownThread) : s_(std::make_shared<State>()) {
+  if (ownThread) thread_ = std::thread([s = s_] { Run(s); });
+}
+
+bool AdsThread::OnThisThread() const {
+  if (!thread_.joinable()) {
+    std::lock_guard lock(s_->mutex);
+    return s_->running;
+  }
+  return std::this_thread::get_id() == thread_.get_id();
+}
+
+void AdsThread::RunDueTasks() {
+  std::unique_lock lock(s_->mutex);
+  if (s_->running) return;
+  while (!s_->stopping && s_->HasDueTask()) {
+    auto node = s_->tasks.extract(s_->tasks.begin());
+    s_->running = true;
+    lock.unlock();
+    node.mapped()();
+    node.mapped() = nullptr;
+    lock.lock();
+    s_->running = false;
+  }
+}
 
 AdsThread::~AdsThread() { Stop(); }
 
@@ -18,6 +42,14 @@ void AdsThread::Schedule(double delaySeconds, std::function<void()> task) {
 }
 
 void AdsThread::AdvanceClock(double seconds) {
+  if (!thread_.joinable()) {
+    if (seconds > 0) {
+      std::lock_guard lock(s_->mutex);
+      s_->now += seconds;
+    }
+    RunDueTasks();
+    return;
+  }
   if (!(seconds > 0)) return;
   {
     std::lock_guard lock(s_->mutex);
@@ -44,6 +76,10 @@ size_t AdsThread::PendingCount() const {
 
 void AdsThread::WaitIdle() {
   if (OnThisThread()) return;
+  if (!thread_.joinable()) {
+    RunDueTasks();
+    return;
+  }
   std::unique_lock lock(s_->mutex);
   s_->idle.wait(lock, [this] { return s_->stopping || (!s_->running && !s_->HasDueTask()); });
 }

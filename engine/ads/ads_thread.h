@@ -2,7 +2,8 @@
 // The ads layer's own thread. Tasks are due on the layer's clock, which the layer's owner
 // advances (each frame, by the frame's real time), so load delays and ad durations follow
 // the frames in the window and in headless runs alike. Due tasks run on this thread in order
-// of their due time, then of scheduling.
+// of their due time, then of scheduling. Without a thread of its own (the web build, or a test
+// asking for it) the tasks run on the caller's thread as the clock advances past them.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -12,11 +13,13 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/threads.h"
+
 namespace engine::ads {
 
 class AdsThread {
  public:
-  AdsThread();
+  explicit AdsThread(bool ownThread = kHaveThreads);
   ~AdsThread();
   AdsThread(const AdsThread&) = delete;
   AdsThread& operator=(const AdsThread&) = delete;
@@ -33,7 +36,8 @@ class AdsThread {
   void WaitIdle();
   // Drops the pending tasks and ends the thread; no task runs after it returns.
   void Stop();
-  bool OnThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  // True on the ads thread (without one: while a task runs).
+  bool OnThisThread() const;
   size_t PendingCount() const;
 
  private:
@@ -51,6 +55,8 @@ class AdsThread {
     bool HasDueTask() const { return !tasks.empty() && tasks.begin()->first.first <= now; }
   };
   static void Run(std::shared_ptr<State> s);
+  // Without a thread: runs the due tasks here, in order (not again from inside a task).
+  void RunDueTasks();
 
   std::shared_ptr<State> s_;
   std::thread thread_;

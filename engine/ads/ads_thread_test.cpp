@@ -80,5 +80,40 @@ TEST(AdsThread, StopFromInsideATaskDoesNotDeadlock) {
   SUCCEED();
 }
 
+// The web build has no threads: the tasks run on the caller's thread as the clock passes them,
+// in the same order, and a task's own zero-delay task runs in that same advance.
+TEST(AdsThread, WithoutAThreadTasksRunOnTheCallerAsTheClockAdvances) {
+  AdsThread thread(false);
+  std::vector<int> order;
+  std::vector<std::thread::id> ids;
+  auto record = [&](int n) {
+    return [&, n] {
+      order.push_back(n);
+      ids.push_back(std::this_thread::get_id());
+      EXPECT_TRUE(thread.OnThisThread());
+    };
+  };
+  thread.Schedule(2, record(3));
+  thread.Schedule(1, record(1));
+  thread.Schedule(1, record(2));
+  thread.Schedule(0, [&] {
+    record(0)();
+    thread.Schedule(0, record(10));
+  });
+  EXPECT_TRUE(order.empty());  // nothing runs inside Schedule
+  EXPECT_FALSE(thread.OnThisThread());
+  thread.AdvanceClock(0);
+  EXPECT_EQ(order, (std::vector<int>{0, 10}));
+  thread.AdvanceClock(1);
+  EXPECT_EQ(order, (std::vector<int>{0, 10, 1, 2}));
+  thread.WaitIdle();
+  EXPECT_EQ(thread.PendingCount(), 1u);
+  EXPECT_DOUBLE_EQ(thread.SecondsUntilNextTask(), 1);
+  thread.Stop();
+  thread.AdvanceClock(5);
+  EXPECT_EQ(order, (std::vector<int>{0, 10, 1, 2}));
+  for (auto id : ids) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
 }  // namespace
 }  // namespace engine::ads

@@ -411,6 +411,7 @@ bool Runtime::LoadScene(const std::string& name) {
 
 void Runtime::ProcessSceneLoad() {
   if (pendingScene_.empty()) return;
+  if (sceneLoadGate_ && !sceneLoadGate_(pendingScene_)) return;
   std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   LoadSceneNow(name);

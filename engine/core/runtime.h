@@ -118,6 +118,12 @@ class Runtime {
   bool LoadScene(const std::string& name);
   // Builds and activates a scene now (start-up and tests; never from inside a frame).
   bool LoadSceneNow(const std::string& name);
+  // Asked at the end of a frame before a scene asked for is loaded: false keeps the load waiting
+  // (asked again after the next frame) while the scene's content is still on its way (the web
+  // build fetches each game's content when it is first needed). Null: every load goes ahead.
+  void SetSceneLoadGate(std::function<bool(const std::string& name)> gate) { sceneLoadGate_ = std::move(gate); }
+  // The scene asked for and not loaded yet (empty when none).
+  const std::string& pendingSceneName() const { return pendingScene_; }
   const std::string& activeSceneName() const { return sceneName_; }
   SceneObject& sceneRoot() const { return *sceneRoot_; }
   SceneObject& persistentRoot() const { return *persistentRoot_; }
@@ -228,6 +234,7 @@ class Runtime {
   std::unique_ptr<SceneObject> sceneRoot_;
   std::unique_ptr<SceneObject> persistentRoot_;
   std::string pendingScene_;
+  std::function<bool(const std::string&)> sceneLoadGate_;
   bool building_ = false;
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

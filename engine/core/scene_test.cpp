@@ -151,6 +151,32 @@ TEST_F(SceneTest, LoadHappensAtTheFrameEndAndKeepsObjectsKeptAlive) {
   EXPECT_EQ(tracker->starts, 1);  // not started again by the load
 }
 
+// A gate (content still arriving) holds a load back frame after frame; the old scene stays
+// whole and running meanwhile, and the load happens at the end of the frame the gate opens in.
+TEST_F(SceneTest, ALoadGateHoldsTheLoadUntilItOpens) {
+  Runtime& rt = app.runtime();
+  app.Frame();
+  bool open = false;
+  std::vector<std::string> asked;
+  rt.SetSceneLoadGate([&](const std::string& name) {
+    asked.push_back(name);
+    return open;
+  });
+  auto& loader = rt.Find("Canvas")->AddComponent<Loader>();
+  loader.go = true;
+  app.Frames(3);
+  EXPECT_EQ(rt.activeSceneName(), "First");
+  EXPECT_NE(rt.Find("Panel"), nullptr);
+  EXPECT_EQ(rt.pendingSceneName(), "Second");
+  EXPECT_EQ(asked.size(), 3u);
+  open = true;
+  app.Frame();
+  EXPECT_EQ(rt.activeSceneName(), "Second");
+  EXPECT_NE(rt.Find("New"), nullptr);
+  EXPECT_TRUE(rt.pendingSceneName().empty());
+  EXPECT_EQ(asked, (std::vector<std::string>(4, "Second")));
+}
+
 TEST_F(SceneTest, LoadingAnUnknownSceneLogsAndStays) {
   LogCapture log;
   EXPECT_FALSE(app.runtime().LoadScene("Nowhere"));

@@ -1,5 +1,8 @@
 #include "engine/net/http_get.h"
 
+// The desktop client, on libcurl; the web build has its own (http_get_web.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -129,3 +132,5 @@ void HttpClient::Stop() {
 }
 
 }  // namespace engine::net
+
+#endif  // __EMSCRIPTEN__

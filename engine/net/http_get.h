@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP GET at a time per request, made on a worker thread so the frame never waits on the
-// network. The answer (or the error) is handed to the main thread through the runtime's queue
+// network (in the web build: the browser's own fetch, answered between frames). The answer (or the error) is handed to the main thread through the runtime's queue
 // and delivered only while the owning component is alive. Every request has a time limit and a
 // body size limit; a request still running when the client goes is cancelled and joined, so no
 // worker outlives its client.
@@ -60,6 +60,10 @@ class HttpClient {
   std::atomic<size_t> running_{0};
   std::mutex mutex_;
   std::vector<std::thread> workers_;
+#ifdef __EMSCRIPTEN__
+  // The browser's fetches in flight (the web build has no worker threads).
+  std::vector<struct emscripten_fetch_t*> fetches_;
+#endif
 };
 
 }  // namespace engine::net

@@ -132,6 +132,18 @@ SaveFileRead ReadSaveFile(const fs::path& path, std::size_t maxBytes) {
   return r;
 }
 
+namespace {
+std::function<void(const fs::path&)>& WriteListener() {
+  static std::function<void(const fs::path&)> listener;
+  return listener;
+}
+void TellWritten(const fs::path& path) {
+  if (auto& l = WriteListener()) l(path);
+}
+}  // namespace
+
+void SetFileWriteListener(std::function<void(const fs::path&)> listener) { WriteListener() = std::move(listener); }
+
 bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
   std::error_code ec;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -179,6 +191,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
     return false;
   }
   ::close(dir);
+  TellWritten(path);
   return true;
 }
 
@@ -225,6 +238,7 @@ fs::path KeepDamagedCopy(const fs::path& path) {
     Log::Error("[Files] Could not keep a copy of " + path.string() + ": " + ec.message());
     return {};
   }
+  TellWritten(oldest);
   return oldest;
 }
 

@@ -40,6 +40,11 @@ void SetReadFaultForTesting(std::function<int(const std::filesystem::path&)> fau
 // is replaced by a regular file (and logged), never written through.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// Told of every file WriteFileAtomically wrote and every copy KeepDamagedCopy kept, after it is
+// complete (the web build copies the data folder into the browser's storage then). Set it before
+// the run starts; empty: nobody is told.
+void SetFileWriteListener(std::function<void(const std::filesystem::path&)> listener);
+
 // The temporary files of WriteFileAtomically left in `folder` by a run that was killed
 // mid-write; removes them (start-up, while holding the folder). Returns how many went.
 int RemoveStaleTempFiles(const std::filesystem::path& folder);

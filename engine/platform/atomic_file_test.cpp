@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/testing/temp_data_dir.h"
@@ -113,6 +114,31 @@ TEST(AtomicWrite, AFileSizeLimitGivesAnErrorAndKeepsTheOldFile) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "File too large")) << "no reason logged";
   EXPECT_EQ(Slurp(file), "old");
   EXPECT_EQ(CountNamed(dir.path(), ".tmp-"), 0);
+}
+
+// The web build copies the data folder into the browser's storage when told of a write: it is
+// told of complete files and kept copies only, never of a write that failed.
+TEST(AtomicWrite, TheWriteListenerHearsOfCompleteFilesOnly) {
+  testing::TempDataDir dir;
+  std::vector<fs::path> heard;
+  SetFileWriteListener([&](const fs::path& p) { heard.push_back(p); });
+  const fs::path file = dir.path() / "save.json";
+  ASSERT_TRUE(WriteFileAtomically(file, "one"));
+  ASSERT_EQ(heard, std::vector<fs::path>{file});
+  const fs::path kept = KeepDamagedCopy(file);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(heard.back(), kept);
+  heard.clear();
+  const fs::path blocked = dir.path() / "no-such-folder-file";
+  Put(blocked, "x");  // a file where a folder is asked for: the write cannot happen
+  {
+    LogCapture log;
+    EXPECT_FALSE(WriteFileAtomically(blocked / "inner.json", "two"));
+  }
+  EXPECT_TRUE(heard.empty());
+  SetFileWriteListener({});
+  ASSERT_TRUE(WriteFileAtomically(file, "three"));
+  EXPECT_TRUE(heard.empty());
 }
 
 TEST(AtomicWrite, TemporaryFilesOfAKilledRunAreRemovedAtStart) {

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Runtime;
-class SoundClip;
+struct SoundClip;
 class SoundSource;
 }  // namespace engine
 

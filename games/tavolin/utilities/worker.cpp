@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/threads.h"
 
 namespace Tavolin {
 
@@ -48,6 +49,13 @@ void WorkerThreads::JoinAll() {
 
 void Worker::StartWorker(WorkerThreads& threads) {
   std::shared_ptr<Worker> self = shared_from_this();
+  if constexpr (!engine::kHaveThreads) {
+    // No threads (the web build): the job runs to its end here; its owner finds it stopped at
+    // its next poll, as it would a thread's.
+    (void)threads;
+    self->Run();
+    return;
+  }
   auto done = std::make_shared<bool>(false);
   auto doneLock = std::make_shared<std::mutex>();
   std::thread t([self, done, doneLock]() mutable {
