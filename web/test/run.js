@@ -22,10 +22,11 @@ const { readPng, compareImages } = require('./lib/compare');
 const SKIPPED = 77;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2 };
 // A screenshot matches the desktop frame of the same screen when its mean absolute difference
-// per channel stays under this (0-255). Text drawn by the browser's fonts instead of the
-// desktop's rasteriser, and shuffled cards or boards, stay well under it; another screen is far
-// over it (the run prints both figures and fails when no other screen is further than this).
-const TOLERANCE_MEAN_ABS = 12;
+// per channel stays under this (0-255). The same screen differs by text drawn with the browser's
+// fonts, the shuffled cards and boards, a house banner shown or not and the clock: 3-10 seen.
+// Two different screens differ by 29 and more. The run prints both figures for every shot and
+// fails when another screen's frame comes within the tolerance too.
+const TOLERANCE_MEAN_ABS = 16;
 
 function parseArgs(argv) {
   const opts = { site: null, native: null, out: null, screenshots: null };
@@ -100,8 +101,8 @@ async function main() {
       arcade = await ArcadePage.open(context, server.url, { log });
       log(`${name}: page ready after ${arcade.readyMs} ms`);
       const player = new Player(arcade, { shotsDir: out, log });
+      arcade.player = player;
       await body(player, arcade);
-      shots.push(...player.shots);
       results.push({ name, ok: true });
       log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (err) {
@@ -116,6 +117,7 @@ async function main() {
         if (tail) log(`  page console:\n${tail.replace(/^/gm, '    ')}`);
       }
     } finally {
+      if (arcade?.player) shots.push(...arcade.player.shots);
       await context.close().catch(() => {});
     }
   };

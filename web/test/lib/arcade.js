@@ -35,8 +35,10 @@ class ArcadePage {
     this.page.on('pageerror', (err) => this.consoleLines.push(`pageerror: ${err.message}`));
   }
 
+  // The page's last errors and the program's warnings and errors (its log goes to the console,
+  // every line tagged with its level).
   consoleTail(n = 20) {
-    return this.consoleLines.slice(-n).join('\n');
+    return this.consoleLines.filter((l) => /^(error|pageerror):|\[(warning|error)\]/.test(l)).slice(-n).join('\n');
   }
 
   async call(name, ...args) {

@@ -65,6 +65,19 @@ class Player {
     return false;
   }
 
+  // Waits in the browser for what a player waits to see, and writes down as long a wait for the
+  // desktop script (at least half a second: a screen's fade or a scene load).
+  async until(waitInBrowser) {
+    const start = await this.arcade.frames();
+    await waitInBrowser();
+    const frames = (await this.arcade.frames()) - start;
+    this.script.push(`wait ${Math.max(0.5, Math.ceil(frames / 6) / 10)}`);
+  }
+
+  waitActive(pathName, timeoutMs) { return this.until(() => this.arcade.waitActive(pathName, timeoutMs)); }
+  waitText(pathName, text, timeoutMs) { return this.until(() => this.arcade.waitText(pathName, text, timeoutMs)); }
+  waitScene(name, timeoutMs) { return this.until(() => this.arcade.waitScene(name, timeoutMs)); }
+
   // A screenshot of the page now (web-NAME.png), and the desktop script that reaches the same
   // screen.
   async shot(name) {

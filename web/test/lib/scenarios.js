@@ -21,12 +21,12 @@ function expectEqual(what, actual, expected) {
 
 async function openFirstPuzzle(player) {
   const arcade = player.arcade;
-  await arcade.waitActive(`${MAIN}/PlayButton`);
+  await player.waitActive(`${MAIN}/PlayButton`);
   await player.tap(`${MAIN}/PlayButton`);
-  await arcade.waitActive(FIRST_PUZZLE.button);
+  await player.waitActive(FIRST_PUZZLE.button);
   await player.settle(0.6);
   await player.tap(FIRST_PUZZLE.button);
-  await arcade.waitActive(GRID_CELL(FIRST_PUZZLE.firstCell));
+  await player.waitActive(GRID_CELL(FIRST_PUZZLE.firstCell));
   await player.closeHouseAd();
   await player.settle(0.6);
 }
@@ -61,7 +61,7 @@ async function crossword(player, { reload }) {
 
   await openFirstPuzzle(player);
   await player.tap(GRID_CELL(FIRST_PUZZLE.firstCell));
-  await arcade.waitActive(`${GAME}/Keyboard`);
+  await player.waitActive(`${GAME}/Keyboard`);
   await player.settle(0.5);
   const word = [...FIRST_PUZZLE.word];
   for (const ch of word) await player.tap(await keyFor(player, ch));
@@ -89,21 +89,21 @@ const PAIRS = 'Canvas/Pairs';
 // text, so the pairs come from the live tree.
 async function matching(player) {
   const arcade = player.arcade;
-  await arcade.waitActive(`${MAIN}/ScrambleButton`);
+  await player.waitActive(`${MAIN}/ScrambleButton`);
   await player.tap(`${MAIN}/ScrambleButton`);
-  await arcade.waitScene('Tebo_StartMenu');
+  await player.waitScene('Tebo_StartMenu');
   await player.closeHouseAd();
-  await arcade.waitText(`${START_MENU}/Title`, '成語闖天關');
+  await player.waitText(`${START_MENU}/Title`, '成語闖天關');
   await player.shot('start-menu');
 
   await player.tap(`${START_MENU}/ButtonTextText`);
-  await arcade.waitText(`${START_MENU}/Title`, '近義成語');
-  await arcade.waitActive(`${START_MENU}/Stages/Button1`);
+  await player.waitText(`${START_MENU}/Title`, '近義成語');
+  await player.waitActive(`${START_MENU}/Stages/Button1`);
   await player.settle(0.6);
   await player.tap(`${START_MENU}/Stages/Button1`);
-  await arcade.waitScene('Tebo_GameTextText');
+  await player.waitScene('Tebo_GameTextText');
   await player.closeHouseAd();
-  await arcade.waitText(`${START_MENU}/LevelText`, '關卡 1');
+  await player.waitText(`${START_MENU}/LevelText`, '關卡 1');
   await player.settle(0.5);
   await player.shot('matching');
 
@@ -123,9 +123,9 @@ async function matching(player) {
     await player.tap(left.path);
     await player.tap(partner.path);
     score += 70;
-    await arcade.waitText(`${START_MENU}/ScoreText`, String(score));
+    await player.waitText(`${START_MENU}/ScoreText`, String(score));
   }
-  await arcade.waitText(`${START_MENU}/LevelText`, '關卡 2');
+  await player.waitText(`${START_MENU}/LevelText`, '關卡 2');
 }
 
 const TF = 'Canvas/GameScreen/SafeArea';
@@ -193,16 +193,16 @@ function findTrace(tiles, word) {
 // finger until the level-complete panel shows.
 async function wordGrid(player) {
   const arcade = player.arcade;
-  await arcade.waitActive(`${MAIN}/WordGridButton`);
+  await player.waitActive(`${MAIN}/WordGridButton`);
   await player.tap(`${MAIN}/WordGridButton`);
-  await arcade.waitScene('tilefind');
+  await player.waitScene('tilefind');
   await player.settle(1);
   await player.tapIfActive('Canvas/ConsentPopup/Box/NonPersonalizedButton');
   await player.closeHouseAd();
-  await arcade.waitText('Canvas/MainScreen/SafeArea/PlayButton/Text', '關卡 1');
+  await player.waitText('Canvas/MainScreen/SafeArea/PlayButton/Text', '關卡 1');
   await player.settle(0.5);
   await player.tap('Canvas/MainScreen/SafeArea/PlayButton');
-  await arcade.waitText(`${TF}/TopBar/LevelNumber/Text`, '關卡 1');
+  await player.waitText(`${TF}/TopBar/LevelNumber/Text`, '關卡 1');
   await player.settle(1);
   await player.shot('word-grid');
 
@@ -230,7 +230,7 @@ async function wordGrid(player) {
     await player.settle(1.2);
     tree = await player.tree();
   }
-  await arcade.waitActive('Canvas/LevelComplete/Panel');
+  await player.waitActive('Canvas/LevelComplete/Panel');
 }
 
 module.exports = { crossword, matching, wordGrid, findTrace, wordList };
