@@ -138,6 +138,17 @@ async function main() {
     await server.close();
   }
 
+  // Every file the page asked for was in the bundle (the browser's own favicon request aside).
+  const missing = server.requests.filter((r) => r.status !== 200 && !r.url.startsWith('/favicon.ico'));
+  if (missing.length) {
+    results.push({ name: 'every file the page asked for is in the bundle', ok: false });
+    log(`FAILED every file the page asked for is in the bundle: ${missing.map((r) => `${r.method} ${r.url} -> ${r.status}`).join(', ')}`);
+  } else {
+    const files = new Set(server.requests.map((r) => r.url));
+    results.push({ name: 'every file the page asked for is in the bundle', ok: true });
+    log(`ok every file the page asked for is in the bundle (${[...files].sort().join(' ')})`);
+  }
+
   if (opts.native) {
     compareWithDesktop(opts.native, shots, out, results);
   } else {
