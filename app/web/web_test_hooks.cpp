@@ -13,11 +13,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 
-// The page's promise for a save the test asked for.
-EM_JS(void, TellSaved, (int token), {
-  if (Module.onSaved) Module.onSaved(token);
-});
-
 namespace {
 engine::Runtime* gRuntime = nullptr;
 std::string gAnswer;
@@ -74,9 +69,5 @@ EMSCRIPTEN_KEEPALIVE const char* idiomweb_test_dump() {
 }
 
 EMSCRIPTEN_KEEPALIVE double idiomweb_test_frames() { return static_cast<double>(gFrames); }
-
-EMSCRIPTEN_KEEPALIVE void idiomweb_test_save(int token) {
-  engine::web::SaveStorage([token] { TellSaved(token); });
-}
 
 }  // extern "C"

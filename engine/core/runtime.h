@@ -47,7 +47,8 @@ struct ScreenInfo {
   float referenceWidth = 1080;
   float referenceHeight = 1920;
   float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height, between: log average
-  // Scale from reference units to screen pixels.
+  // Scale from reference units to screen pixels: as matchWidthOrHeight says, but at most the
+  // width's own scale, so the reference width always fits on the screen.
   float CanvasScale() const;
   // The screen in reference units.
   Vec2 CanvasSize() const { return {width / CanvasScale(), height / CanvasScale()}; }

@@ -1,5 +1,6 @@
 #include "engine/core/ui_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.h"
@@ -11,7 +12,9 @@ float ScreenInfo::CanvasScale() const {
   if (width <= 0 || height <= 0 || referenceWidth <= 0 || referenceHeight <= 0) return 1;
   float lw = std::log2(width / referenceWidth);
   float lh = std::log2(height / referenceHeight);
-  return std::pow(2.f, Lerp(lw, lh, matchWidthOrHeight));
+  // Never wider than the screen: on a screen narrower than the reference (a phone, about 9:19.5)
+  // the average would push a row laid out over the reference width past both edges.
+  return std::min(std::pow(2.f, Lerp(lw, lh, matchWidthOrHeight)), width / referenceWidth);
 }
 
 Affine2D Affine2D::Inverse() const {

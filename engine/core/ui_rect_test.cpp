@@ -123,6 +123,24 @@ TEST_F(UiRectTest, ScreenRectFollowsTheCanvasScale) {
   EXPECT_NEAR(local.y, -200, 1e-3f);
 }
 
+// A phone's screen is narrower than the reference: the reference width still fits across it (the
+// average of the width's and the height's scales would push rows past both edges); a wider one
+// keeps the average.
+TEST_F(UiRectTest, TheCanvasScaleNeverPutsTheReferenceWidthPastTheScreen) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {{780, 1688, 780.f / 1080}, {1080, 1920, 1}, {1170, 2532, 1170.f / 1080},
+                        {1080, 1080, std::sqrt(1080.f / 1920)}};
+  for (const Case& c : cases) {
+    app.runtime().screen().width = c.width;
+    app.runtime().screen().height = c.height;
+    EXPECT_NEAR(app.runtime().screen().CanvasScale(), c.scale, 1e-5f) << c.width << "x" << c.height;
+    EXPECT_GE(app.runtime().screen().CanvasSize().x, 1080.f - 1e-2f);
+  }
+}
+
 TEST_F(UiRectTest, ADegenerateScaleHasNoLocalPoint) {
   child->rect().localScale = {0, 1, 1};
   Vec2 local;

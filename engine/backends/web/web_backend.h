@@ -1,8 +1,8 @@
 #pragma once
 // The web build's backend: the page's canvas drawn with WebGL from the draw list, text measured
 // and drawn with the browser's own fonts, pointer, touch and keys from the page's events, sound
-// through Web Audio, saves and settings in the browser's storage (IndexedDB, mounted as a
-// folder; each file written whole is stored whole), addresses opened in a new tab.
+// through Web Audio, saves and settings in the browser's local storage (one entry per file,
+// stored whole the moment the file is written), addresses opened in a new tab.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,9 +40,5 @@ PageRect ToPage(const Runtime& runtime, float x, float y, float width, float hei
 // "<content>/.package-<name>" is. A scene load waits until its packages are there (the page
 // shows that it is loading); after the first frame every package is fetched in the background.
 void UseContentPackages(Runtime& runtime, const std::string& manifest);
-
-// Copies every file written so far into the browser's storage; `done` runs once that copy is
-// complete (at once when nothing is waiting to be copied).
-void SaveStorage(std::function<void()> done = {});
 
 }  // namespace engine::web

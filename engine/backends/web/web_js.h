@@ -27,14 +27,12 @@ int idiomweb_audio_play(int id, float volume, int loop);
 void idiomweb_audio_stop(int channel);
 void idiomweb_audio_volume(int channel, float volume);
 void idiomweb_open_url(const char* url);
-void idiomweb_sync_storage(int token);
+int idiomweb_store_file(const char* path);
 void idiomweb_load_package(const char* name);
 void idiomweb_show_loading(int on);
 }
 
 namespace engine::web {
-// Copies the data folder into the browser's storage when a file was written since the last copy.
-void SaveStorageIfWritten();
 // Counts the page's frames for the content packages fetched in the background.
 void ContentPackagesAfterFrame();
 }  // namespace engine::web

@@ -27,9 +27,6 @@ var IdiomWebLibrary = {
     clips: {},
     channels: {},
     nextChannel: 1,
-    syncing: false,
-    syncAgain: false,
-    syncWaiters: [],
     fontFamily: '"Noto Sans CJK TC", "Noto Sans TC", "PingFang TC", "Heiti TC", "Microsoft JhengHei", "Source Han Sans TC", sans-serif',
 
     font: function(px, bold) {
@@ -78,6 +75,8 @@ var IdiomWebLibrary = {
       }
       if (!gl) {
         console.error('[Web] This browser cannot draw with WebGL');
+        var status = document.getElementById('status');
+        if (status) status.textContent = '這個瀏覽器無法顯示遊戲畫面（需要 WebGL）';
         return false;
       }
       IW.gl = gl;
@@ -304,11 +303,14 @@ var IdiomWebLibrary = {
         if (field.value) IW.typed(field.value);
         field.value = '';
       });
+      // A page going to the background or away is an application pausing: the games save then.
       document.addEventListener('visibilitychange', function() {
         _idiomweb_on_focus(document.visibilityState === 'visible' ? 1 : 0);
-        if (document.visibilityState === 'hidden') IW.sync(null);
       });
-      window.addEventListener('pagehide', function() { IW.sync(null); });
+      window.addEventListener('pagehide', function() { _idiomweb_on_focus(0); });
+      window.addEventListener('pageshow', function(e) {
+        if (e.persisted) _idiomweb_on_focus(1);
+      });
     },
 
     focusText: function() {
@@ -328,26 +330,24 @@ var IdiomWebLibrary = {
       if (IW.audio.state === 'suspended') IW.audio.resume();
     },
 
-    // Copies the data folder into the browser's storage; `done` runs when this copy (or the one
-    // after the copy running now) is complete.
-    sync: function(done) {
-      if (done) IW.syncWaiters.push(done);
-      if (IW.syncing) {
-        IW.syncAgain = true;
-        return;
-      }
-      IW.syncing = true;
-      var waiters = IW.syncWaiters;
-      IW.syncWaiters = [];
-      FS.syncfs(false, function(err) {
-        if (err) console.error('[Web] Could not keep the saves in the browser\'s storage: ' + err);
-        IW.syncing = false;
-        for (var i = 0; i < waiters.length; ++i) waiters[i]();
-        if (IW.syncAgain) {
-          IW.syncAgain = false;
-          IW.sync(null);
+    // Saves and settings live in the browser's local storage, one entry per file, written
+    // whole the moment the program has written the file (so nothing waits for the page to
+    // close, when the browser may not finish it). The bytes are kept one to a character.
+    storageKey: function(path) { return 'idiom-arcade:' + path; },
+
+    storeFile: function(path) {
+      try {
+        var bytes = FS.readFile(path);
+        var parts = [];
+        for (var i = 0; i < bytes.length; i += 8192) {
+          parts.push(String.fromCharCode.apply(null, bytes.subarray(i, Math.min(bytes.length, i + 8192))));
         }
-      });
+        window.localStorage.setItem(IW.storageKey(path), parts.join(''));
+        return 1;
+      } catch (err) {
+        console.error('[Web] Could not keep ' + path + ' in the browser\'s storage: ' + err);
+        return 0;
+      }
     }
   },
 
@@ -571,21 +571,33 @@ var IdiomWebLibrary = {
   },
 
   // A content package: its loader script (made by the packager beside the page) fetches its data
-  // and writes its files; a failed fetch is tried again a little later.
+  // and writes its files. A failed fetch of the script or of its data (which the loader reports
+  // as an error naming the data file) is tried again a little later.
   idiomweb_load_package: function(name) {
     var package = UTF8ToString(name);
-    var attempt = function(tries) {
-      var script = document.createElement('script');
-      script.src = 'content-' + package + '.js';
+    var tries = 0;
+    var script = null;
+    var attempt = function() {
+      if (script) script.remove();
+      script = document.createElement('script');
+      script.src = 'content-' + package + '.js?try=' + tries;
       script.async = true;
-      script.onerror = function() {
-        script.remove();
-        console.error('[Web] Could not fetch the content package ' + package + '; trying again');
-        setTimeout(function() { attempt(tries + 1); }, Math.min(10000, 1000 * (tries + 1)));
-      };
+      script.onerror = retry;
       document.head.appendChild(script);
     };
-    attempt(0);
+    var retry = function() {
+      tries++;
+      console.error('[Web] Could not fetch the content package ' + package + '; trying again');
+      setTimeout(attempt, Math.min(10000, 1000 * tries));
+    };
+    window.addEventListener('error', function(e) {
+      var text = String(e.message || '');
+      if (text.indexOf('content-' + package + '.data') >= 0 || text.indexOf('NetworkError for: content-' + package) >= 0) {
+        e.preventDefault();
+        retry();
+      }
+    });
+    attempt();
   },
 
   idiomweb_show_loading: function(on) {
@@ -593,8 +605,8 @@ var IdiomWebLibrary = {
     if (el) el.style.display = on ? 'flex' : 'none';
   },
 
-  idiomweb_sync_storage: function(token) {
-    IW.sync(function() { _idiomweb_on_storage_saved(token); });
+  idiomweb_store_file: function(path) {
+    return IW.storeFile(UTF8ToString(path));
   }
 };
 

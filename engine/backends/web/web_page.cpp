@@ -170,7 +170,6 @@ void Frame(void*) {
   page.inputCame = false;
   PlaceTextInput(page);
   In().BeginFrame();
-  SaveStorageIfWritten();
   ContentPackagesAfterFrame();
   if (page.afterFrame) page.afterFrame();
 }

@@ -104,17 +104,6 @@ class BrowserSystemServices : public SystemServices {
   void Quit() override { Log::Info("[System] Quit asked for; the page stays open"); }
 };
 
-// Copies of the data folder into the browser's storage asked for and not yet complete.
-struct StorageState {
-  bool dirty = false;
-  int nextToken = 1;
-  std::map<int, std::vector<std::function<void()>>> waiting;
-};
-StorageState& Storage() {
-  static StorageState s;
-  return s;
-}
-
 }  // namespace
 
 void InstallServices(RuntimeServices& services) {
@@ -126,30 +115,10 @@ void InstallServices(RuntimeServices& services) {
   services.audio = std::make_shared<WebAudioDevice>();
   services.system = std::make_shared<BrowserSystemServices>();
   services.textMeasurer = std::make_shared<BrowserTextMeasurer>();
-  // Every complete save is copied into the browser's storage after the frame that wrote it.
-  SetFileWriteListener([](const std::filesystem::path&) { Storage().dirty = true; });
-}
-
-void SaveStorage(std::function<void()> done) {
-  StorageState& s = Storage();
-  s.dirty = false;
-  const int token = s.nextToken++;
-  if (done) s.waiting[token].push_back(std::move(done));
-  idiomweb_sync_storage(token);
-}
-
-// After each frame: a frame that wrote files has them copied.
-void SaveStorageIfWritten() {
-  if (Storage().dirty) SaveStorage();
+  // Every complete save goes into the browser's storage as it is written.
+  SetFileWriteListener([](const std::filesystem::path& path) {
+    if (!idiomweb_store_file(path.c_str())) Log::Error("[Web] " + path.string() + " is kept only while the page is open");
+  });
 }
 
 }  // namespace engine::web
-
-extern "C" EMSCRIPTEN_KEEPALIVE void idiomweb_on_storage_saved(int token) {
-  auto& waiting = engine::web::Storage().waiting;
-  auto it = waiting.find(token);
-  if (it == waiting.end()) return;
-  auto calls = std::move(it->second);
-  waiting.erase(it);
-  for (auto& call : calls) call();
-}
