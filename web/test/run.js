@@ -23,8 +23,8 @@ const SKIPPED = 77;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2 };
 // A screenshot matches the desktop frame of the same screen when its mean absolute difference
 // per channel stays under this (0-255). The same screen differs by text drawn with the browser's
-// fonts, the shuffled cards and boards, a house banner shown or not and the clock: 3-10 seen.
-// Two different screens differ by 29 and more. The run prints both figures for every shot and
+// fonts, the shuffled cards and boards, a house banner shown or not and the clock: 2-10 seen.
+// Two different screens differ by 24 and more. The run prints both figures for every shot and
 // fails when another screen's frame comes within the tolerance too.
 const TOLERANCE_MEAN_ABS = 16;
 
