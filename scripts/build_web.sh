@@ -25,7 +25,8 @@ export EM_CACHE="$cache"
 # elsewhere does not look for.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DIDIOM_WERROR=ON >/dev/null
+# Built for size: the page's module is what a phone downloads and compiles before the first frame.
+emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DIDIOM_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 site="$build/site"

@@ -154,7 +154,7 @@ void BuildCard(SceneObject& root, EntryCard& card, const GlossaryEntry& entry) {
   }
 
   // The buttons along the bottom: the speaker (where speech is available) and 關閉.
-  const bool speech = SpeechAvailable();
+  const bool speech = SpeechAvailable(card.runtime());
   SceneObject& close = panel.AddChild("CloseButton");
   close.rect().Place({0.5f, 0}, {speech ? 190.f : 0.f, 110}, {340, 130});
   engine::Button& closeButton = build::LabelledButton(close, kCloseText, 52, kCloseColour, Color::White(), 40);

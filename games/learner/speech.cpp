@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/system_services.h"
 #include "games/learner/glossary.h"
 #include "games/learner/learner.h"
 
@@ -154,12 +155,15 @@ bool SoundSwitchOn(engine::Runtime& runtime) {
   return runtime.settings().GetFloat("SoundVolume", 1) > 0;
 }
 
+bool SpeechAvailable(engine::Runtime& runtime) { return SpeechAvailable() || runtime.system().CanReadAloud(); }
+
 bool SpeakEntry(engine::Runtime& runtime, const GlossaryEntry& entry, engine::SoundSource& source) {
   if (!SoundSwitchOn(runtime)) return false;
-  std::shared_ptr<SoundClip> clip = SpokenReading(runtime, entry);
-  if (!clip) return false;
-  source.PlayOneShot(clip);
-  return true;
+  if (std::shared_ptr<SoundClip> clip = SpokenReading(runtime, entry)) {
+    source.PlayOneShot(clip);
+    return true;
+  }
+  return runtime.system().CanReadAloud() && runtime.system().ReadAloud(engine::ToUtf8(entry.key), kReadAloudLanguage);
 }
 
 }  // namespace Learner

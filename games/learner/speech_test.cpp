@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/audio.h"
 #include "engine/platform/settings_store.h"
@@ -164,6 +167,35 @@ TEST(Speech, TheSoundSwitchDecidesWhetherAnythingPlays) {
   auto& newSource = run.runtime().CreateObject("Speaker").AddComponent<engine::SoundSource>();
   EXPECT_TRUE(SpeakEntry(run.runtime(), horse, newSource));
   EXPECT_EQ(audio.played, 2);
+}
+
+// Where nothing can be synthesised for an entry (the web build has no synthesiser; here: an
+// entry with no reading), the platform's own voices read its characters, under the same sound
+// switch; the entry card offers its speaker button then.
+TEST(Speech, ThePlatformsVoicesReadWhatCannotBeSynthesised) {
+  LearnerRun run;
+  run.runtime().scenes().Register("Plain", [](engine::Runtime&, engine::SceneObject&) {});
+  run.runtime().LoadSceneNow("Plain");
+  auto& source = run.runtime().CreateObject("Speaker").AddComponent<engine::SoundSource>();
+  const GlossaryEntry unread = MadeEntry(u"一馬當先", u"");
+  EXPECT_FALSE(SpeakEntry(run.runtime(), unread, source)) << "no voice of the platform's: nothing is read";
+  EXPECT_EQ(SpeechAvailable(run.runtime()), SpeechAvailable());
+
+  std::vector<std::pair<std::string, std::string>> read;
+  run.app->system().readAloud = [&](const std::string& text, const std::string& language) {
+    read.emplace_back(text, language);
+    return true;
+  };
+  EXPECT_TRUE(SpeechAvailable(run.runtime()));
+  run.runtime().settings().SetFloat("SoundVolume", 0);
+  EXPECT_FALSE(SpeakEntry(run.runtime(), unread, source));
+  EXPECT_TRUE(read.empty());
+  run.runtime().settings().SetFloat("SoundVolume", 1);
+  EXPECT_TRUE(SpeakEntry(run.runtime(), unread, source));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].first, "一馬當先");
+  EXPECT_EQ(read[0].second, "zh-TW");
+  EXPECT_EQ(run.app->audio().played, 0);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ int idiomweb_audio_play(int id, float volume, int loop);
 void idiomweb_audio_stop(int channel);
 void idiomweb_audio_volume(int channel, float volume);
 void idiomweb_open_url(const char* url);
+int idiomweb_can_speak();
+int idiomweb_speak(const char* text, const char* language);
 int idiomweb_store_file(const char* path);
 void idiomweb_load_package(const char* name);
 void idiomweb_show_loading(int on);

@@ -566,6 +566,27 @@ var IdiomWebLibrary = {
     if (c) c.gain.gain.value = volume;
   },
 
+  idiomweb_can_speak: function() {
+    return typeof window.speechSynthesis !== 'undefined' && typeof window.SpeechSynthesisUtterance !== 'undefined' ? 1 : 0;
+  },
+
+  // Reads the text with a voice of the language (else of the same language family, else the
+  // browser's default), cutting off what it was reading before.
+  idiomweb_speak: function(text, language) {
+    if (typeof window.speechSynthesis === 'undefined') return 0;
+    var lang = UTF8ToString(language);
+    var u = new SpeechSynthesisUtterance(UTF8ToString(text));
+    u.lang = lang;
+    var voices = window.speechSynthesis.getVoices() || [];
+    var family = lang.split('-')[0];
+    var voice = voices.find(function(v) { return v.lang.replace('_', '-') === lang; }) ||
+                voices.find(function(v) { return v.lang.indexOf(family) === 0; });
+    if (voice) u.voice = voice;
+    window.speechSynthesis.cancel();
+    window.speechSynthesis.speak(u);
+    return 1;
+  },
+
   idiomweb_open_url: function(url) {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },

@@ -100,6 +100,11 @@ class BrowserSystemServices : public SystemServices {
     Log::Info("[System] Open address: " + url);
     return true;
   }
+  // The browser's speech synthesis (the page has no synthesiser of ours).
+  bool CanReadAloud() const override { return idiomweb_can_speak() != 0; }
+  bool ReadAloud(const std::string& utf8, const std::string& language) override {
+    return idiomweb_speak(utf8.c_str(), language.c_str()) != 0;
+  }
   // A page is not closed by the program; the player leaves it.
   void Quit() override { Log::Info("[System] Quit asked for; the page stays open"); }
 };
