@@ -87,10 +87,17 @@ class ArcadePage {
     }
   }
 
-  // Lets the game step at least `n` frames.
+  // Lets the game step at least `n` frames. On a still screen the page steps only when something
+  // is due (a few times a second), so this is for "a frame or two", not for a length of time.
   async stepFrames(n) {
     const start = await this.frames();
     await this.waitFor(`${n} frames to pass`, async () => (await this.frames()) >= start + n);
+  }
+
+  // Lets `seconds` of game time pass (the page steps by the real clock), then a frame more.
+  async settle(seconds) {
+    await this.page.waitForTimeout(seconds * 1000);
+    await this.stepFrames(1);
   }
 
   async waitScene(name, timeoutMs) {
@@ -126,7 +133,7 @@ class ArcadePage {
     });
   }
 
-  // A finger down on the object's centre, held for a couple of frames, and lifted.
+  // A finger down on the object's centre, held for the frame that sees it, and lifted.
   async tap(path) {
     const c = await this.centre(path);
     await this.tapAt(c.x, c.y);
@@ -136,7 +143,7 @@ class ArcadePage {
   async tapAt(x, y) {
     const id = this.nextTouchId++;
     await this.touch('touchStart', [{ x, y, id }]);
-    await this.stepFrames(2);
+    await this.stepFrames(1);
     await this.touch('touchEnd', []);
     await this.stepFrames(3);
   }

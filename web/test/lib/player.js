@@ -33,7 +33,7 @@ class Player {
     await arcade.waitActive('AdsOverlay/FullScreen/Panel/Close', 15000);
     await arcade.tap('AdsOverlay/FullScreen/Panel/Close');
     await arcade.waitFor('the house ad to close', async () => (await arcade.active('AdsOverlay/FullScreen')) !== true);
-    await arcade.stepFrames(30);
+    await arcade.settle(0.5);
   }
 
   async tap(pathName) {
@@ -44,7 +44,7 @@ class Player {
 
   // Lets animations end: `seconds` of frames in the browser and in the desktop script.
   async settle(seconds) {
-    await this.arcade.stepFrames(Math.round(seconds * 60));
+    await this.arcade.settle(seconds);
     this.script.push(`wait ${seconds}`);
   }
 
@@ -68,10 +68,10 @@ class Player {
   // Waits in the browser for what a player waits to see, and writes down as long a wait for the
   // desktop script (at least half a second: a screen's fade or a scene load).
   async until(waitInBrowser) {
-    const start = await this.arcade.frames();
+    const start = Date.now();
     await waitInBrowser();
-    const frames = (await this.arcade.frames()) - start;
-    this.script.push(`wait ${Math.max(0.5, Math.ceil(frames / 6) / 10)}`);
+    const seconds = (Date.now() - start) / 1000;
+    this.script.push(`wait ${Math.max(0.5, Math.ceil(seconds * 10) / 10)}`);
   }
 
   waitActive(pathName, timeoutMs) { return this.until(() => this.arcade.waitActive(pathName, timeoutMs)); }
