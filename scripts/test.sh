@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing, then builds and tests two configurations:
 #   build/       the normal one, warnings as errors
 #   build-asan/  AddressSanitizer and UndefinedBehaviorSanitizer
-# and makes the normal build's Debian package (build/packages/), unpacks it and starts it.
+# and makes the normal build's Debian package (build/packages/), unpacks it and starts it, and
+# plays the web build in a headless browser (scripts/web_test.sh).
 # CTest runs on both with one job per processor. Any failure stops the script with a non-zero
 # exit status. IDIOM_BUILD_DIR and IDIOM_ASAN_BUILD_DIR pick other build folders.
 set -Eeuo pipefail
@@ -37,6 +38,19 @@ configure_build_test normal "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIDIOM_W
 echo "=== package: the .deb, unpacked and started"
 stage="package: the .deb"
 "$root/packaging/check_deb.sh" "$build"
+
+# The web build played in a headless Chromium (scripts/web_test.sh); status 77 is a skip, said
+# aloud, when the browser cannot start.
+echo "=== web: the bundle, played in the browser"
+stage="web: browser test"
+web_status=0
+IDIOM_SKIP_DEPS=1 IDIOM_BUILD_DIR="$build" "$root/scripts/web_test.sh" || web_status=$?
+if (( web_status == 77 )); then
+  echo "=== web: SKIPPED (the browser could not start; the reason is above)"
+elif (( web_status != 0 )); then
+  echo >&2; echo "FAILED: $stage" >&2
+  exit "$web_status"
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
