@@ -194,6 +194,7 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
 #endif
   engine::HeadlessApp app(ho);
   engine::Runtime& runtime = app.runtime();
+  if (options.dpi) runtime.screen().dpi = *options.dpi;
   ApplyDataFolder(runtime, folder, err);
   if (options.safeArea) {
     if (!SafeAreaFits(*options.safeArea, runtime.screen().width, runtime.screen().height, err)) return kExitCannotRun;

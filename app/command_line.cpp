@@ -104,6 +104,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!ParseRect(*v, r)) out.error = "--safe-area needs x,y,w,h in pixels (w and h above 0); found '" + *v + "'";
         o.safeArea = r;
       }
+    } else if (name == "--dpi") {
+      if (auto v = value()) {
+        int32_t n = 0;
+        if (!engine::ParseInt32(*v, n) || n < 1 || n > 2000)
+          out.error = "--dpi needs dots per inch, 1 to 2000; found '" + *v + "'";
+        o.dpi = static_cast<float>(n);
+      }
     } else if (name == "--size") {
       if (auto v = value()) {
         int w = 0, h = 0;
@@ -135,6 +142,7 @@ Options:
   --verbose             print every log line (otherwise warnings and errors only)
   --safe-area x,y,w,h   simulated safe area in pixels from the bottom-left
   --size WxH            window or screen size in pixels (headless default 1080x1920)
+  --dpi N               screen density in dots per inch for headless runs (default 160)
   --help                this text
 
 Script commands, one a line ('#' starts a comment line):

@@ -25,6 +25,7 @@ struct AppOptions {
   bool verbose = false;  // every log line; otherwise warnings and errors only
   std::optional<engine::RectF> safeArea;             // pixels from the bottom-left
   std::optional<int> width, height;                  // --size WxH
+  std::optional<float> dpi;                          // --dpi N, headless runs
   bool help = false;
 };
 

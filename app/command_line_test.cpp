@@ -47,8 +47,9 @@ TEST(CommandLine, DefaultsLeaveChoicesToTheRun) {
 }
 
 TEST(CommandLine, ValuesAfterAnEqualsSign) {
-  ParsedCommandLine p = ParseCommandLine({"--frames=0", "--scene=Main", "--size=1x1"});
+  ParsedCommandLine p = ParseCommandLine({"--frames=0", "--scene=Main", "--size=1x1", "--dpi=320"});
   ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.dpi, 320.f);
   EXPECT_EQ(p.options.frames, 0);
   EXPECT_EQ(p.options.scene, "Main");
   EXPECT_EQ(p.options.width, 1);
@@ -70,6 +71,8 @@ TEST(CommandLine, RejectsBadArgumentsWithAReason) {
       {{"--frames", "-1"}, "--frames needs a whole number, 0 or more; found '-1'"},
       {{"--frames", "ten"}, "--frames needs a whole number, 0 or more; found 'ten'"},
       {{"--size", "1080"}, "--size needs WxH"},
+      {{"--dpi", "0"}, "--dpi needs dots per inch, 1 to 2000; found '0'"},
+      {{"--dpi", "high"}, "--dpi needs dots per inch, 1 to 2000; found 'high'"},
       {{"--size", "0x100"}, "--size needs WxH"},
       {{"--size", "100x99999"}, "--size needs WxH"},
       {{"--safe-area", "0,0,100"}, "--safe-area needs x,y,w,h"},

@@ -22,11 +22,11 @@ const { readPng, compareImages } = require('./lib/compare');
 const SKIPPED = 77;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2 };
 // A screenshot matches the desktop frame of the same screen when its mean absolute difference
-// per channel stays under this (0-255). The same screen differs by text drawn with the browser's
-// fonts, the shuffled cards and boards, a house banner shown or not and the clock: 2-10 seen.
-// Two different screens differ by 24 and more. The run prints both figures for every shot and
-// fails when another screen's frame comes within the tolerance too.
-const TOLERANCE_MEAN_ABS = 16;
+// per channel stays under this (0-255). Both are seeded alike and laid out at the same density,
+// so the same screen differs by text drawn with the browser's fonts and the clock: 1.3-2.6
+// seen. Two different screens differ by 24 and more. The run prints both figures for every shot
+// and fails when another screen's frame comes within the tolerance too.
+const TOLERANCE_MEAN_ABS = 8;
 
 function parseArgs(argv) {
   const opts = { site: null, native: null, out: null, screenshots: null };
@@ -98,7 +98,8 @@ async function main() {
     });
     let arcade;
     try {
-      arcade = await ArcadePage.open(context, server.url, { log });
+      // Seeded as the desktop frames are (--seed 1), so both deal the same boards and cards.
+      arcade = await ArcadePage.open(context, `${server.url}index.html?seed=1`, { log });
       log(`${name}: page ready after ${arcade.readyMs} ms`);
       const player = new Player(arcade, { shotsDir: out, log });
       arcade.player = player;
@@ -178,6 +179,8 @@ function compareWithDesktop(native, shots, out, results) {
     try {
       execFileSync(native, ['--headless', '--scene', 'Main', '--seed', '1', '--data-dir', dataDir,
         '--size', `${PHONE.width * PHONE.deviceScaleFactor}x${PHONE.height * PHONE.deviceScaleFactor}`,
+        // The page counts a CSS pixel as a phone's density-independent pixel (1/160 inch).
+        '--dpi', `${160 * PHONE.deviceScaleFactor}`,
         '--script', script], { stdio: ['ignore', 'pipe', 'pipe'] });
       frames.push({ name: s.name, file: frame });
     } catch (err) {

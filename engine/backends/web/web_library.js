@@ -395,7 +395,8 @@ var IdiomWebLibrary = {
     HEAPF32[(out >> 2) + 3] = bottom * k;
     HEAPF32[(out >> 2) + 4] = Math.max(1, IW.pixelW - (left + right) * k);
     HEAPF32[(out >> 2) + 5] = Math.max(1, IW.pixelH - (top + bottom) * k);
-    HEAPF32[(out >> 2) + 6] = 96 * dpr;
+    // A CSS pixel is about a phone's density-independent pixel (1/160 inch).
+    HEAPF32[(out >> 2) + 6] = 160 * dpr;
   },
 
   // The canvas on the page: left, top, width and height in CSS pixels.
