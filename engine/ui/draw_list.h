@@ -102,6 +102,11 @@ class DrawListBuilder {
     int fontPixels = 0;
     std::vector<LineBox> lines;
     uint64_t lastUsed = 0;
+    // The pixel scale it was last asked for and in which frame; whether that scale differed
+    // from the one the frame before.
+    float seenScale = 0;
+    uint64_t seenFrame = 0;
+    bool scaling = false;
   };
   void VisitObject(const SceneObject& object, Walk& walk, DrawList& out);
   // `rectLocal`: the graphic's object's rectangle (UiRect::rectLocal), worked out by the walk.
@@ -118,6 +123,7 @@ class DrawListBuilder {
   float textScale_ = 1;  // larger text (accessibility.h): how far labels may grow
   size_t layoutsBuilt_ = 0;
   std::vector<Vec2> points_;  // scratch, kept to save allocations
+  std::vector<Vec2> bandScratch_;
   std::vector<int> indices_;
   std::vector<MeshGraphic::Vertex> meshVertices_;
   std::vector<int> meshIndices_;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/backends/sdl/sdl_draw.h"
@@ -138,6 +139,50 @@ TEST(DrawListRenderer, ShapesNotDrawnForAWhileAreLetGo) {
   for (int i = 0; i < 400; ++i) drawer.Draw(other, kH);
   EXPECT_EQ(drawer.cachedShapes(), 0u);
   EXPECT_EQ(drawer.shapeBytes(), 0u);
+}
+
+// A shape of one plain colour is cached once, whatever colour it is drawn in: a fade or a
+// colour change draws it from the cache, and each frame equals the shape drawn from scratch in
+// that frame's colour (opaque or blended over what lies under it).
+TEST(DrawListRenderer, APlainShapeFadingOrChangingColourComesFromOneCopy) {
+  // A convex hexagon over a striped rectangle, its colour different every frame.
+  auto frame = [](Color ink) {
+    DrawList list;
+    AddRect(list, {0, 0, kW / 2, kH}, {0.1f, 0.7f, 0.2f, 1});
+    const Vec2 points[] = {{10.3f, 20.2f}, {22.6f, 6.4f}, {44.1f, 8.7f}, {55.5f, 24.3f}, {40.2f, 41.6f}, {18.9f, 38.8f}};
+    const int base = static_cast<int>(list.vertices.size());
+    for (Vec2 p : points) list.vertices.push_back({p, ink, {0, 0}});
+    DrawCommand cmd;
+    cmd.firstIndex = static_cast<int>(list.indices.size());
+    for (int i = 1; i + 1 < 6; ++i) list.indices.insert(list.indices.end(), {base, base + i, base + i + 1});
+    cmd.indexCount = static_cast<int>(list.indices.size()) - cmd.firstIndex;
+    list.commands.push_back(cmd);
+    return list;
+  };
+  const Color inks[] = {{0.9f, 0.3f, 0.2f, 1},    {0.9f, 0.3f, 0.2f, 0.8f}, {0.2f, 0.4f, 0.9f, 0.5f},
+                        {0.2f, 0.4f, 0.9f, 0.25f}, {1, 1, 1, 1},            {0.5f, 0.1f, 0.6f, 1}};
+  Target cached, scratch;
+  DrawListRenderer cachedDrawer(cached.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+  scratchDrawer.SetShapeCaching(false);
+  size_t frameIndex = 0;
+  for (const Color& ink : inks) {
+    SCOPED_TRACE(frameIndex++);
+    const DrawList list = frame(ink);
+    for (Target* t : {&cached, &scratch}) SDL_FillRect(t->surface.get(), nullptr, 0xFF000000u);
+    cachedDrawer.Draw(list, kH);
+    scratchDrawer.Draw(list, kH);
+    const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 2) {
+          ++differing;
+          break;
+        }
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_EQ(cachedDrawer.cachedShapes(), 1u);
+  EXPECT_EQ(cachedDrawer.shapesDrawn(), 1u) << "drawn into the cache once";
 }
 
 }  // namespace

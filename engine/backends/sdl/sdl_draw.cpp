@@ -93,6 +93,7 @@ DrawListRenderer::~DrawListRenderer() {
     for (ShapeEntry& e : entries)
       if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [rgba, tile] : tiles_) SDL_DestroyTexture(tile.texture);
+  if (scaledText_) SDL_DestroyTexture(scaledText_);
 }
 
 void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
@@ -141,7 +142,8 @@ void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
 }
 
 const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& cmd,
-                                                               SDL_Texture* texture, float h, SDL_Rect& dst) {
+                                                               SDL_Texture* texture, float h, SDL_Rect& dst,
+                                                               SDL_Color& ink) {
   if (!cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return nullptr;
   auto first = list.indices.begin() + cmd.firstIndex;
   auto last = first + cmd.indexCount;
@@ -161,6 +163,20 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(ht) * 4;
   if (bytes > shapeLimit_ / 4) return nullptr;
   const bool text = cmd.kind == DrawCommand::Kind::TextLine;
+  auto rgbaOf = [text](const DrawVertex& d) {
+    const Color c = text ? Color(1, 1, 1, d.color.a) : d.color;
+    return (uint32_t{Channel(c.r)} << 24) | (uint32_t{Channel(c.g)} << 16) | (uint32_t{Channel(c.b)} << 8) |
+           Channel(c.a);
+  };
+  // A shape of one plain colour is kept in white and drawn in its colour, so a fade or a
+  // colour change finds it too.
+  const uint32_t firstRgba = rgbaOf(list.vertices[static_cast<size_t>(lo)]);
+  bool plain = !texture;
+  for (int v = lo + 1; plain && v <= hi; ++v) plain = rgbaOf(list.vertices[static_cast<size_t>(v)]) == firstRgba;
+  ink = plain ? SDL_Color{static_cast<Uint8>(firstRgba >> 24), static_cast<Uint8>(firstRgba >> 16),
+                          static_cast<Uint8>(firstRgba >> 8), static_cast<Uint8>(firstRgba)}
+              : SDL_Color{255, 255, 255, 255};
+  if (plain && ink.a == 0) return nullptr;
   std::vector<float>& key = keyScratch_;
   key.clear();
   const uint64_t textureBits = reinterpret_cast<uintptr_t>(texture);
@@ -169,9 +185,7 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
                          std::bit_cast<float>(cmd.indexCount)});
   for (int v = lo; v <= hi; ++v) {
     const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
-    const Color c = text ? Color(1, 1, 1, d.color.a) : d.color;
-    const uint32_t rgba = (uint32_t{Channel(c.r)} << 24) | (uint32_t{Channel(c.g)} << 16) | (uint32_t{Channel(c.b)} << 8) |
-                          Channel(c.a);
+    const uint32_t rgba = plain ? 0xFFFFFFFFu : rgbaOf(d);
     key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
   }
   for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
@@ -229,11 +243,7 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
     entry.pictureAlive = cmd.picture;
   }
   entry.bytes = bytes;
-  const bool plain = !texture && std::all_of(verts.begin(), verts.end(), [&](const SDL_Vertex& v) {
-    return v.color.r == verts[0].color.r && v.color.g == verts[0].color.g && v.color.b == verts[0].color.b &&
-           v.color.a == verts[0].color.a;
-  });
-  if (plain && verts[0].color.a > 0) {
+  if (plain) {
     // The pixels it covers, row by row; rows alike are one rectangle.
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(ht));
     SDL_SetRenderTarget(renderer_, shape);
@@ -268,7 +278,6 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
     if (read && entry.rects.size() <= 4096) {
       SDL_DestroyTexture(shape);
       shape = nullptr;
-      entry.colour = verts[0].color;
       entry.bytes = entry.rects.size() * sizeof(SDL_Rect) + 64;
     } else {
       entry.rects.clear();
@@ -284,10 +293,10 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   return &entries.back();
 }
 
-void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst) {
+void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, SDL_Color ink) {
   if (shape.texture) {
-    SDL_SetTextureColorMod(shape.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(shape.texture, 255);
+    SDL_SetTextureColorMod(shape.texture, ink.r, ink.g, ink.b);
+    SDL_SetTextureAlphaMod(shape.texture, ink.a);
     SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
     return;
   }
@@ -296,12 +305,12 @@ void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst) {
     r.x += dst.x;
     r.y += dst.y;
   }
-  if (shape.colour.a < 255) {
-    for (const SDL_Rect& r : rectScratch_) FillBlended(r, shape.colour);
+  if (ink.a < 255) {
+    for (const SDL_Rect& r : rectScratch_) FillBlended(r, ink);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a);
+  SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, ink.a);
   SDL_RenderFillRects(renderer_, rectScratch_.data(), static_cast<int>(rectScratch_.size()));
 }
 
@@ -354,6 +363,31 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   shapeBytes_ += bytes;
   ++shapesDrawn_;
   return scaled;
+}
+
+SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h) {
+  if (!canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  int sw = 0, sh = 0;
+  if (scaledText_) SDL_QueryTexture(scaledText_, nullptr, nullptr, &sw, &sh);
+  if (!scaledText_ || sw < w || sh < h) {
+    if (scaledText_) SDL_DestroyTexture(scaledText_);
+    scaledText_ = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, std::max(w, sw), std::max(h, sh));
+    if (!scaledText_) return nullptr;
+    SDL_SetTextureBlendMode(scaledText_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(scaledText_, SDL_ScaleModeNearest);
+  }
+  Flush();
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scaledText_) != 0) return nullptr;
+  SDL_SetTextureBlendMode(line, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(line, 255, 255, 255);
+  SDL_SetTextureAlphaMod(line, 255);
+  const SDL_Rect all{0, 0, w, h};
+  SDL_RenderCopy(renderer_, line, nullptr, &all);
+  SDL_SetTextureBlendMode(line, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  clipKnown_ = false;
+  return scaledText_;
 }
 
 SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture) {
@@ -506,14 +540,20 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         // A picture shown at another size is scaled once (the renderer truncates as below).
         const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
         SDL_Texture* scaled = nullptr;
-        if (!text && (iw != cmd.picture->width() || ih != cmd.picture->height()))
+        SDL_Rect from{0, 0, iw, ih};
+        if (!text && (iw != cmd.picture->width() || ih != cmd.picture->height())) {
           scaled = ScaledPicture(cmd.picture, texture, iw, ih);
+        } else if (text) {
+          int tw = 0, th = 0;
+          SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+          if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih);
+        }
         SDL_Texture* shown = scaled ? scaled : texture;
         SDL_SetTextureColorMod(shown, Channel(color.r), Channel(color.g), Channel(color.b));
         SDL_SetTextureAlphaMod(shown, Channel(color.a));
         if (scaled) {
           const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
-          SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+          SDL_RenderCopy(renderer_, scaled, &from, &at);
         } else {
           SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         }
@@ -529,10 +569,11 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
       continue;
     }
     SDL_Rect shapeAt;
-    if (const ShapeEntry* shape = ShapeOf(list, cmd, texture, h, shapeAt)) {
+    SDL_Color ink;
+    if (const ShapeEntry* shape = ShapeOf(list, cmd, texture, h, shapeAt, ink)) {
       Flush();
       SetClip(cmd.clipped, cmd.clip);
-      DrawShape(*shape, shapeAt);
+      DrawShape(*shape, shapeAt, ink);
       continue;
     }
     if (!batch_.empty &&

@@ -68,16 +68,23 @@ class DrawListRenderer {
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
   SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
   struct ShapeEntry;
-  // A cached shape holding the command's triangles as drawn, and where it goes (`dst`); null
-  // when the command is not worth caching (yet).
+  // A cached shape holding the command's triangles as drawn, where it goes (`dst`) and the
+  // colour to draw it in (`ink`: a plain shape's own, white for others); null when the command
+  // is not worth caching (yet).
   const ShapeEntry* ShapeOf(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, float targetHeight,
-                            SDL_Rect& dst);
-  void DrawShape(const ShapeEntry& shape, const SDL_Rect& dst);
+                            SDL_Rect& dst, SDL_Color& ink);
+  void DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, SDL_Color ink);
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
   // The picture drawn at `w` x `h` pixels, cached.
   SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h);
+  // A text line shown at another size than it was rendered at (a label whose scale animates),
+  // scaled into the top-left `w` x `h` of a scratch texture: copied from there at whole pixels,
+  // it lands alike whether the frame is drawn whole or only in part (a scaled copy cut by a
+  // clip samples its source differently).
+  SDL_Texture* ScaledText(SDL_Texture* line, int w, int h);
+  SDL_Texture* scaledText_ = nullptr;
   void Flush();
   void SetClip(bool clipped, const RectF& clip);
   void DropUnused();
@@ -118,8 +125,9 @@ class DrawListRenderer {
   std::unordered_map<TextKey, TextTexture, TextKeyHash, TextKeyEqual> texts_;
   size_t textBytes_ = 0, textLimit_ = 0;
   // Shapes and scaled pictures by what they show. A key is the command's geometry relative to
-  // its whole-pixel corner (fractions kept, so the copy equals drawing it there), its colours,
-  // its texture and that texture's picture version; or a picture and a size.
+  // its whole-pixel corner (fractions kept, so the copy equals drawing it there), its colours
+  // (none for a shape of one plain colour: kept in white, drawn in its colour), its texture and
+  // that texture's picture version; or a picture and a size.
   struct ShapeEntry {
     std::vector<float> key;
     const Picture* picture = nullptr;  // the entry goes when this picture goes
@@ -128,7 +136,6 @@ class DrawListRenderer {
     // a texture is blended); any other as a texture.
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Rect> rects;
-    SDL_Color colour{};
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
