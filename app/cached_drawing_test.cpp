@@ -175,6 +175,14 @@ struct KeptAndScratchFrames {
     SDL_DestroyRenderer(renderer);
   }
   Difference Compare() const { return arcade::Compare(*kept.surface, *surface); }
+  void HoldStill() {
+    for (int i = 0; i < 2; ++i) {
+      const auto areas = kept.painter.AreasToDraw(kept.list, kW, kH, true);
+      if (!areas.empty()) kept.painter.Paint(kept.renderer, *kept.drawer, kept.list, kH, areas, engine::Color::Black());
+    }
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
+    drawer->Draw(kept.list, kH);
+  }
 };
 
 engine::Vec2 TileCentre(engine::Runtime& runtime, std::array<int32_t, 2> cell) {
@@ -213,16 +221,22 @@ TEST(CachedDrawing, WordGridLevelPlayedThroughKeptFramesEqualFramesDrawnFromScra
   }
   ASSERT_TRUE(controller->BoardReady());
   app.RunFor(0.6f);
-  int compared = 0, words = 0;
-  auto check = [&](const char* when) {
+  int words = 0;
+  // While tiles move they are copied from a copy of their shape drawn elsewhere, at the nearest
+  // whole pixel: their edges may be a pixel off (a few hundred pixels on the screen), and a
+  // wrong colour or a trail left behind is thousands. Once still, what was copied so is drawn
+  // again exactly: the frames agree as closely as still frames do.
+  // Still: the last frame's list drawn again twice, as a window draws frames that change
+  // nothing (the background's dots drift all the time, so the game never holds still itself).
+  auto check = [&](const char* when, bool still) {
+    if (still) frames.HoldStill();
     const Difference d = frames.Compare();
-    EXPECT_LE(d.differing, 2e-5) << when << ", mean difference " << d.mean;
+    EXPECT_LE(d.differing, still ? 2e-5 : 1e-3) << when << ", mean difference " << d.mean;
     // A fading shape from the cache is blended by copying tiles of its colour, the one drawn
     // from scratch as triangles: over another translucent shape the two roundings may differ
     // by up to 3 of 255, never more.
-    EXPECT_LE(d.blending, 2e-4) << when << ", mean difference " << d.mean;
+    EXPECT_LE(d.blending, still ? 2e-4 : 2e-3) << when << ", mean difference " << d.mean;
     EXPECT_LE(d.mean, 0.5) << when;
-    ++compared;
   };
   while (!controller->ActiveLevelComplete() && !controller->SelectableWords().empty() && words < 12) {
     const auto& w = controller->SelectableWords().front();
@@ -235,16 +249,18 @@ TEST(CachedDrawing, WordGridLevelPlayedThroughKeptFramesEqualFramesDrawnFromScra
     app.Frame();
     engine::testing::PointerAt(app.input(), to, false);
     ++words;
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 60; ++i) {
       app.Frame();
-      if (i % 3 == 1) check("after a word was found");
+      if (i % 3 == 1) check("after a word was found", false);
     }
+    check("once the tiles stood still", true);
   }
   EXPECT_TRUE(controller->ActiveLevelComplete());
   for (int i = 0; i < 40; ++i) {
     app.Frame();
-    if (i % 4 == 1) check("while the level-complete panel fades in");
+    if (i % 4 == 1) check("while the level-complete panel fades in", false);
   }
+  check("with the level-complete panel in", true);
   EXPECT_GT(words, 1);
   EXPECT_GT(frames.kept.drawer->cachedShapes(), 0u);
   EXPECT_GT(frames.kept.painter.partialFrames(), 0u);

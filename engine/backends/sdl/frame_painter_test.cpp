@@ -42,7 +42,8 @@ std::vector<uint32_t> Pixels(SDL_Surface& s) {
 }
 
 struct Target {
-  SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, kCanvasFormat)};
+  explicit Target(int w = kW, int h = kH) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kCanvasFormat)) {}
+  SurfacePtr surface;
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
   ~Target() { SDL_DestroyRenderer(renderer); }
   // Paints `list` over pixels left from before (a stripe pattern), clearing to magenta.
@@ -183,6 +184,56 @@ TEST(DrawListRenderer, APlainShapeFadingOrChangingColourComesFromOneCopy) {
   }
   EXPECT_EQ(cachedDrawer.cachedShapes(), 1u);
   EXPECT_EQ(cachedDrawer.shapesDrawn(), 1u) << "drawn into the cache once";
+}
+
+// A shape moving by fractions of a pixel (a falling tile, a scrolled row) is copied from one
+// texture of its shape, at the nearest whole pixel; the frame after it stops, though its list
+// is unchanged, it is drawn again exactly where it is.
+TEST(FramePainter, AMovingShapeIsCopiedNearItsPlaceAndDrawnExactlyOnceStill) {
+  constexpr int w = 200, h = 150;  // large enough to be worth copying while it moves
+  auto frame = [](float dx, float dy) {
+    DrawList list;
+    AddRect(list, {0, 0, w, h}, {0.1f, 0.7f, 0.2f, 1});
+    const Vec2 points[] = {{10.3f, 20.2f}, {22.6f, 6.4f}, {44.1f, 8.7f}, {55.5f, 24.3f}, {40.2f, 41.6f}, {18.9f, 38.8f}};
+    const int base = static_cast<int>(list.vertices.size());
+    for (Vec2 p : points) list.vertices.push_back({{p.x * 3 + dx - 6, p.y * 3 + dy - 4}, {0.9f, 0.3f, 0.2f, 1}, {0, 0}});
+    DrawCommand cmd;
+    cmd.firstIndex = static_cast<int>(list.indices.size());
+    for (int i = 1; i + 1 < 6; ++i) list.indices.insert(list.indices.end(), {base, base + i, base + i + 1});
+    cmd.indexCount = static_cast<int>(list.indices.size()) - cmd.firstIndex;
+    list.commands.push_back(cmd);
+    return list;
+  };
+  Target kept(w, h), scratch(w, h);
+  DrawListRenderer keptDrawer(kept.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+  scratchDrawer.SetShapeCaching(false);
+  FramePainter painter;
+  auto differing = [&](const DrawList& list) {
+    SDL_FillRect(scratch.surface.get(), nullptr, 0xFF000000u);
+    scratchDrawer.Draw(list, h);
+    const std::vector<uint32_t> a = Pixels(*kept.surface), b = Pixels(*scratch.surface);
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return count;
+  };
+  auto step = [&](const DrawList& list) {
+    const std::vector<RectF> areas = painter.AreasToDraw(list, w, h, true);
+    if (!areas.empty()) painter.Paint(kept.renderer, keptDrawer, list, h, areas, Color::Black());
+    return areas.size();
+  };
+  float x = 0;
+  for (int i = 0; i < 12; ++i, x += 0.37f) {
+    SCOPED_TRACE(i);
+    const DrawList list = frame(x, x / 3);
+    step(list);
+    EXPECT_LE(differing(list), 2 * (135 + 105)) << "at most its outline a pixel off";
+  }
+  EXPECT_LE(keptDrawer.shapesDrawn(), 2u) << "one copy of the moving shape (and the background's)";
+  const DrawList still = frame(x, x / 3);
+  step(still);
+  EXPECT_GT(step(still), 0u) << "drawn again though unchanged: the copy was not exact";
+  EXPECT_EQ(differing(still), 0);
+  EXPECT_EQ(step(still), 0u) << "then left alone";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 constexpr uint64_t kKeepUnusedTextFrames = 300;
 constexpr size_t kMaxCachedTexts = 4000;
 constexpr uint64_t kKeepUnusedShapeFrames = 300;
+constexpr uint64_t kKeepSeenDraws = 40;
+constexpr int kLeastCopiedMovingArea = 64 * 64;
 constexpr size_t kDefaultTextBytes = size_t{24} << 20;
 constexpr size_t kDefaultShapeBytes = size_t{48} << 20;
 constexpr int kMostShapeVertices = 1024;
@@ -177,31 +179,70 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
                           static_cast<Uint8>(firstRgba >> 8), static_cast<Uint8>(firstRgba)}
               : SDL_Color{255, 255, 255, 255};
   if (plain && ink.a == 0) return nullptr;
-  std::vector<float>& key = keyScratch_;
-  key.clear();
+  // The key: the geometry relative to the whole-pixel corner (exact), or relative to the
+  // shape's own corner to 1/64 pixel (the same shape anywhere: `anywhere`).
   const uint64_t textureBits = reinterpret_cast<uintptr_t>(texture);
   const uint64_t version = cmd.picture ? cmd.picture->version() : 0;
-  key.insert(key.end(), {Word(textureBits, 0), Word(textureBits, 1), Word(version, 0), Word(version, 1),
-                         std::bit_cast<float>(cmd.indexCount)});
-  for (int v = lo; v <= hi; ++v) {
-    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
-    const uint32_t rgba = plain ? 0xFFFFFFFFu : rgbaOf(d);
-    key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
-  }
-  for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
-  const size_t hash = HashWords(key);
-  dst = {static_cast<int>(ox), static_cast<int>(oy), w, ht};
-  auto found = shapes_.find(hash);
-  if (found != shapes_.end())
-    for (ShapeEntry& e : found->second)
-      if (SameWords(e.key, key) && (!e.picture || !e.pictureAlive.expired())) {
-        e.lastUsed = frame_;
-        return &e;
+  auto makeKey = [&](std::vector<float>& key, bool anywhere) {
+    key.clear();
+    key.insert(key.end(), {anywhere ? 1.f : 0.f, Word(textureBits, 0), Word(textureBits, 1), Word(version, 0),
+                           Word(version, 1), std::bit_cast<float>(cmd.indexCount)});
+    for (int v = lo; v <= hi; ++v) {
+      const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
+      const uint32_t rgba = plain ? 0xFFFFFFFFu : rgbaOf(d);
+      float x = d.position.x - ox, y = (h - d.position.y) - oy;
+      if (anywhere) {
+        x = std::round((d.position.x - x0) * 64) / 64;
+        y = std::round(((h - d.position.y) - y0) * 64) / 64;
       }
-  // Only what is drawn alike in two frames is worth a texture.
+      key.insert(key.end(), {x, y, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
+    }
+    for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
+    return HashWords(key);
+  };
+  auto lookUp = [&](const std::vector<float>& key, size_t hash) -> ShapeEntry* {
+    auto found = shapes_.find(hash);
+    if (found != shapes_.end())
+      for (ShapeEntry& e : found->second)
+        if (SameWords(e.key, key) && (!e.picture || !e.pictureAlive.expired())) {
+          e.lastUsed = frame_;
+          return &e;
+        }
+    return nullptr;
+  };
+  std::vector<float>& key = keyScratch_;
+  size_t hash = makeKey(key, false);
+  dst = {static_cast<int>(ox), static_cast<int>(oy), w, ht};
+  if (ShapeEntry* e = lookUp(key, hash)) return e;
+  // What is drawn alike in two frames is worth a texture of its own; what moves (a falling
+  // tile, a scrolled row) or is drawn once so far is copied from a texture of the same shape
+  // drawn elsewhere, at the nearest whole pixel: within half a pixel while it moves, and
+  // drawn again exactly once it holds still (`TakeApproximateAreas`).
   auto [seen, fresh] = shapesSeen_.try_emplace(hash, frame_);
-  if (fresh || seen->second == frame_) return nullptr;
+  const bool again = !fresh && seen->second != frame_;
   seen->second = frame_;
+  float offX = 0, offY = 0;  // where the key's points lie in a new texture
+  if (!again) {
+    // Small shapes are drawn exactly as they move: cheap to rasterise, and a drifting dot never
+    // holds still to be drawn exactly again.
+    if (w * ht < kLeastCopiedMovingArea) return nullptr;
+    hash = makeKey(key, true);
+    if (ShapeEntry* e = lookUp(key, hash)) {
+      dst = {static_cast<int>(std::lround(x0 - e->fx)), static_cast<int>(std::lround(y0 - e->fy)), e->w, e->h};
+      if (std::fabs(static_cast<float>(dst.x) + e->fx - x0) > 1.f / 64 ||
+          std::fabs(static_cast<float>(dst.y) + e->fy - y0) > 1.f / 64)
+        approximate_.push_back(
+            RectF{static_cast<float>(dst.x - 1), h - static_cast<float>(dst.y + dst.h + 1), static_cast<float>(dst.w + 2),
+                  static_cast<float>(dst.h + 2)});
+      return e;
+    }
+    // Two alike in one frame (rows of a list) are worth one too.
+    auto [seenAnywhere, newShape] = shapesSeen_.try_emplace(hash, frame_);
+    seenAnywhere->second = frame_;
+    if (newShape) return nullptr;
+    offX = x0 - ox;
+    offY = y0 - oy;
+  }
 
   SDL_Texture* shape = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, ht);
   if (!shape) return nullptr;
@@ -217,9 +258,9 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   std::vector<SDL_Vertex> verts;
   verts.reserve(static_cast<size_t>(hi - lo + 1));
   for (int v = lo; v <= hi; ++v) {
-    const size_t at = 5 + static_cast<size_t>(v - lo) * 5;
+    const size_t at = 6 + static_cast<size_t>(v - lo) * 5;
     const uint32_t rgba = std::bit_cast<uint32_t>(key[at + 4]);
-    verts.push_back(SDL_Vertex{SDL_FPoint{key[at], key[at + 1]},
+    verts.push_back(SDL_Vertex{SDL_FPoint{key[at] + offX, key[at + 1] + offY},
                                SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                                          static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)},
                                SDL_FPoint{key[at + 2], key[at + 3]}});
@@ -242,6 +283,10 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
     entry.picture = cmd.picture.get();
     entry.pictureAlive = cmd.picture;
   }
+  entry.fx = offX;
+  entry.fy = offY;
+  entry.w = w;
+  entry.h = ht;
   entry.bytes = bytes;
   if (plain) {
     // The pixels it covers, row by row; rows alike are one rectangle.
@@ -506,6 +551,7 @@ void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const Draw
 
 void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF* area) {
   ++frame_;
+  if (approximate_.size() > 1024) approximate_.clear();  // nobody takes them
   targetHeight_ = targetHeight;
   area_ = area;
   batch_ = {};
@@ -662,16 +708,21 @@ void DrawListRenderer::DropUnused() {
     }
   }
   std::erase_if(shapes_, [](auto& entry) { return entry.second.empty(); });
-  std::erase_if(shapesSeen_, [this](auto& entry) { return entry.second + 2 < frame_; });
+  // A painted frame draws once per changed area: what was seen a few draws ago was seen in
+  // the frame before.
+  std::erase_if(shapesSeen_, [this](auto& entry) { return entry.second + kKeepSeenDraws < frame_; });
 }
 
 std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, int height, bool keepsPixels) {
   const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  std::vector<RectF> redraw;
+  redraw.swap(redraw_);
   if (snapshot_.empty()) {
     ++full_;
     return {screen};
   }
   std::vector<RectF> changed = snapshot_.ChangedAreas(list);
+  changed.insert(changed.end(), redraw.begin(), redraw.end());
   if (changed.empty()) {
     ++unchanged_;
     return {};
@@ -728,6 +779,7 @@ SDL_Rect PaintedByFirstCommand(const DrawList& list, const RectF& area, int heig
 
 void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                          const std::vector<RectF>& areas, Color backdrop) {
+  drawer.TakeApproximateAreas();  // what was drawn outside the painter is not its to redraw
   for (const RectF& a : areas) {
     // Whole pixels, so the cleared area and the redrawn one are the same.
     const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
@@ -758,6 +810,12 @@ void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const
     drawer.Draw(list, height, &area);
   }
   snapshot_.Take(list);
+  NoteApproximations(drawer);
+}
+
+void FramePainter::NoteApproximations(DrawListRenderer& drawer) {
+  std::vector<RectF> areas = drawer.TakeApproximateAreas();
+  redraw_.insert(redraw_.end(), areas.begin(), areas.end());
 }
 
 }  // namespace engine::sdl

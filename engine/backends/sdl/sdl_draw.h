@@ -54,6 +54,15 @@ class DrawListRenderer {
   size_t shapeBytes() const { return shapeBytes_; }
   size_t shapesDrawn() const { return shapesDrawn_; }
 
+  // Where shapes were copied from a texture of the same shape drawn elsewhere, at the nearest
+  // whole pixel (within half a pixel of their place: what moves), since last asked (pixels,
+  // origin bottom-left). Drawn again the next frame, they come out exact once still.
+  std::vector<RectF> TakeApproximateAreas() {
+    std::vector<RectF> out;
+    out.swap(approximate_);
+    return out;
+  }
+
  private:
   struct PictureTexture {
     std::weak_ptr<Picture> picture;
@@ -136,6 +145,8 @@ class DrawListRenderer {
     // a texture is blended); any other as a texture.
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Rect> rects;
+    float fx = 0, fy = 0;  // the shape's corner within its first pixel when drawn into the texture
+    int w = 0, h = 0;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
@@ -146,6 +157,7 @@ class DrawListRenderer {
   bool cacheShapes_ = true;
   bool canTarget_ = true;  // the renderer draws into textures
   std::vector<float> keyScratch_;
+  std::vector<RectF> approximate_;
   std::vector<SDL_Rect> rectScratch_;
   struct ColourTile {
     SDL_Texture* texture = nullptr;
@@ -190,6 +202,10 @@ class FramePainter {
   // The next frame is drawn whole (the target was lost or resized).
   void Invalidate() { snapshot_.Clear(); }
   void Remember(const DrawList& list) { snapshot_.Take(list); }
+  // Areas the drawer drew within half a pixel of their place (what moves) are drawn again
+  // the next frame even when nothing changed, so a shape that stopped ends up exact. Paint
+  // does it; a caller that draws the whole list itself calls it after drawing.
+  void NoteApproximations(DrawListRenderer& drawer);
 
   // Counters for tests and the benchmark.
   size_t unchangedFrames() const { return unchanged_; }
@@ -201,6 +217,7 @@ class FramePainter {
 
  private:
   DrawListSnapshot snapshot_;
+  std::vector<RectF> redraw_;
   size_t unchanged_ = 0, partial_ = 0, full_ = 0, clearsSkipped_ = 0;
 };
 
