@@ -384,6 +384,31 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
   const float amount = Clamp01(image.fillAmount);
   const int origin = static_cast<int>(image.fillOrigin);
   using M = Image::FillMethod;
+  // A plain rounded image filled across or up (a timer bar), upright on the screen: the whole
+  // shape cut by a clip rectangle, so its geometry, and its cached copy, stay the same while the
+  // fill changes.
+  const bool upright = std::fabs(toScreen.b) < 1e-6f && std::fabs(toScreen.c) < 1e-6f;
+  if (!pic && image.cornerRadius > 0 && upright && amount < 1 &&
+      (image.fillMethod == M::Horizontal || image.fillMethod == M::Vertical)) {
+    const bool fromEnd = image.fillOrigin == Image::FillOrigin::Right || image.fillOrigin == Image::FillOrigin::Top;
+    RectF cut = r;
+    if (image.fillMethod == M::Horizontal) {
+      cut.width = amount * r.width;
+      if (fromEnd) cut.x = r.xMax() - cut.width;
+    } else {
+      cut.height = amount * r.height;
+      if (fromEnd) cut.y = r.yMax() - cut.height;
+    }
+    const Vec2 a = toScreen.Apply({cut.x, cut.y}), b = toScreen.Apply({cut.xMax(), cut.yMax()});
+    const RectF onScreen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    std::vector<int>& bandTris = indices_;
+    BandPolygon(poly, bandScratch_, bandTris);
+    if (bandTris.empty()) return;
+    DrawCommand& cmd = Emit(out, image.object(), poly, bandTris, toScreen, color, r);
+    cmd.clipped = true;
+    cmd.clip = walk.clipped ? walk.clip.Intersect(onScreen) : onScreen;
+    return;
+  }
   if (image.fillMethod == M::Radial360 && amount < 1) {
     // Radial origins count Bottom, Right, Top, Left; clockwise as seen on screen.
     const float starts[4] = {-90, 0, 90, 180};

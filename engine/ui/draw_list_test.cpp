@@ -296,18 +296,30 @@ TEST_F(DrawListTest, ConvexShapesAreCutIntoBandsThatSpanThemAboutTwice) {
     }
     return sum;
   };
+  image.fillMethod = Image::FillMethod::Horizontal;
   for (float amount : {1.f, 0.63f}) {
     SCOPED_TRACE(amount);
-    image.fillMethod = Image::FillMethod::Horizontal;
     image.fillAmount = amount;
     Build();
     const DrawCommand& c = *CommandsOf(image.object())[0];
     const RectF b = Bounds(c);
     EXPECT_GT(c.indexCount, 30);
     EXPECT_LE(spanned(c), 2.1f * b.width * b.height);
-    // Still the whole shape, once: four corners of radius 30 px lose (4 - pi) r^2.
-    EXPECT_NEAR(Area(c), 400 * 150 * amount - (4 - 3.14159f) * 30 * 30 * (amount < 1 ? 0.5f : 1.f), 20.f);
+    // The whole shape, once: four corners of radius 30 px lose (4 - pi) r^2.
+    EXPECT_NEAR(Area(c), 400 * 150 - (4 - 3.14159f) * 30 * 30, 20.f);
   }
+  // Filled in part, the same shape cut by a clip (a timer bar's copy stays the same as it runs
+  // down); turned on the screen, its polygon is cut instead.
+  const DrawCommand& part = *CommandsOf(image.object())[0];
+  ASSERT_TRUE(part.clipped);
+  EXPECT_NEAR(part.clip.x, 0, 0.01f);
+  EXPECT_NEAR(part.clip.width, 0.63f * 400, 0.01f);
+  EXPECT_NEAR(part.clip.height, 150, 0.01f);
+  image.object().rect().rotation = 10;
+  Build();
+  const DrawCommand& turned = *CommandsOf(image.object())[0];
+  EXPECT_FALSE(turned.clipped);
+  EXPECT_NEAR(Area(turned), 400 * 150 * 0.63f - (4 - 3.14159f) * 30 * 30 * 0.5f, 20.f);
 }
 
 // A label whose scale animates keeps the lines it has, drawn scaled, instead of being laid out
