@@ -139,6 +139,7 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
   if (access.highContrast) ApplyHighContrast(out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
+  std::erase_if(imageShapes_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
 }
 
 DrawListBuilder::Kind DrawListBuilder::KindOf(const Component& c) {
@@ -378,18 +379,49 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
     }
   }
   const float radiusPx = image.cornerRadius * pixelScale;
-  std::vector<Vec2>& poly = points_;
-  RectPolygon(r, image.cornerRadius, std::clamp(static_cast<int>(radiusPx / 3), 2, 12), poly);
-  std::vector<int>& tris = indices_;
+  const int segments = std::clamp(static_cast<int>(radiusPx / 3), 2, 12);
   const float amount = Clamp01(image.fillAmount);
-  const int origin = static_cast<int>(image.fillOrigin);
   using M = Image::FillMethod;
   // A plain rounded image filled across or up (a timer bar), upright on the screen: the whole
   // shape cut by a clip rectangle, so its geometry, and its cached copy, stay the same while the
   // fill changes.
   const bool upright = std::fabs(toScreen.b) < 1e-6f && std::fabs(toScreen.c) < 1e-6f;
-  if (!pic && image.cornerRadius > 0 && upright && amount < 1 &&
-      (image.fillMethod == M::Horizontal || image.fillMethod == M::Vertical)) {
+  const bool cutByClip = !pic && image.cornerRadius > 0 && upright && amount < 1 &&
+                         (image.fillMethod == M::Horizontal || image.fillMethod == M::Vertical);
+  // The polygon in the image's own space, worked out again only when what shapes it changes.
+  const ImageShapeKey key{r, image.cornerRadius, segments, static_cast<int>(image.fillMethod), amount,
+                          static_cast<int>(image.fillOrigin), image.fillClockwise, cutByClip};
+  ImageShape& shape = imageShapes_[&image];
+  shape.lastUsed = frame_;
+  if (!shape.built || !(shape.key == key)) {
+    shape.key = key;
+    shape.built = true;
+    BuildImageShape(image, r, segments, amount, cutByClip, shape);
+  }
+  if (shape.tris.empty()) return;
+  DrawCommand& cmd = Emit(out, image.object(), shape.points, shape.tris, toScreen, color, r);
+  cmd.picture = image.picture;
+  cmd.clipped = walk.clipped;
+  cmd.clip = walk.clip;
+  if (cutByClip) {
+    const RectF& cut = shape.cut;
+    const Vec2 a = toScreen.Apply({cut.x, cut.y}), b = toScreen.Apply({cut.xMax(), cut.yMax()});
+    const RectF onScreen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    cmd.clip = walk.clipped ? walk.clip.Intersect(onScreen) : onScreen;
+    cmd.clipped = true;
+  }
+}
+
+void DrawListBuilder::BuildImageShape(const Image& image, const RectF& r, int segments, float amount, bool cutByClip,
+                                      ImageShape& shape) {
+  std::vector<Vec2>& poly = points_;
+  RectPolygon(r, image.cornerRadius, segments, poly);
+  std::vector<int>& tris = shape.tris;
+  tris.clear();
+  shape.points.clear();
+  const int origin = static_cast<int>(image.fillOrigin);
+  using M = Image::FillMethod;
+  if (cutByClip) {
     const bool fromEnd = image.fillOrigin == Image::FillOrigin::Right || image.fillOrigin == Image::FillOrigin::Top;
     RectF cut = r;
     if (image.fillMethod == M::Horizontal) {
@@ -399,17 +431,8 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
       cut.height = amount * r.height;
       if (fromEnd) cut.y = r.yMax() - cut.height;
     }
-    const Vec2 a = toScreen.Apply({cut.x, cut.y}), b = toScreen.Apply({cut.xMax(), cut.yMax()});
-    const RectF onScreen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    std::vector<int>& bandTris = indices_;
-    BandPolygon(poly, bandScratch_, bandTris);
-    if (bandTris.empty()) return;
-    DrawCommand& cmd = Emit(out, image.object(), poly, bandTris, toScreen, color, r);
-    cmd.clipped = true;
-    cmd.clip = walk.clipped ? walk.clip.Intersect(onScreen) : onScreen;
-    return;
-  }
-  if (image.fillMethod == M::Radial360 && amount < 1) {
+    shape.cut = cut;
+  } else if (image.fillMethod == M::Radial360 && amount < 1) {
     // Radial origins count Bottom, Right, Top, Left; clockwise as seen on screen.
     const float starts[4] = {-90, 0, 90, 180};
     std::vector<Vec2> boundary = RadialBoundary(poly, r.center(), starts[origin & 3], amount * 360, image.fillClockwise);
@@ -432,13 +455,9 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
   if (poly.size() < 3) return;
   // A radial fill is a fan round its centre (past half a turn it is not convex); the rest are
   // convex.
-  if (image.fillMethod == M::Radial360 && amount < 1) FanIndices(poly.size(), tris);
+  if (!cutByClip && image.fillMethod == M::Radial360 && amount < 1) FanIndices(poly.size(), tris);
   else BandPolygon(poly, bandScratch_, tris);
-  if (tris.empty()) return;
-  DrawCommand& cmd = Emit(out, image.object(), poly, tris, toScreen, color, r);
-  cmd.picture = image.picture;
-  cmd.clipped = walk.clipped;
-  cmd.clip = walk.clip;
+  shape.points = poly;
 }
 
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, const RectF& r, float pixelScale) {

@@ -116,6 +116,28 @@ class DrawListBuilder {
                 const Walk& walk, DrawList& out);
   void AddMesh(const MeshGraphic& mesh, const Affine2D& toScreen, Color color, const Walk& walk, DrawList& out);
   const Layout& LayoutFor(const Label& label, const RectF& rectLocal, float pixelScale);
+  // An image's polygon (rounded, filled in part) and its triangles in its own space, kept per
+  // image while what shapes it stays the same.
+  struct ImageShapeKey {
+    RectF rect;
+    float radius;
+    int segments, method;
+    float amount;
+    int origin;
+    bool clockwise, cutByClip;
+    bool operator==(const ImageShapeKey&) const = default;
+  };
+  struct ImageShape {
+    ImageShapeKey key{};
+    bool built = false;
+    std::vector<Vec2> points;
+    std::vector<int> tris;
+    RectF cut;  // cutByClip: the filled part, drawn through a clip
+    uint64_t lastUsed = 0;
+  };
+  void BuildImageShape(const Image& image, const RectF& r, int segments, float amount, bool cutByClip,
+                       ImageShape& shape);
+  std::unordered_map<const Image*, ImageShape> imageShapes_;
 
   TextMeasurer& measurer_;
   std::unordered_map<const Label*, Layout> layouts_;
