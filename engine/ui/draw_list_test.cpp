@@ -322,6 +322,32 @@ TEST_F(DrawListTest, ConvexShapesAreCutIntoBandsThatSpanThemAboutTwice) {
   EXPECT_NEAR(Area(turned), 400 * 150 * 0.63f - (4 - 3.14159f) * 30 * 30 * 0.5f, 20.f);
 }
 
+// An image's polygon is kept between frames: whatever shapes it (size, corners, fill, the
+// screen's scale) gives it a new one.
+TEST_F(DrawListTest, AKeptImagePolygonFollowsWhatShapesIt) {
+  Image& image = AddImage(canvas(), "Panel", {0, 0, 200, 200});
+  auto area = [&] {
+    Build();
+    return Area(*CommandsOf(image.object())[0]);
+  };
+  EXPECT_NEAR(area(), 100 * 100, 0.5f);
+  EXPECT_NEAR(area(), 100 * 100, 0.5f);
+  image.object().rect().SetSize({400, 200});
+  EXPECT_NEAR(area(), 200 * 100, 0.5f);
+  image.cornerRadius = 40;
+  EXPECT_NEAR(area(), 200 * 100 - (4 - 3.14159f) * 20 * 20, 15.f);
+  image.cornerRadius = 0;
+  image.fillMethod = Image::FillMethod::Vertical;
+  image.fillAmount = 0.25f;
+  EXPECT_NEAR(area(), 200 * 25, 0.5f);
+  image.fillOrigin = Image::FillOrigin::Top;
+  EXPECT_NEAR(Bounds(*CommandsOf(image.object())[0]).y, 0, 0.05f);
+  EXPECT_NEAR(area(), 200 * 25, 0.5f);
+  EXPECT_NEAR(Bounds(*CommandsOf(image.object())[0]).y, 75, 0.05f);
+  image.object().rect().localScale = {0.5f, 0.5f, 1};
+  EXPECT_NEAR(area(), 100 * 12.5f, 0.5f);
+}
+
 // A label whose scale animates keeps the lines it has, drawn scaled, instead of being laid out
 // (and rendered) at a new pixel size every frame; once its scale holds still it is laid out at
 // its size again. A scale changed once is followed at once.
