@@ -12,6 +12,7 @@
 #include "engine/backends/sdl/sdl_draw.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/picture.h"
 
 namespace engine::sdl {
 namespace {
@@ -234,6 +235,50 @@ TEST(FramePainter, AMovingShapeIsCopiedNearItsPlaceAndDrawnExactlyOnceStill) {
   EXPECT_GT(step(still), 0u) << "drawn again though unchanged: the copy was not exact";
   EXPECT_EQ(differing(still), 0);
   EXPECT_EQ(step(still), 0u) << "then left alone";
+}
+
+// A picture drawn in a tint that stays (an icon in a button's colour) is copied from a copy
+// kept in that tint, at its own size or another; each frame equals the picture drawn from
+// scratch with the tint applied as it is drawn. A tint that changes every frame keeps none.
+TEST(DrawListRenderer, APictureInAStayingTintIsCopiedFromACopyInThatTint) {
+  auto picture = Picture::Create(8, 8, "icon");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture->SetPixel(x, y, Color(x / 7.f, y / 7.f, 0.8f, (x + y) % 3 ? 1.f : 0.5f));
+  auto frame = [&](Color tint, float size) {
+    DrawList list;
+    AddRect(list, {0, 0, kW, kH}, {0.1f, 0.7f, 0.2f, 1});
+    AddRect(list, {6, 5, size, size}, tint);
+    list.commands.back().picture = picture;
+    return list;
+  };
+  struct Case {
+    const char* what;
+    float size;
+    bool staying;
+  };
+  for (const Case& c : {Case{"its own size", 8, true}, Case{"enlarged", 24, true}, Case{"tint animated", 24, false}}) {
+    SCOPED_TRACE(c.what);
+    Target cached, scratch;
+    DrawListRenderer cachedDrawer(cached.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+    scratchDrawer.SetShapeCaching(false);
+    for (int i = 0; i < 4; ++i) {
+      const Color tint = c.staying ? Color(0.88f, 0.48f, 0.37f, 0.9f) : Color(0.2f + 0.2f * i, 0.5f, 0.3f, 1);
+      const DrawList list = frame(tint, c.size);
+      cachedDrawer.Draw(list, kH);
+      scratchDrawer.Draw(list, kH);
+      const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
+      int differing = 0;
+      for (size_t p = 0; p < a.size(); ++p)
+        for (int shift : {0, 8, 16})
+          if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
+            ++differing;
+            break;
+          }
+      EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    // Enlarged, the untinted copy at that size is kept as well.
+    EXPECT_EQ(cachedDrawer.cachedShapes(), (c.staying ? 1u : 0u) + (c.size != 8 ? 1u : 0u));
+  }
 }
 
 }  // namespace

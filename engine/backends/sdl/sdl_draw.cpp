@@ -359,15 +359,18 @@ void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, S
   SDL_RenderFillRects(renderer_, rectScratch_.data(), static_cast<int>(rectScratch_.size()));
 }
 
-SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h) {
+SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
+                                             SDL_Color tint) {
   if (!cacheShapes_ || !canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > shapeLimit_ / 4) return nullptr;
   const uint64_t version = picture->version();
   const uint64_t sourceBits = reinterpret_cast<uintptr_t>(source);
+  const uint32_t rgb = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
   std::vector<float>& key = keyScratch_;
   key.assign({Word(sourceBits, 0), Word(sourceBits, 1), Word(version, 0), Word(version, 1), std::bit_cast<float>(w),
-              std::bit_cast<float>(h), std::bit_cast<float>(picture->sampling() == Picture::Sampling::Nearest ? 1 : 0)});
+              std::bit_cast<float>(h), std::bit_cast<float>(picture->sampling() == Picture::Sampling::Nearest ? 1 : 0),
+              std::bit_cast<float>(rgb)});
   const size_t hash = HashWords(key);
   auto found = shapes_.find(hash);
   if (found != shapes_.end())
@@ -376,6 +379,13 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
         e.lastUsed = frame_;
         return e.texture;
       }
+  if (rgb != 0xFFFFFF) {
+    // A tinted copy only for a tint that stays (a colour being animated would fill the cache).
+    auto [seen, fresh] = shapesSeen_.try_emplace(hash, frame_);
+    const bool again = !fresh && seen->second != frame_;
+    seen->second = frame_;
+    if (!again) return nullptr;
+  }
   SDL_Texture* scaled = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!scaled) return nullptr;
   Flush();
@@ -388,7 +398,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(source, 255);
   const SDL_Rect all{0, 0, w, h};
   SDL_RenderCopy(renderer_, source, nullptr, &all);
@@ -587,14 +597,22 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
         SDL_Texture* scaled = nullptr;
         SDL_Rect from{0, 0, iw, ih};
-        if (!text && (iw != cmd.picture->width() || ih != cmd.picture->height())) {
-          scaled = ScaledPicture(cmd.picture, texture, iw, ih);
-        } else if (text) {
+        bool tinted = false;  // the copy holds the colour already
+        if (!text) {
+          // A tinted picture (an icon in a button's colour) is kept in its colour too: the
+          // software renderer copies far faster without colour modulation.
+          const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), 255};
+          if (tint.r != 255 || tint.g != 255 || tint.b != 255)
+            tinted = (scaled = ScaledPicture(cmd.picture, texture, iw, ih, tint)) != nullptr;
+          if (!scaled && (iw != cmd.picture->width() || ih != cmd.picture->height()))
+            scaled = ScaledPicture(cmd.picture, texture, iw, ih, SDL_Color{255, 255, 255, 255});
+        } else {
           int tw = 0, th = 0;
           SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
           if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih);
         }
         SDL_Texture* shown = scaled ? scaled : texture;
+        if (tinted) color = {1, 1, 1, color.a};
         SDL_SetTextureColorMod(shown, Channel(color.r), Channel(color.g), Channel(color.b));
         SDL_SetTextureAlphaMod(shown, Channel(color.a));
         if (scaled) {

@@ -86,8 +86,10 @@ class DrawListRenderer {
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
-  // The picture drawn at `w` x `h` pixels, cached.
-  SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h);
+  // The picture drawn at `w` x `h` pixels in `tint` (white: its own colours), cached; a tint
+  // only once asked for in an earlier draw too.
+  SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
+                             SDL_Color tint);
   // A text line shown at another size than it was rendered at (a label whose scale animates),
   // scaled into the top-left `w` x `h` of a scratch texture: copied from there at whole pixels,
   // it lands alike whether the frame is drawn whole or only in part (a scaled copy cut by a
