@@ -222,26 +222,32 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   const bool again = !fresh && seen->second != frame_;
   seen->second = frame_;
   float offX = 0, offY = 0;  // where the key's points lie in a new texture
-  if (!again) {
-    // Small shapes are drawn exactly as they move: cheap to rasterise, and a drifting dot never
-    // holds still to be drawn exactly again.
-    if (w * ht < kLeastCopiedMovingArea) return nullptr;
+  // Small shapes are drawn exactly as they move: cheap to rasterise, and a drifting dot never
+  // holds still to be drawn exactly again.
+  if (w * ht >= kLeastCopiedMovingArea) {
     hash = makeKey(key, true);
     if (ShapeEntry* e = lookUp(key, hash)) {
-      dst = {static_cast<int>(std::lround(x0 - e->fx)), static_cast<int>(std::lround(y0 - e->fy)), e->w, e->h};
-      if (std::fabs(static_cast<float>(dst.x) + e->fx - x0) > 1.f / 64 ||
-          std::fabs(static_cast<float>(dst.y) + e->fy - y0) > 1.f / 64)
-        approximate_.push_back(
-            RectF{static_cast<float>(dst.x - 1), h - static_cast<float>(dst.y + dst.h + 1), static_cast<float>(dst.w + 2),
-                  static_cast<float>(dst.h + 2)});
-      return e;
+      const SDL_Rect at{static_cast<int>(std::lround(x0 - e->fx)), static_cast<int>(std::lround(y0 - e->fy)), e->w, e->h};
+      const bool exact = std::fabs(static_cast<float>(at.x) + e->fx - x0) <= 1.f / 64 &&
+                         std::fabs(static_cast<float>(at.y) + e->fy - y0) <= 1.f / 64;
+      if (exact || !again) {
+        dst = at;
+        if (!exact)
+          approximate_.push_back(RectF{static_cast<float>(at.x - 1), h - static_cast<float>(at.y + at.h + 1),
+                                       static_cast<float>(at.w + 2), static_cast<float>(at.h + 2)});
+        return e;
+      }
+    } else if (!again) {
+      // Two alike in one frame (rows of a list) are worth one too.
+      auto [seenAnywhere, newShape] = shapesSeen_.try_emplace(hash, frame_);
+      seenAnywhere->second = frame_;
+      if (newShape) return nullptr;
+      offX = x0 - ox;
+      offY = y0 - oy;
     }
-    // Two alike in one frame (rows of a list) are worth one too.
-    auto [seenAnywhere, newShape] = shapesSeen_.try_emplace(hash, frame_);
-    seenAnywhere->second = frame_;
-    if (newShape) return nullptr;
-    offX = x0 - ox;
-    offY = y0 - oy;
+    if (again) hash = makeKey(key, false);  // held still off the copy's fraction: a copy of its own
+  } else if (!again) {
+    return nullptr;
   }
 
   SDL_Texture* shape = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, ht);
