@@ -378,9 +378,19 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
       r = {r.x, r.y + (r.height - h) / 2, r.width, h};
     }
   }
+  const float amount = Clamp01(image.fillAmount);
+  if (image.cornerRadius <= 0 && amount >= 1) {
+    // A plain rectangle, the commonest image: nothing to keep.
+    static constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
+    const Vec2 corners[] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    DrawCommand& cmd = Emit(out, image.object(), corners, kQuad, toScreen, color, r);
+    cmd.picture = image.picture;
+    cmd.clipped = walk.clipped;
+    cmd.clip = walk.clip;
+    return;
+  }
   const float radiusPx = image.cornerRadius * pixelScale;
   const int segments = std::clamp(static_cast<int>(radiusPx / 3), 2, 12);
-  const float amount = Clamp01(image.fillAmount);
   using M = Image::FillMethod;
   // A plain rounded image filled across or up (a timer bar), upright on the screen: the whole
   // shape cut by a clip rectangle, so its geometry, and its cached copy, stay the same while the

@@ -4,10 +4,13 @@
 // triangles through the renderer's geometry call, clip rectangles for scroll views.
 //
 // What is costly to rasterise is drawn once into a texture and copied after that: shapes drawn
-// as triangles (rounded panels, rings, filled pictures) by their exact geometry and colours, and
-// pictures shown at another size than their own by that size. Shapes are cached the second frame
-// in a row they are drawn alike, so a spinning element never fills the cache. The caches have a
-// size limit in bytes and drop what was used least recently; a picture's textures go with it.
+// as triangles (rounded panels, rings, filled pictures) by their exact geometry and colours (a
+// shape of one plain colour by its geometry alone, drawn in its colour), pictures shown at
+// another size than their own or in a tint that stays. Shapes are cached once drawn alike in an
+// earlier draw, so a spinning element never fills the cache; a large shape that moves is copied
+// from a texture of the same shape at the nearest whole pixel, and those places are reported so
+// that they are drawn exactly again once it stops. The caches have a size limit in bytes and drop
+// what was used least recently; a picture's textures go with it.
 #include <SDL.h>
 
 #include <cstdint>
