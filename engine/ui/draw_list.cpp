@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
 
 #include "engine/core/log.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr uint64_t kKeepUnusedLayoutFrames = 120;
+// How far a label's lines laid out at one scale are drawn scaled while its scale animates.
+constexpr float kLeastLayoutScale = 0.5f, kMostLayoutScale = 1.5f;
 
 // Corner points of a rectangle, counter-clockwise from the lower left, with rounded corners
 // when `radius` > 0 (`segments` points per corner).
@@ -136,6 +139,7 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
   if (access.highContrast) ApplyHighContrast(out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
+  std::erase_if(imageShapes_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
 }
 
 DrawListBuilder::Kind DrawListBuilder::KindOf(const Component& c) {
@@ -294,11 +298,69 @@ DrawCommand& Emit(DrawList& out, const SceneObject& o, std::span<const Vec2> poi
   return out.commands.back();
 }
 
-// Triangles (0, i, i + 1): a convex polygon, or a fan round a centre put first.
+// Triangles (0, i, i + 1): a fan round a centre put first.
 void FanIndices(size_t points, std::vector<int>& tris) {
   tris.clear();
   for (size_t i = 1; i + 1 < points; ++i) tris.insert(tris.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
 }
+
+// A convex polygon as horizontal bands: cut at the height of every corner, each band is a
+// trapezoid of two triangles, and `poly` becomes the bands' corners (on the polygon's edges, so
+// the outline is the same). A software rasteriser visits every pixel of each triangle's
+// bounding box: a fan's triangles each span nearly the whole shape, bands span it about twice.
+void BandPolygon(std::vector<Vec2>& poly, std::vector<Vec2>& bands, std::vector<int>& tris) {
+  tris.clear();
+  bands.clear();
+  const int n = static_cast<int>(poly.size());
+  if (n < 3) return;
+  auto at = [&](int k) { return poly[static_cast<size_t>(((k % n) + n) % n)]; };
+  int top = 0, bottom = 0;
+  for (int k = 1; k < n; ++k) {
+    if (poly[static_cast<size_t>(k)].y > poly[static_cast<size_t>(top)].y) top = k;
+    if (poly[static_cast<size_t>(k)].y < poly[static_cast<size_t>(bottom)].y) bottom = k;
+  }
+  const float yTop = at(top).y, yBottom = at(bottom).y;
+  if (!(yTop > yBottom)) return;
+  // The two sides from the top down, each with y never rising: one walking forwards, one
+  // backwards, each from the far end of a flat top to the first point at the bottom.
+  auto side = [&](int step) {
+    std::vector<Vec2> out;
+    int k = top;
+    for (int guard = 0; guard < n && at(k + step).y == yTop; ++guard) k += step;
+    out.push_back(at(k));
+    for (int guard = 0; guard < n && at(k).y != yBottom; ++guard) {
+      k += step;
+      out.push_back(at(k));
+    }
+    return out;
+  };
+  const std::vector<Vec2> a = side(1), b = side(-1);
+  std::vector<float> levels;
+  for (const Vec2& p : a) levels.push_back(p.y);
+  for (const Vec2& p : b) levels.push_back(p.y);
+  std::sort(levels.begin(), levels.end(), std::greater<float>());
+  levels.erase(std::unique(levels.begin(), levels.end(), [](float x, float y) { return x - y < 1e-4f; }), levels.end());
+  // x of a side at height y (levels go down, so each side's segment only moves on).
+  auto xOn = [](const std::vector<Vec2>& chain, size_t& seg, float y) {
+    while (seg + 2 < chain.size() && chain[seg + 1].y > y) ++seg;
+    const Vec2 p = chain[seg], q = chain[std::min(seg + 1, chain.size() - 1)];
+    if (p.y - q.y <= 0) return y >= p.y ? p.x : q.x;
+    const float t = std::clamp((p.y - y) / (p.y - q.y), 0.f, 1.f);
+    return p.x + (q.x - p.x) * t;
+  };
+  size_t segA = 0, segB = 0;
+  for (float y : levels) {
+    const float xa = xOn(a, segA, y), xb = xOn(b, segB, y);
+    bands.push_back({xa, y});
+    bands.push_back({xb, y});
+  }
+  for (int k = 0; k + 1 < static_cast<int>(levels.size()); ++k) {
+    const int a0 = 2 * k, b0 = 2 * k + 1, a1 = 2 * k + 2, b1 = 2 * k + 3;
+    tris.insert(tris.end(), {a0, b0, b1, a0, b1, a1});
+  }
+  poly.swap(bands);
+}
+
 }  // namespace
 
 void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const Affine2D& toScreen, Color color,
@@ -316,14 +378,71 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
       r = {r.x, r.y + (r.height - h) / 2, r.width, h};
     }
   }
-  const float radiusPx = image.cornerRadius * pixelScale;
-  std::vector<Vec2>& poly = points_;
-  RectPolygon(r, image.cornerRadius, std::clamp(static_cast<int>(radiusPx / 3), 2, 12), poly);
-  std::vector<int>& tris = indices_;
   const float amount = Clamp01(image.fillAmount);
+  if (image.cornerRadius <= 0 && amount >= 1) {
+    // A plain rectangle, the commonest image: nothing to keep.
+    static constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
+    const Vec2 corners[] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    DrawCommand& cmd = Emit(out, image.object(), corners, kQuad, toScreen, color, r);
+    cmd.picture = image.picture;
+    cmd.clipped = walk.clipped;
+    cmd.clip = walk.clip;
+    return;
+  }
+  const float radiusPx = image.cornerRadius * pixelScale;
+  const int segments = std::clamp(static_cast<int>(radiusPx / 3), 2, 12);
+  using M = Image::FillMethod;
+  // A plain rounded image filled across or up (a timer bar), upright on the screen: the whole
+  // shape cut by a clip rectangle, so its geometry, and its cached copy, stay the same while the
+  // fill changes.
+  const bool upright = std::fabs(toScreen.b) < 1e-6f && std::fabs(toScreen.c) < 1e-6f;
+  const bool cutByClip = !pic && image.cornerRadius > 0 && upright && amount < 1 &&
+                         (image.fillMethod == M::Horizontal || image.fillMethod == M::Vertical);
+  // The polygon in the image's own space, worked out again only when what shapes it changes.
+  const ImageShapeKey key{r, image.cornerRadius, segments, static_cast<int>(image.fillMethod), amount,
+                          static_cast<int>(image.fillOrigin), image.fillClockwise, cutByClip};
+  ImageShape& shape = imageShapes_[&image];
+  shape.lastUsed = frame_;
+  if (!shape.built || !(shape.key == key)) {
+    shape.key = key;
+    shape.built = true;
+    BuildImageShape(image, r, segments, amount, cutByClip, shape);
+  }
+  if (shape.tris.empty()) return;
+  DrawCommand& cmd = Emit(out, image.object(), shape.points, shape.tris, toScreen, color, r);
+  cmd.picture = image.picture;
+  cmd.clipped = walk.clipped;
+  cmd.clip = walk.clip;
+  if (cutByClip) {
+    const RectF& cut = shape.cut;
+    const Vec2 a = toScreen.Apply({cut.x, cut.y}), b = toScreen.Apply({cut.xMax(), cut.yMax()});
+    const RectF onScreen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    cmd.clip = walk.clipped ? walk.clip.Intersect(onScreen) : onScreen;
+    cmd.clipped = true;
+  }
+}
+
+void DrawListBuilder::BuildImageShape(const Image& image, const RectF& r, int segments, float amount, bool cutByClip,
+                                      ImageShape& shape) {
+  std::vector<Vec2>& poly = points_;
+  RectPolygon(r, image.cornerRadius, segments, poly);
+  std::vector<int>& tris = shape.tris;
+  tris.clear();
+  shape.points.clear();
   const int origin = static_cast<int>(image.fillOrigin);
   using M = Image::FillMethod;
-  if (image.fillMethod == M::Radial360 && amount < 1) {
+  if (cutByClip) {
+    const bool fromEnd = image.fillOrigin == Image::FillOrigin::Right || image.fillOrigin == Image::FillOrigin::Top;
+    RectF cut = r;
+    if (image.fillMethod == M::Horizontal) {
+      cut.width = amount * r.width;
+      if (fromEnd) cut.x = r.xMax() - cut.width;
+    } else {
+      cut.height = amount * r.height;
+      if (fromEnd) cut.y = r.yMax() - cut.height;
+    }
+    shape.cut = cut;
+  } else if (image.fillMethod == M::Radial360 && amount < 1) {
     // Radial origins count Bottom, Right, Top, Left; clockwise as seen on screen.
     const float starts[4] = {-90, 0, 90, 180};
     std::vector<Vec2> boundary = RadialBoundary(poly, r.center(), starts[origin & 3], amount * 360, image.fillClockwise);
@@ -344,11 +463,11 @@ void DrawListBuilder::AddImage(const Image& image, const RectF& rectLocal, const
       ClipPolygon(poly, {0, 1}, r.y + amount * r.height);
   }
   if (poly.size() < 3) return;
-  FanIndices(poly.size(), tris);
-  DrawCommand& cmd = Emit(out, image.object(), poly, tris, toScreen, color, r);
-  cmd.picture = image.picture;
-  cmd.clipped = walk.clipped;
-  cmd.clip = walk.clip;
+  // A radial fill is a fan round its centre (past half a turn it is not convex); the rest are
+  // convex.
+  if (!cutByClip && image.fillMethod == M::Radial360 && amount < 1) FanIndices(poly.size(), tris);
+  else BandPolygon(poly, bandScratch_, tris);
+  shape.points = poly;
 }
 
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, const RectF& r, float pixelScale) {
@@ -356,6 +475,20 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, co
                 label.wrap, label.bestFit, label.richText, label.alignment};
   Layout& layout = layouts_[&label];
   layout.lastUsed = frame_;
+  // A label whose scale keeps changing (a pulse, a letter flying and shrinking) keeps the lines
+  // it has, drawn scaled: laying it out and rendering it at a new pixel size every frame costs
+  // far more than it shows. Once its scale holds still for a frame it is laid out at its size.
+  const bool scaling = layout.seenFrame + 1 == frame_ && pixelScale != layout.seenScale;
+  const bool wasScaling = layout.scaling;
+  layout.scaling = scaling;
+  layout.seenScale = pixelScale;
+  layout.seenFrame = frame_;
+  if (layout.fontPixels > 0 && scaling && wasScaling) {
+    LayoutKey scaled = key;
+    scaled.pixelScale = layout.key.pixelScale;
+    const float ratio = pixelScale / layout.key.pixelScale;
+    if (scaled == layout.key && ratio >= kLeastLayoutScale && ratio <= kMostLayoutScale) return layout;
+  }
   if (layout.key == key && layout.fontPixels > 0) return layout;
   ++layoutsBuilt_;
   layout.key = key;

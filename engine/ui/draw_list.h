@@ -102,6 +102,11 @@ class DrawListBuilder {
     int fontPixels = 0;
     std::vector<LineBox> lines;
     uint64_t lastUsed = 0;
+    // The pixel scale it was last asked for and in which frame; whether that scale differed
+    // from the one the frame before.
+    float seenScale = 0;
+    uint64_t seenFrame = 0;
+    bool scaling = false;
   };
   void VisitObject(const SceneObject& object, Walk& walk, DrawList& out);
   // `rectLocal`: the graphic's object's rectangle (UiRect::rectLocal), worked out by the walk.
@@ -111,6 +116,28 @@ class DrawListBuilder {
                 const Walk& walk, DrawList& out);
   void AddMesh(const MeshGraphic& mesh, const Affine2D& toScreen, Color color, const Walk& walk, DrawList& out);
   const Layout& LayoutFor(const Label& label, const RectF& rectLocal, float pixelScale);
+  // An image's polygon (rounded, filled in part) and its triangles in its own space, kept per
+  // image while what shapes it stays the same.
+  struct ImageShapeKey {
+    RectF rect;
+    float radius;
+    int segments, method;
+    float amount;
+    int origin;
+    bool clockwise, cutByClip;
+    bool operator==(const ImageShapeKey&) const = default;
+  };
+  struct ImageShape {
+    ImageShapeKey key{};
+    bool built = false;
+    std::vector<Vec2> points;
+    std::vector<int> tris;
+    RectF cut;  // cutByClip: the filled part, drawn through a clip
+    uint64_t lastUsed = 0;
+  };
+  void BuildImageShape(const Image& image, const RectF& r, int segments, float amount, bool cutByClip,
+                       ImageShape& shape);
+  std::unordered_map<const Image*, ImageShape> imageShapes_;
 
   TextMeasurer& measurer_;
   std::unordered_map<const Label*, Layout> layouts_;
@@ -118,6 +145,7 @@ class DrawListBuilder {
   float textScale_ = 1;  // larger text (accessibility.h): how far labels may grow
   size_t layoutsBuilt_ = 0;
   std::vector<Vec2> points_;  // scratch, kept to save allocations
+  std::vector<Vec2> bandScratch_;
   std::vector<int> indices_;
   std::vector<MeshGraphic::Vertex> meshVertices_;
   std::vector<int> meshIndices_;

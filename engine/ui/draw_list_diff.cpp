@@ -71,13 +71,13 @@ void DrawListSnapshot::Take(const DrawList& list) {
   taken_ = true;
 }
 
-bool DrawListSnapshot::SameCommand(const DrawList& list, size_t n, size_t o) const {
+bool DrawListSnapshot::SameCommand(const DrawList& list, size_t n, size_t o, bool ignoreClip) const {
   const DrawCommand& a = list.commands[n];
   const DrawCommand& b = list_.commands[o];
   if (a.kind != b.kind || a.picture != b.picture || a.indexCount != b.indexCount || a.fontPixels != b.fontPixels ||
       a.bold != b.bold || a.clipped != b.clipped || a.isFocusRing != b.isFocusRing || a.text != b.text)
     return false;
-  if (a.clipped && !(a.clip == b.clip)) return false;
+  if (a.clipped && !ignoreClip && !(a.clip == b.clip)) return false;
   if (a.picture && a.picture->version() != pictureVersions_[o]) return false;
   auto [aLo, aHi] = VertexRun(list, a);
   auto [bLo, bHi] = VertexRun(list_, b);
@@ -110,11 +110,36 @@ std::vector<RectF> DrawListSnapshot::ChangedAreas(const DrawList& list) const {
     if (r.width > 0 && r.height > 0) areas.push_back(r);
   };
   if (n - head - tail == m - head - tail) {
-    for (size_t i = head; i < n - tail; ++i)
-      if (!SameCommand(list, i, i)) {
-        add(CommandBounds(list, list.commands[i]));
-        add(bounds_[i]);
+    for (size_t i = head; i < n - tail; ++i) {
+      if (SameCommand(list, i, i)) continue;
+      const DrawCommand& now = list.commands[i];
+      if (now.clipped && SameCommand(list, i, i, true)) {
+        // Only the clip moved (a bar running down under its clip, a view's edge): what it
+        // uncovered or covered, not the whole command. A pixel more each side for the clip's
+        // rounding to whole pixels.
+        DrawCommand unclipped = now;
+        unclipped.clipped = false;
+        const RectF drawn = CommandBounds(list, unclipped);
+        const RectF& was = list_.commands[i].clip;
+        const RectF& is = now.clip;
+        const RectF both = was.Intersect(is);
+        const RectF either = Union(was, is);
+        auto addStrip = [&](float x0, float y0, float x1, float y1) {
+          if (x1 > x0 && y1 > y0) add(RectF{x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2}.Intersect(drawn));
+        };
+        if (both.width <= 0 || both.height <= 0) {
+          addStrip(either.x, either.y, either.xMax(), either.yMax());
+        } else {
+          addStrip(either.x, either.y, either.xMax(), both.y);                // below
+          addStrip(either.x, both.yMax(), either.xMax(), either.yMax());      // above
+          addStrip(either.x, both.y, both.x, both.yMax());                    // left
+          addStrip(both.xMax(), both.y, either.xMax(), both.yMax());          // right
+        }
+        continue;
       }
+      add(CommandBounds(list, now));
+      add(bounds_[i]);
+    }
   } else {
     for (size_t i = head; i < n - tail; ++i) add(CommandBounds(list, list.commands[i]));
     for (size_t i = head; i < m - tail; ++i) add(bounds_[i]);

@@ -29,7 +29,8 @@ class DrawListSnapshot {
   std::vector<RectF> ChangedAreas(const DrawList& list) const;
 
  private:
-  bool SameCommand(const DrawList& list, size_t newIndex, size_t oldIndex) const;
+  // With `ignoreClip`, alike but for where they are clipped.
+  bool SameCommand(const DrawList& list, size_t newIndex, size_t oldIndex, bool ignoreClip = false) const;
   bool taken_ = false;
   DrawList list_;                       // its text views point into texts_
   std::vector<Text> texts_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -28,6 +29,42 @@ bool Covers(const std::vector<RectF>& areas, Vec2 p) {
   for (const RectF& a : areas)
     if (a.Contains(p)) return true;
   return false;
+}
+
+// A command whose clip alone moved (a bar running down under its clip) changes only where the
+// clip uncovered or covered it.
+TEST(DrawListSnapshot, AClipThatMovedChangesOnlyWhatItUncoveredOrCovered) {
+  auto bar = [](RectF clip) {
+    DrawList list;
+    for (Vec2 p : {Vec2{0, 0}, Vec2{400, 0}, Vec2{400, 50}, Vec2{0, 50}}) list.vertices.push_back({p, Color::White(), {0, 0}});
+    DrawCommand cmd;
+    for (int k : {0, 1, 2, 0, 2, 3}) list.indices.push_back(k);
+    cmd.indexCount = 6;
+    cmd.clipped = true;
+    cmd.clip = clip;
+    list.commands.push_back(cmd);
+    return list;
+  };
+  struct Case {
+    const char* what;
+    RectF from, to;
+    std::vector<Vec2> covered, notCovered;
+  };
+  const Case cases[] = {
+      {"shrunk from the right", {0, 0, 300, 50}, {0, 0, 290, 50}, {{295, 25}, {289.5f, 2}}, {{100, 25}, {350, 25}}},
+      {"grown", {0, 0, 200, 50}, {0, 0, 260, 50}, {{230, 25}}, {{100, 25}, {300, 25}}},
+      {"lowered", {0, 10, 400, 40}, {0, 20, 400, 30}, {{200, 15}}, {{200, 30}, {200, 5}}},
+      {"moved right away", {0, 0, 50, 50}, {100, 0, 50, 50}, {{25, 25}, {125, 25}}, {{300, 25}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawListSnapshot snapshot;
+    snapshot.Take(bar(c.from));
+    const std::vector<RectF> areas = snapshot.ChangedAreas(bar(c.to));
+    EXPECT_FALSE(snapshot.Matches(bar(c.to)));
+    for (Vec2 p : c.covered) EXPECT_TRUE(Covers(areas, p)) << p.x << "," << p.y;
+    for (Vec2 p : c.notCovered) EXPECT_FALSE(Covers(areas, p)) << p.x << "," << p.y;
+  }
 }
 
 TEST(DrawListSnapshot, TellsWhereAListDiffersFromTheLastOne) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/testing/test_app.h"
 #include "engine/platform/text_measurer.h"
 #include "engine/ui/button.h"
@@ -272,6 +274,114 @@ TEST_F(DrawListTest, RoundedCornersKeepTheRectangleButCutItsCorners) {
   ExpectRectNear(Bounds(*c), {0, 0, 100, 100});
   // Four corners of radius 20 px lose (4 - pi) r^2 in all.
   EXPECT_NEAR(Area(*c), 100 * 100 - (4 - 3.14159f) * 20 * 20, 15.f);
+}
+
+// A software rasteriser visits every pixel of each triangle's bounding box: a rounded panel's
+// triangles (plain or cut by a fill) together span about twice the panel, not once per triangle.
+TEST_F(DrawListTest, ConvexShapesAreCutIntoBandsThatSpanThemAboutTwice) {
+  Image& image = AddImage(canvas(), "Panel", {0, 0, 800, 300});
+  image.cornerRadius = 60;
+  auto spanned = [&](const DrawCommand& c) {
+    float sum = 0;
+    for (int i = 0; i + 2 < c.indexCount; i += 3) {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (int k = 0; k < 3; ++k) {
+        const Vec2 p = list_.vertices[static_cast<size_t>(list_.indices[static_cast<size_t>(c.firstIndex + i + k)])].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+      }
+      sum += (x1 - x0) * (y1 - y0);
+    }
+    return sum;
+  };
+  image.fillMethod = Image::FillMethod::Horizontal;
+  for (float amount : {1.f, 0.63f}) {
+    SCOPED_TRACE(amount);
+    image.fillAmount = amount;
+    Build();
+    const DrawCommand& c = *CommandsOf(image.object())[0];
+    const RectF b = Bounds(c);
+    EXPECT_GT(c.indexCount, 30);
+    EXPECT_LE(spanned(c), 2.1f * b.width * b.height);
+    // The whole shape, once: four corners of radius 30 px lose (4 - pi) r^2.
+    EXPECT_NEAR(Area(c), 400 * 150 - (4 - 3.14159f) * 30 * 30, 20.f);
+  }
+  // Filled in part, the same shape cut by a clip (a timer bar's copy stays the same as it runs
+  // down); turned on the screen, its polygon is cut instead.
+  const DrawCommand& part = *CommandsOf(image.object())[0];
+  ASSERT_TRUE(part.clipped);
+  EXPECT_NEAR(part.clip.x, 0, 0.01f);
+  EXPECT_NEAR(part.clip.width, 0.63f * 400, 0.01f);
+  EXPECT_NEAR(part.clip.height, 150, 0.01f);
+  image.object().rect().rotation = 10;
+  Build();
+  const DrawCommand& turned = *CommandsOf(image.object())[0];
+  EXPECT_FALSE(turned.clipped);
+  EXPECT_NEAR(Area(turned), 400 * 150 * 0.63f - (4 - 3.14159f) * 30 * 30 * 0.5f, 20.f);
+}
+
+// An image's polygon is kept between frames: whatever shapes it (size, corners, fill, the
+// screen's scale) gives it a new one.
+TEST_F(DrawListTest, AKeptImagePolygonFollowsWhatShapesIt) {
+  Image& image = AddImage(canvas(), "Panel", {0, 0, 200, 200});
+  auto area = [&] {
+    Build();
+    return Area(*CommandsOf(image.object())[0]);
+  };
+  EXPECT_NEAR(area(), 100 * 100, 0.5f);
+  EXPECT_NEAR(area(), 100 * 100, 0.5f);
+  image.object().rect().SetSize({400, 200});
+  EXPECT_NEAR(area(), 200 * 100, 0.5f);
+  image.cornerRadius = 40;
+  EXPECT_NEAR(area(), 200 * 100 - (4 - 3.14159f) * 20 * 20, 15.f);
+  image.cornerRadius = 0;
+  image.fillMethod = Image::FillMethod::Vertical;
+  image.fillAmount = 0.25f;
+  EXPECT_NEAR(area(), 200 * 25, 0.5f);
+  image.fillOrigin = Image::FillOrigin::Top;
+  EXPECT_NEAR(Bounds(*CommandsOf(image.object())[0]).y, 0, 0.05f);
+  EXPECT_NEAR(area(), 200 * 25, 0.5f);
+  EXPECT_NEAR(Bounds(*CommandsOf(image.object())[0]).y, 75, 0.05f);
+  image.object().rect().localScale = {0.5f, 0.5f, 1};
+  EXPECT_NEAR(area(), 100 * 12.5f, 0.5f);
+}
+
+// A label whose scale animates keeps the lines it has, drawn scaled, instead of being laid out
+// (and rendered) at a new pixel size every frame; once its scale holds still it is laid out at
+// its size again. A scale changed once is followed at once.
+TEST_F(DrawListTest, ALabelWhoseScaleAnimatesIsDrawnScaledUntilItHoldsStill) {
+  SceneObject& o = canvas().AddChild("Letter");
+  o.rect().Place({0, 0}, {0, 0}, {100, 100}, {200, 200});
+  Label& label = o.AddComponent<Label>();
+  label.SetText("心");
+  label.fontSize = 120;
+  Build();
+  Build();
+  ASSERT_EQ(CommandsOf(o)[0]->fontPixels, 60);
+  const float width = Bounds(*CommandsOf(o)[0]).width;
+  o.rect().localScale = {1.5f, 1.5f, 1};  // one change: laid out at the new size
+  Build();
+  EXPECT_EQ(CommandsOf(o)[0]->fontPixels, 90);
+  const size_t built = builder_.textLayoutsBuilt();
+  for (float s : {1.4f, 1.3f, 1.2f, 1.1f, 1.f}) {
+    o.rect().localScale = {s, s, 1};
+    Build();
+    const DrawCommand& c = *CommandsOf(o)[0];
+    EXPECT_EQ(c.fontPixels, 90) << s;
+    EXPECT_NEAR(Bounds(c).width, width * s, 0.5f) << "the line box follows the scale";
+  }
+  EXPECT_EQ(builder_.textLayoutsBuilt(), built) << "no layouts while it animates";
+  Build();  // the scale held still
+  EXPECT_EQ(CommandsOf(o)[0]->fontPixels, 60);
+  EXPECT_NEAR(Bounds(*CommandsOf(o)[0]).width, width, 0.01f);
+  // Far from the size it was laid out at, it is laid out again.
+  for (float s : {0.9f, 0.7f, 0.5f, 0.4f, 0.3f}) {
+    o.rect().localScale = {s, s, 1};
+    Build();
+  }
+  EXPECT_LT(CommandsOf(o)[0]->fontPixels, 30);
 }
 
 // Coloured spans: each run of one colour is its own piece, placed after what precedes it on

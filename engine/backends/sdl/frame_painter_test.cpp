@@ -6,11 +6,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/backends/sdl/sdl_draw.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/picture.h"
 
 namespace engine::sdl {
 namespace {
@@ -41,7 +43,8 @@ std::vector<uint32_t> Pixels(SDL_Surface& s) {
 }
 
 struct Target {
-  SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, kCanvasFormat)};
+  explicit Target(int w = kW, int h = kH) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kCanvasFormat)) {}
+  SurfacePtr surface;
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
   ~Target() { SDL_DestroyRenderer(renderer); }
   // Paints `list` over pixels left from before (a stripe pattern), clearing to magenta.
@@ -138,6 +141,144 @@ TEST(DrawListRenderer, ShapesNotDrawnForAWhileAreLetGo) {
   for (int i = 0; i < 400; ++i) drawer.Draw(other, kH);
   EXPECT_EQ(drawer.cachedShapes(), 0u);
   EXPECT_EQ(drawer.shapeBytes(), 0u);
+}
+
+// A shape of one plain colour is cached once, whatever colour it is drawn in: a fade or a
+// colour change draws it from the cache, and each frame equals the shape drawn from scratch in
+// that frame's colour (opaque or blended over what lies under it).
+TEST(DrawListRenderer, APlainShapeFadingOrChangingColourComesFromOneCopy) {
+  // A convex hexagon over a striped rectangle, its colour different every frame.
+  auto frame = [](Color ink) {
+    DrawList list;
+    AddRect(list, {0, 0, kW / 2, kH}, {0.1f, 0.7f, 0.2f, 1});
+    const Vec2 points[] = {{10.3f, 20.2f}, {22.6f, 6.4f}, {44.1f, 8.7f}, {55.5f, 24.3f}, {40.2f, 41.6f}, {18.9f, 38.8f}};
+    const int base = static_cast<int>(list.vertices.size());
+    for (Vec2 p : points) list.vertices.push_back({p, ink, {0, 0}});
+    DrawCommand cmd;
+    cmd.firstIndex = static_cast<int>(list.indices.size());
+    for (int i = 1; i + 1 < 6; ++i) list.indices.insert(list.indices.end(), {base, base + i, base + i + 1});
+    cmd.indexCount = static_cast<int>(list.indices.size()) - cmd.firstIndex;
+    list.commands.push_back(cmd);
+    return list;
+  };
+  const Color inks[] = {{0.9f, 0.3f, 0.2f, 1},    {0.9f, 0.3f, 0.2f, 0.8f}, {0.2f, 0.4f, 0.9f, 0.5f},
+                        {0.2f, 0.4f, 0.9f, 0.25f}, {1, 1, 1, 1},            {0.5f, 0.1f, 0.6f, 1}};
+  Target cached, scratch;
+  DrawListRenderer cachedDrawer(cached.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+  scratchDrawer.SetShapeCaching(false);
+  size_t frameIndex = 0;
+  for (const Color& ink : inks) {
+    SCOPED_TRACE(frameIndex++);
+    const DrawList list = frame(ink);
+    for (Target* t : {&cached, &scratch}) SDL_FillRect(t->surface.get(), nullptr, 0xFF000000u);
+    cachedDrawer.Draw(list, kH);
+    scratchDrawer.Draw(list, kH);
+    const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 2) {
+          ++differing;
+          break;
+        }
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_EQ(cachedDrawer.cachedShapes(), 1u);
+  EXPECT_EQ(cachedDrawer.shapesDrawn(), 1u) << "drawn into the cache once";
+}
+
+// A shape moving by fractions of a pixel (a falling tile, a scrolled row) is copied from one
+// texture of its shape, at the nearest whole pixel; the frame after it stops, though its list
+// is unchanged, it is drawn again exactly where it is.
+TEST(FramePainter, AMovingShapeIsCopiedNearItsPlaceAndDrawnExactlyOnceStill) {
+  constexpr int w = 200, h = 150;  // large enough to be worth copying while it moves
+  auto frame = [](float dx, float dy) {
+    DrawList list;
+    AddRect(list, {0, 0, w, h}, {0.1f, 0.7f, 0.2f, 1});
+    const Vec2 points[] = {{10.3f, 20.2f}, {22.6f, 6.4f}, {44.1f, 8.7f}, {55.5f, 24.3f}, {40.2f, 41.6f}, {18.9f, 38.8f}};
+    const int base = static_cast<int>(list.vertices.size());
+    for (Vec2 p : points) list.vertices.push_back({{p.x * 3 + dx - 6, p.y * 3 + dy - 4}, {0.9f, 0.3f, 0.2f, 1}, {0, 0}});
+    DrawCommand cmd;
+    cmd.firstIndex = static_cast<int>(list.indices.size());
+    for (int i = 1; i + 1 < 6; ++i) list.indices.insert(list.indices.end(), {base, base + i, base + i + 1});
+    cmd.indexCount = static_cast<int>(list.indices.size()) - cmd.firstIndex;
+    list.commands.push_back(cmd);
+    return list;
+  };
+  Target kept(w, h), scratch(w, h);
+  DrawListRenderer keptDrawer(kept.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+  scratchDrawer.SetShapeCaching(false);
+  FramePainter painter;
+  auto differing = [&](const DrawList& list) {
+    SDL_FillRect(scratch.surface.get(), nullptr, 0xFF000000u);
+    scratchDrawer.Draw(list, h);
+    const std::vector<uint32_t> a = Pixels(*kept.surface), b = Pixels(*scratch.surface);
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return count;
+  };
+  auto step = [&](const DrawList& list) {
+    const std::vector<RectF> areas = painter.AreasToDraw(list, w, h, true);
+    if (!areas.empty()) painter.Paint(kept.renderer, keptDrawer, list, h, areas, Color::Black());
+    return areas.size();
+  };
+  float x = 0;
+  for (int i = 0; i < 12; ++i, x += 0.37f) {
+    SCOPED_TRACE(i);
+    const DrawList list = frame(x, x / 3);
+    step(list);
+    EXPECT_LE(differing(list), 2 * (135 + 105)) << "at most its outline a pixel off";
+  }
+  EXPECT_LE(keptDrawer.shapesDrawn(), 2u) << "one copy of the moving shape (and the background's)";
+  const DrawList still = frame(x, x / 3);
+  step(still);
+  EXPECT_GT(step(still), 0u) << "drawn again though unchanged: the copy was not exact";
+  EXPECT_EQ(differing(still), 0);
+  EXPECT_EQ(step(still), 0u) << "then left alone";
+}
+
+// A picture drawn in a tint that stays (an icon in a button's colour) is copied from a copy
+// kept in that tint, at its own size or another; each frame equals the picture drawn from
+// scratch with the tint applied as it is drawn. A tint that changes every frame keeps none.
+TEST(DrawListRenderer, APictureInAStayingTintIsCopiedFromACopyInThatTint) {
+  auto picture = Picture::Create(8, 8, "icon");
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture->SetPixel(x, y, Color(x / 7.f, y / 7.f, 0.8f, (x + y) % 3 ? 1.f : 0.5f));
+  auto frame = [&](Color tint, float size) {
+    DrawList list;
+    AddRect(list, {0, 0, kW, kH}, {0.1f, 0.7f, 0.2f, 1});
+    AddRect(list, {6, 5, size, size}, tint);
+    list.commands.back().picture = picture;
+    return list;
+  };
+  struct Case {
+    const char* what;
+    float size;
+    bool staying;
+  };
+  for (const Case& c : {Case{"its own size", 8, true}, Case{"enlarged", 24, true}, Case{"tint animated", 24, false}}) {
+    SCOPED_TRACE(c.what);
+    Target cached, scratch;
+    DrawListRenderer cachedDrawer(cached.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+    scratchDrawer.SetShapeCaching(false);
+    for (int i = 0; i < 4; ++i) {
+      const Color tint = c.staying ? Color(0.88f, 0.48f, 0.37f, 0.9f) : Color(0.2f + 0.2f * i, 0.5f, 0.3f, 1);
+      const DrawList list = frame(tint, c.size);
+      cachedDrawer.Draw(list, kH);
+      scratchDrawer.Draw(list, kH);
+      const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
+      int differing = 0;
+      for (size_t p = 0; p < a.size(); ++p)
+        for (int shift : {0, 8, 16})
+          if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
+            ++differing;
+            break;
+          }
+      EXPECT_EQ(differing, 0) << "frame " << i;
+    }
+    // Enlarged, the untinted copy at that size is kept as well.
+    EXPECT_EQ(cachedDrawer.cachedShapes(), (c.staying ? 1u : 0u) + (c.size != 8 ? 1u : 0u));
+  }
 }
 
 }  // namespace

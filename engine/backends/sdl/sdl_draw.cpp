@@ -16,6 +16,8 @@ namespace {
 constexpr uint64_t kKeepUnusedTextFrames = 300;
 constexpr size_t kMaxCachedTexts = 4000;
 constexpr uint64_t kKeepUnusedShapeFrames = 300;
+constexpr uint64_t kKeepSeenDraws = 40;
+constexpr int kLeastCopiedMovingArea = 64 * 64;
 constexpr size_t kDefaultTextBytes = size_t{24} << 20;
 constexpr size_t kDefaultShapeBytes = size_t{48} << 20;
 constexpr int kMostShapeVertices = 1024;
@@ -93,6 +95,7 @@ DrawListRenderer::~DrawListRenderer() {
     for (ShapeEntry& e : entries)
       if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [rgba, tile] : tiles_) SDL_DestroyTexture(tile.texture);
+  if (scaledText_) SDL_DestroyTexture(scaledText_);
 }
 
 void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
@@ -141,7 +144,8 @@ void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
 }
 
 const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& cmd,
-                                                               SDL_Texture* texture, float h, SDL_Rect& dst) {
+                                                               SDL_Texture* texture, float h, SDL_Rect& dst,
+                                                               SDL_Color& ink) {
   if (!cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return nullptr;
   auto first = list.indices.begin() + cmd.firstIndex;
   auto last = first + cmd.indexCount;
@@ -161,33 +165,90 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(ht) * 4;
   if (bytes > shapeLimit_ / 4) return nullptr;
   const bool text = cmd.kind == DrawCommand::Kind::TextLine;
-  std::vector<float>& key = keyScratch_;
-  key.clear();
+  auto rgbaOf = [text](const DrawVertex& d) {
+    const Color c = text ? Color(1, 1, 1, d.color.a) : d.color;
+    return (uint32_t{Channel(c.r)} << 24) | (uint32_t{Channel(c.g)} << 16) | (uint32_t{Channel(c.b)} << 8) |
+           Channel(c.a);
+  };
+  // A shape of one plain colour is kept in white and drawn in its colour, so a fade or a
+  // colour change finds it too.
+  const uint32_t firstRgba = rgbaOf(list.vertices[static_cast<size_t>(lo)]);
+  bool plain = !texture;
+  for (int v = lo + 1; plain && v <= hi; ++v) plain = rgbaOf(list.vertices[static_cast<size_t>(v)]) == firstRgba;
+  ink = plain ? SDL_Color{static_cast<Uint8>(firstRgba >> 24), static_cast<Uint8>(firstRgba >> 16),
+                          static_cast<Uint8>(firstRgba >> 8), static_cast<Uint8>(firstRgba)}
+              : SDL_Color{255, 255, 255, 255};
+  if (plain && ink.a == 0) return nullptr;
+  // The key: the geometry relative to the whole-pixel corner (exact), or relative to the
+  // shape's own corner to 1/64 pixel (the same shape anywhere: `anywhere`).
   const uint64_t textureBits = reinterpret_cast<uintptr_t>(texture);
   const uint64_t version = cmd.picture ? cmd.picture->version() : 0;
-  key.insert(key.end(), {Word(textureBits, 0), Word(textureBits, 1), Word(version, 0), Word(version, 1),
-                         std::bit_cast<float>(cmd.indexCount)});
-  for (int v = lo; v <= hi; ++v) {
-    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
-    const Color c = text ? Color(1, 1, 1, d.color.a) : d.color;
-    const uint32_t rgba = (uint32_t{Channel(c.r)} << 24) | (uint32_t{Channel(c.g)} << 16) | (uint32_t{Channel(c.b)} << 8) |
-                          Channel(c.a);
-    key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
-  }
-  for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
-  const size_t hash = HashWords(key);
-  dst = {static_cast<int>(ox), static_cast<int>(oy), w, ht};
-  auto found = shapes_.find(hash);
-  if (found != shapes_.end())
-    for (ShapeEntry& e : found->second)
-      if (SameWords(e.key, key) && (!e.picture || !e.pictureAlive.expired())) {
-        e.lastUsed = frame_;
-        return &e;
+  auto makeKey = [&](std::vector<float>& key, bool anywhere) {
+    key.clear();
+    key.insert(key.end(), {anywhere ? 1.f : 0.f, Word(textureBits, 0), Word(textureBits, 1), Word(version, 0),
+                           Word(version, 1), std::bit_cast<float>(cmd.indexCount)});
+    for (int v = lo; v <= hi; ++v) {
+      const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
+      const uint32_t rgba = plain ? 0xFFFFFFFFu : rgbaOf(d);
+      float x = d.position.x - ox, y = (h - d.position.y) - oy;
+      if (anywhere) {
+        x = std::round((d.position.x - x0) * 64) / 64;
+        y = std::round(((h - d.position.y) - y0) * 64) / 64;
       }
-  // Only what is drawn alike in two frames is worth a texture.
+      key.insert(key.end(), {x, y, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
+    }
+    for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
+    return HashWords(key);
+  };
+  auto lookUp = [&](const std::vector<float>& key, size_t hash) -> ShapeEntry* {
+    auto found = shapes_.find(hash);
+    if (found != shapes_.end())
+      for (ShapeEntry& e : found->second)
+        if (SameWords(e.key, key) && (!e.picture || !e.pictureAlive.expired())) {
+          e.lastUsed = frame_;
+          return &e;
+        }
+    return nullptr;
+  };
+  std::vector<float>& key = keyScratch_;
+  size_t hash = makeKey(key, false);
+  dst = {static_cast<int>(ox), static_cast<int>(oy), w, ht};
+  if (ShapeEntry* e = lookUp(key, hash)) return e;
+  // What is drawn alike in two frames is worth a texture of its own; what moves (a falling
+  // tile, a scrolled row) or is drawn once so far is copied from a texture of the same shape
+  // drawn elsewhere, at the nearest whole pixel: within half a pixel while it moves, and
+  // drawn again exactly once it holds still (`TakeApproximateAreas`).
   auto [seen, fresh] = shapesSeen_.try_emplace(hash, frame_);
-  if (fresh || seen->second == frame_) return nullptr;
+  const bool again = !fresh && seen->second != frame_;
   seen->second = frame_;
+  float offX = 0, offY = 0;  // where the key's points lie in a new texture
+  // Small shapes are drawn exactly as they move: cheap to rasterise, and a drifting dot never
+  // holds still to be drawn exactly again.
+  if (w * ht >= kLeastCopiedMovingArea) {
+    hash = makeKey(key, true);
+    if (ShapeEntry* e = lookUp(key, hash)) {
+      const SDL_Rect at{static_cast<int>(std::lround(x0 - e->fx)), static_cast<int>(std::lround(y0 - e->fy)), e->w, e->h};
+      const bool exact = std::fabs(static_cast<float>(at.x) + e->fx - x0) <= 1.f / 64 &&
+                         std::fabs(static_cast<float>(at.y) + e->fy - y0) <= 1.f / 64;
+      if (exact || !again) {
+        dst = at;
+        if (!exact)
+          approximate_.push_back(RectF{static_cast<float>(at.x - 1), h - static_cast<float>(at.y + at.h + 1),
+                                       static_cast<float>(at.w + 2), static_cast<float>(at.h + 2)});
+        return e;
+      }
+    } else if (!again) {
+      // Two alike in one frame (rows of a list) are worth one too.
+      auto [seenAnywhere, newShape] = shapesSeen_.try_emplace(hash, frame_);
+      seenAnywhere->second = frame_;
+      if (newShape) return nullptr;
+      offX = x0 - ox;
+      offY = y0 - oy;
+    }
+    if (again) hash = makeKey(key, false);  // held still off the copy's fraction: a copy of its own
+  } else if (!again) {
+    return nullptr;
+  }
 
   SDL_Texture* shape = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, ht);
   if (!shape) return nullptr;
@@ -203,9 +264,9 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   std::vector<SDL_Vertex> verts;
   verts.reserve(static_cast<size_t>(hi - lo + 1));
   for (int v = lo; v <= hi; ++v) {
-    const size_t at = 5 + static_cast<size_t>(v - lo) * 5;
+    const size_t at = 6 + static_cast<size_t>(v - lo) * 5;
     const uint32_t rgba = std::bit_cast<uint32_t>(key[at + 4]);
-    verts.push_back(SDL_Vertex{SDL_FPoint{key[at], key[at + 1]},
+    verts.push_back(SDL_Vertex{SDL_FPoint{key[at] + offX, key[at + 1] + offY},
                                SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                                          static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)},
                                SDL_FPoint{key[at + 2], key[at + 3]}});
@@ -228,12 +289,12 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
     entry.picture = cmd.picture.get();
     entry.pictureAlive = cmd.picture;
   }
+  entry.fx = offX;
+  entry.fy = offY;
+  entry.w = w;
+  entry.h = ht;
   entry.bytes = bytes;
-  const bool plain = !texture && std::all_of(verts.begin(), verts.end(), [&](const SDL_Vertex& v) {
-    return v.color.r == verts[0].color.r && v.color.g == verts[0].color.g && v.color.b == verts[0].color.b &&
-           v.color.a == verts[0].color.a;
-  });
-  if (plain && verts[0].color.a > 0) {
+  if (plain) {
     // The pixels it covers, row by row; rows alike are one rectangle.
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(ht));
     SDL_SetRenderTarget(renderer_, shape);
@@ -268,7 +329,6 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
     if (read && entry.rects.size() <= 4096) {
       SDL_DestroyTexture(shape);
       shape = nullptr;
-      entry.colour = verts[0].color;
       entry.bytes = entry.rects.size() * sizeof(SDL_Rect) + 64;
     } else {
       entry.rects.clear();
@@ -284,10 +344,10 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   return &entries.back();
 }
 
-void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst) {
+void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, SDL_Color ink) {
   if (shape.texture) {
-    SDL_SetTextureColorMod(shape.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(shape.texture, 255);
+    SDL_SetTextureColorMod(shape.texture, ink.r, ink.g, ink.b);
+    SDL_SetTextureAlphaMod(shape.texture, ink.a);
     SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
     return;
   }
@@ -296,24 +356,27 @@ void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst) {
     r.x += dst.x;
     r.y += dst.y;
   }
-  if (shape.colour.a < 255) {
-    for (const SDL_Rect& r : rectScratch_) FillBlended(r, shape.colour);
+  if (ink.a < 255) {
+    for (const SDL_Rect& r : rectScratch_) FillBlended(r, ink);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, shape.colour.r, shape.colour.g, shape.colour.b, shape.colour.a);
+  SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, ink.a);
   SDL_RenderFillRects(renderer_, rectScratch_.data(), static_cast<int>(rectScratch_.size()));
 }
 
-SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h) {
+SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
+                                             SDL_Color tint) {
   if (!cacheShapes_ || !canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > shapeLimit_ / 4) return nullptr;
   const uint64_t version = picture->version();
   const uint64_t sourceBits = reinterpret_cast<uintptr_t>(source);
+  const uint32_t rgb = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
   std::vector<float>& key = keyScratch_;
   key.assign({Word(sourceBits, 0), Word(sourceBits, 1), Word(version, 0), Word(version, 1), std::bit_cast<float>(w),
-              std::bit_cast<float>(h), std::bit_cast<float>(picture->sampling() == Picture::Sampling::Nearest ? 1 : 0)});
+              std::bit_cast<float>(h), std::bit_cast<float>(picture->sampling() == Picture::Sampling::Nearest ? 1 : 0),
+              std::bit_cast<float>(rgb)});
   const size_t hash = HashWords(key);
   auto found = shapes_.find(hash);
   if (found != shapes_.end())
@@ -322,6 +385,13 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
         e.lastUsed = frame_;
         return e.texture;
       }
+  if (rgb != 0xFFFFFF) {
+    // A tinted copy only for a tint that stays (a colour being animated would fill the cache).
+    auto [seen, fresh] = shapesSeen_.try_emplace(hash, frame_);
+    const bool again = !fresh && seen->second != frame_;
+    seen->second = frame_;
+    if (!again) return nullptr;
+  }
   SDL_Texture* scaled = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!scaled) return nullptr;
   Flush();
@@ -334,7 +404,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(source, 255);
   const SDL_Rect all{0, 0, w, h};
   SDL_RenderCopy(renderer_, source, nullptr, &all);
@@ -354,6 +424,31 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   shapeBytes_ += bytes;
   ++shapesDrawn_;
   return scaled;
+}
+
+SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h) {
+  if (!canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  int sw = 0, sh = 0;
+  if (scaledText_) SDL_QueryTexture(scaledText_, nullptr, nullptr, &sw, &sh);
+  if (!scaledText_ || sw < w || sh < h) {
+    if (scaledText_) SDL_DestroyTexture(scaledText_);
+    scaledText_ = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, std::max(w, sw), std::max(h, sh));
+    if (!scaledText_) return nullptr;
+    SDL_SetTextureBlendMode(scaledText_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(scaledText_, SDL_ScaleModeNearest);
+  }
+  Flush();
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scaledText_) != 0) return nullptr;
+  SDL_SetTextureBlendMode(line, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(line, 255, 255, 255);
+  SDL_SetTextureAlphaMod(line, 255);
+  const SDL_Rect all{0, 0, w, h};
+  SDL_RenderCopy(renderer_, line, nullptr, &all);
+  SDL_SetTextureBlendMode(line, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  clipKnown_ = false;
+  return scaledText_;
 }
 
 SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture) {
@@ -472,6 +567,7 @@ void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const Draw
 
 void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF* area) {
   ++frame_;
+  if (approximate_.size() > 1024) approximate_.clear();  // nobody takes them
   targetHeight_ = targetHeight;
   area_ = area;
   batch_ = {};
@@ -506,14 +602,28 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         // A picture shown at another size is scaled once (the renderer truncates as below).
         const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
         SDL_Texture* scaled = nullptr;
-        if (!text && (iw != cmd.picture->width() || ih != cmd.picture->height()))
-          scaled = ScaledPicture(cmd.picture, texture, iw, ih);
+        SDL_Rect from{0, 0, iw, ih};
+        bool tinted = false;  // the copy holds the colour already
+        if (!text) {
+          // A tinted picture (an icon in a button's colour) is kept in its colour too: the
+          // software renderer copies far faster without colour modulation.
+          const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), 255};
+          if (tint.r != 255 || tint.g != 255 || tint.b != 255)
+            tinted = (scaled = ScaledPicture(cmd.picture, texture, iw, ih, tint)) != nullptr;
+          if (!scaled && (iw != cmd.picture->width() || ih != cmd.picture->height()))
+            scaled = ScaledPicture(cmd.picture, texture, iw, ih, SDL_Color{255, 255, 255, 255});
+        } else {
+          int tw = 0, th = 0;
+          SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+          if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih);
+        }
         SDL_Texture* shown = scaled ? scaled : texture;
+        if (tinted) color = {1, 1, 1, color.a};
         SDL_SetTextureColorMod(shown, Channel(color.r), Channel(color.g), Channel(color.b));
         SDL_SetTextureAlphaMod(shown, Channel(color.a));
         if (scaled) {
           const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
-          SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+          SDL_RenderCopy(renderer_, scaled, &from, &at);
         } else {
           SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         }
@@ -529,10 +639,11 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
       continue;
     }
     SDL_Rect shapeAt;
-    if (const ShapeEntry* shape = ShapeOf(list, cmd, texture, h, shapeAt)) {
+    SDL_Color ink;
+    if (const ShapeEntry* shape = ShapeOf(list, cmd, texture, h, shapeAt, ink)) {
       Flush();
       SetClip(cmd.clipped, cmd.clip);
-      DrawShape(*shape, shapeAt);
+      DrawShape(*shape, shapeAt, ink);
       continue;
     }
     if (!batch_.empty &&
@@ -621,16 +732,21 @@ void DrawListRenderer::DropUnused() {
     }
   }
   std::erase_if(shapes_, [](auto& entry) { return entry.second.empty(); });
-  std::erase_if(shapesSeen_, [this](auto& entry) { return entry.second + 2 < frame_; });
+  // A painted frame draws once per changed area: what was seen a few draws ago was seen in
+  // the frame before.
+  std::erase_if(shapesSeen_, [this](auto& entry) { return entry.second + kKeepSeenDraws < frame_; });
 }
 
 std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, int height, bool keepsPixels) {
   const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  std::vector<RectF> redraw;
+  redraw.swap(redraw_);
   if (snapshot_.empty()) {
     ++full_;
     return {screen};
   }
   std::vector<RectF> changed = snapshot_.ChangedAreas(list);
+  changed.insert(changed.end(), redraw.begin(), redraw.end());
   if (changed.empty()) {
     ++unchanged_;
     return {};
@@ -687,6 +803,7 @@ SDL_Rect PaintedByFirstCommand(const DrawList& list, const RectF& area, int heig
 
 void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                          const std::vector<RectF>& areas, Color backdrop) {
+  drawer.TakeApproximateAreas();  // what was drawn outside the painter is not its to redraw
   for (const RectF& a : areas) {
     // Whole pixels, so the cleared area and the redrawn one are the same.
     const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
@@ -717,6 +834,12 @@ void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const
     drawer.Draw(list, height, &area);
   }
   snapshot_.Take(list);
+  NoteApproximations(drawer);
+}
+
+void FramePainter::NoteApproximations(DrawListRenderer& drawer) {
+  std::vector<RectF> areas = drawer.TakeApproximateAreas();
+  redraw_.insert(redraw_.end(), areas.begin(), areas.end());
 }
 
 }  // namespace engine::sdl

@@ -4,10 +4,13 @@
 // triangles through the renderer's geometry call, clip rectangles for scroll views.
 //
 // What is costly to rasterise is drawn once into a texture and copied after that: shapes drawn
-// as triangles (rounded panels, rings, filled pictures) by their exact geometry and colours, and
-// pictures shown at another size than their own by that size. Shapes are cached the second frame
-// in a row they are drawn alike, so a spinning element never fills the cache. The caches have a
-// size limit in bytes and drop what was used least recently; a picture's textures go with it.
+// as triangles (rounded panels, rings, filled pictures) by their exact geometry and colours (a
+// shape of one plain colour by its geometry alone, drawn in its colour), pictures shown at
+// another size than their own or in a tint that stays. Shapes are cached once drawn alike in an
+// earlier draw, so a spinning element never fills the cache; a large shape that moves is copied
+// from a texture of the same shape at the nearest whole pixel, and those places are reported so
+// that they are drawn exactly again once it stops. The caches have a size limit in bytes and drop
+// what was used least recently; a picture's textures go with it.
 #include <SDL.h>
 
 #include <cstdint>
@@ -54,6 +57,15 @@ class DrawListRenderer {
   size_t shapeBytes() const { return shapeBytes_; }
   size_t shapesDrawn() const { return shapesDrawn_; }
 
+  // Where shapes were copied from a texture of the same shape drawn elsewhere, at the nearest
+  // whole pixel (within half a pixel of their place: what moves), since last asked (pixels,
+  // origin bottom-left). Drawn again the next frame, they come out exact once still.
+  std::vector<RectF> TakeApproximateAreas() {
+    std::vector<RectF> out;
+    out.swap(approximate_);
+    return out;
+  }
+
  private:
   struct PictureTexture {
     std::weak_ptr<Picture> picture;
@@ -68,16 +80,25 @@ class DrawListRenderer {
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
   SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
   struct ShapeEntry;
-  // A cached shape holding the command's triangles as drawn, and where it goes (`dst`); null
-  // when the command is not worth caching (yet).
+  // A cached shape holding the command's triangles as drawn, where it goes (`dst`) and the
+  // colour to draw it in (`ink`: a plain shape's own, white for others); null when the command
+  // is not worth caching (yet).
   const ShapeEntry* ShapeOf(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, float targetHeight,
-                            SDL_Rect& dst);
-  void DrawShape(const ShapeEntry& shape, const SDL_Rect& dst);
+                            SDL_Rect& dst, SDL_Color& ink);
+  void DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, SDL_Color ink);
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
-  // The picture drawn at `w` x `h` pixels, cached.
-  SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h);
+  // The picture drawn at `w` x `h` pixels in `tint` (white: its own colours), cached; a tint
+  // only once asked for in an earlier draw too.
+  SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
+                             SDL_Color tint);
+  // A text line shown at another size than it was rendered at (a label whose scale animates),
+  // scaled into the top-left `w` x `h` of a scratch texture: copied from there at whole pixels,
+  // it lands alike whether the frame is drawn whole or only in part (a scaled copy cut by a
+  // clip samples its source differently).
+  SDL_Texture* ScaledText(SDL_Texture* line, int w, int h);
+  SDL_Texture* scaledText_ = nullptr;
   void Flush();
   void SetClip(bool clipped, const RectF& clip);
   void DropUnused();
@@ -118,8 +139,9 @@ class DrawListRenderer {
   std::unordered_map<TextKey, TextTexture, TextKeyHash, TextKeyEqual> texts_;
   size_t textBytes_ = 0, textLimit_ = 0;
   // Shapes and scaled pictures by what they show. A key is the command's geometry relative to
-  // its whole-pixel corner (fractions kept, so the copy equals drawing it there), its colours,
-  // its texture and that texture's picture version; or a picture and a size.
+  // its whole-pixel corner (fractions kept, so the copy equals drawing it there), its colours
+  // (none for a shape of one plain colour: kept in white, drawn in its colour), its texture and
+  // that texture's picture version; or a picture and a size.
   struct ShapeEntry {
     std::vector<float> key;
     const Picture* picture = nullptr;  // the entry goes when this picture goes
@@ -128,7 +150,8 @@ class DrawListRenderer {
     // a texture is blended); any other as a texture.
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Rect> rects;
-    SDL_Color colour{};
+    float fx = 0, fy = 0;  // the shape's corner within its first pixel when drawn into the texture
+    int w = 0, h = 0;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
@@ -139,6 +162,7 @@ class DrawListRenderer {
   bool cacheShapes_ = true;
   bool canTarget_ = true;  // the renderer draws into textures
   std::vector<float> keyScratch_;
+  std::vector<RectF> approximate_;
   std::vector<SDL_Rect> rectScratch_;
   struct ColourTile {
     SDL_Texture* texture = nullptr;
@@ -183,6 +207,10 @@ class FramePainter {
   // The next frame is drawn whole (the target was lost or resized).
   void Invalidate() { snapshot_.Clear(); }
   void Remember(const DrawList& list) { snapshot_.Take(list); }
+  // Areas the drawer drew within half a pixel of their place (what moves) are drawn again
+  // the next frame even when nothing changed, so a shape that stopped ends up exact. Paint
+  // does it; a caller that draws the whole list itself calls it after drawing.
+  void NoteApproximations(DrawListRenderer& drawer);
 
   // Counters for tests and the benchmark.
   size_t unchangedFrames() const { return unchanged_; }
@@ -194,6 +222,7 @@ class FramePainter {
 
  private:
   DrawListSnapshot snapshot_;
+  std::vector<RectF> redraw_;
   size_t unchanged_ = 0, partial_ = 0, full_ = 0, clearsSkipped_ = 0;
 };
 

@@ -221,6 +221,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
         if (!painter.AreasToDraw(list, vw, vh, false).empty() || showAgain) {
           DrawInViewport(renderer, drawer, list, viewport);
           painter.Remember(list);
+          painter.NoteApproximations(drawer);
           presentDue = true;
           showAgain = false;
         }
