@@ -132,8 +132,14 @@ int ReadingMatch(const std::vector<Text>& syllables, TextView query) {
 
 struct GlossaryState {
   bool loaded = false;
+  bool told = false;           // the missing file was reported
+  double lastTry = -1e9;       // unscaled seconds of the last read that found no file
   Glossary glossary;
 };
+
+// A glossary not there yet is looked for again at most this often (the web build fetches it
+// after the first screen is up).
+constexpr double kGlossaryRetrySeconds = 1;
 
 }  // namespace
 
@@ -306,13 +312,17 @@ Glossary Glossary::Parse(TextView fileText, std::string_view source) {
 
 const Glossary& Glossary::Of(engine::Runtime& runtime) {
   GlossaryState& state = runtime.State<GlossaryState>();
-  if (!state.loaded) {
-    state.loaded = true;
+  const double now = runtime.time().unscaledTime;
+  if (!state.loaded && now - state.lastTry >= kGlossaryRetrySeconds) {
     std::optional<Text> text = runtime.resources().LoadText(kGlossaryPath);
     if (!text) {
-      Log::Error(std::string("[Glossary] The glossary ") + kGlossaryPath +
-                 " is missing from the content; no entries this run");
+      state.lastTry = now;
+      if (!state.told)
+        Log::Error(std::string("[Glossary] The glossary ") + kGlossaryPath +
+                   " is missing from the content; no entries until it is there");
+      state.told = true;
     } else {
+      state.loaded = true;
       state.glossary = Parse(*text, kGlossaryPath);
     }
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +84,24 @@ TEST(Glossary, AMissingFileIsLoggedOnceAndKnowsNothing) {
   EXPECT_FALSE(HasEntry(app.runtime(), u"一馬當先"));
   EXPECT_FALSE(HasEntry(app.runtime(), u"一馬當先"));
   EXPECT_TRUE(Glossary::Of(app.runtime()).Search(u"").empty());
+  EXPECT_EQ(log.Count("glossary/glossary.tsv is missing"), 1);
+}
+
+// The web build fetches the glossary after the first screen is up: a glossary that arrives
+// later is read then (looked for again at most once a second), not missed for the whole run.
+TEST(Glossary, AGlossaryThatArrivesLaterIsReadThen) {
+  engine::testing::TempDataDir content;
+  engine::HeadlessOptions options;
+  options.contentDir = content.path();
+  engine::LogCapture log;
+  engine::testing::TestApp app(options);
+  EXPECT_FALSE(HasEntry(app.runtime(), u"一馬當先"));
+  std::filesystem::create_directories(content.path() / "glossary");
+  std::filesystem::copy_file(testing::LearnerOptions().contentDir / "glossary" / "glossary.tsv",
+                             content.path() / "glossary" / "glossary.tsv");
+  EXPECT_FALSE(HasEntry(app.runtime(), u"一馬當先")) << "looked for again only after a second";
+  app.RunFor(1.1f);
+  EXPECT_TRUE(HasEntry(app.runtime(), u"一馬當先"));
   EXPECT_EQ(log.Count("glossary/glossary.tsv is missing"), 1);
 }
 
