@@ -16,6 +16,7 @@ const { mimeType } = require(path.join(root, 'web/test/lib/server.js'));
 
 // The bundle's files, compressed (gzip) when `compress` is set; nothing outside the folder.
 function serve(site, compress) {
+  const compressed = new Map();
   const server = http.createServer((req, res) => {
     const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname)).replace(/^\/+/, '') || 'index.html';
     const file = path.join(site, name);
@@ -27,7 +28,9 @@ function serve(site, compress) {
     let body = fs.readFileSync(file);
     const headers = { 'Content-Type': mimeType(file), 'Cache-Control': 'no-store' };
     if (compress) {
-      body = zlib.gzipSync(body, { level: 6 });
+      // Compressed once, as a host keeps its compressed copies.
+      if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(body, { level: 6 }));
+      body = compressed.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
     res.writeHead(200, headers);

@@ -27,13 +27,31 @@ void Synth::Tone(float start, float length, float f0, float f1, float amp, Wave 
   const int s0 = static_cast<int>(start * kSampleRate);
   const float release = std::min(0.02f, length / 4);
   double phase = 0;
+  // exp(-t / decay), one multiplication a sample (in double, so it does not drift).
+  const double decayStep = decay > 0 ? std::exp(-1.0 / (static_cast<double>(decay) * kSampleRate)) : 1.0;
+  double decayed = 1;
+  // A sine of one pitch (the chimes): sin((k + 1)d) = 2 cos(d) sin(kd) - sin((k - 1)d), in double.
+  const bool steady = w == Wave::Sine && f0 == f1;
+  const double step = 2 * kPi * static_cast<double>(f0) / kSampleRate;
+  const double twoCos = 2 * std::cos(step);
+  double before = 0, now = std::sin(step);
   for (int i = 0; i < n; ++i) {
     float t = static_cast<float>(i) / kSampleRate;
-    float f = f0 + (f1 - f0) * (t / length);
-    phase += 2 * kPi * f / kSampleRate;
     float env = std::min(1.f, t / attack) * std::min(1.f, (length - t) / release);
-    if (decay > 0) env *= std::exp(-t / decay);
-    Add(s0 + i, amp * env * Oscillator(w, static_cast<float>(phase)));
+    if (decay > 0) env *= static_cast<float>(decayed);
+    decayed *= decayStep;
+    float wave;
+    if (steady) {
+      wave = static_cast<float>(now);
+      const double next = twoCos * now - before;
+      before = now;
+      now = next;
+    } else {
+      float f = f0 + (f1 - f0) * (t / length);
+      phase += 2 * kPi * f / kSampleRate;
+      wave = Oscillator(w, static_cast<float>(phase));
+    }
+    Add(s0 + i, amp * env * wave);
   }
 }
 

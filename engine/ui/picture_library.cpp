@@ -46,11 +46,6 @@ const Entry* FindEntry(std::string_view name) {
   return nullptr;
 }
 
-Drawer Find(std::string_view name) {
-  const Entry* e = FindEntry(name);
-  return e ? e->draw : nullptr;
-}
-
 // Pictures are square unless registered otherwise (the half ring is half as wide).
 int WidthFor(std::string_view name, int size) {
   const Entry* e = FindEntry(name);
@@ -64,6 +59,11 @@ bool SizeOk(int size, std::string_view what) {
   return false;
 }
 }  // namespace
+
+Drawer Find(std::string_view name) {
+  const Entry* e = FindEntry(name);
+  return e ? e->draw : nullptr;
+}
 
 void Register(std::string name, Drawer draw, float widthFactor) {
   if (!draw || FindEntry(name)) return;

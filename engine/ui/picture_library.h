@@ -28,6 +28,8 @@ void Register(std::string name, Drawer draw, float widthFactor = 1);
 // Every name the library draws: the shapes, then the registered pictures in their order.
 std::vector<std::string> Names();
 bool Has(std::string_view name);
+// The drawer of a name (null for an unknown one).
+Drawer Find(std::string_view name);
 
 // A new picture `size` pixels high, committed: square, except "ring_half" (the right half of a
 // ring, half as wide as high). Null (with a logged warning) for an unknown name or a size

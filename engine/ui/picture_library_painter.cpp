@@ -60,13 +60,35 @@ void Painter::Fill(const Sdf& shape, Color color, RectF bounds) {
   int y0 = std::max(0, static_cast<int>(std::floor(bounds.y * scale)) - 2);
   int x1 = std::min(w, static_cast<int>(std::ceil(bounds.xMax() * scale)) + 2);
   int y1 = std::min(h, static_cast<int>(std::ceil(bounds.yMax() * scale)) + 2);
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      Vec2 p{(x + 0.5f) / scale, (y + 0.5f) / scale};
-      float coverage = Clamp01(0.5f - shape(p) * scale);
-      if (coverage <= 0) continue;
-      Color src = color.WithAlpha(color.a * coverage);
-      picture_.SetPixel(x, y, Over(picture_.GetPixel(x, y), src));
+  auto paintPixel = [&](int x, int y, float coverage) {
+    if (coverage <= 0) return;
+    Color src = color.WithAlpha(color.a * coverage);
+    picture_.SetPixel(x, y, Over(picture_.GetPixel(x, y), src));
+  };
+  constexpr int kBlock = 8;
+  for (int by = y0; by < y1; by += kBlock) {
+    const int ey = std::min(by + kBlock, y1);
+    for (int bx = x0; bx < x1; bx += kBlock) {
+      const int ex = std::min(bx + kBlock, x1);
+      if (skipUniformBlocks_) {
+        // Every pixel centre of the block lies within `reach` of the block's centre, so its
+        // distance differs from the centre's by less than that: beyond a margin the whole block
+        // is outside (coverage 0) or inside (coverage 1).
+        const float cx = 0.5f * static_cast<float>(bx + ex), cy = 0.5f * static_cast<float>(by + ey);
+        const float reach = 0.5f * std::hypot(static_cast<float>(ex - bx), static_cast<float>(ey - by));
+        const float d = shape({cx / scale, cy / scale}) * scale;
+        if (d > reach + 1) continue;
+        if (d < -(reach + 1)) {
+          for (int y = by; y < ey; ++y)
+            for (int x = bx; x < ex; ++x) paintPixel(x, y, 1);
+          continue;
+        }
+      }
+      for (int y = by; y < ey; ++y)
+        for (int x = bx; x < ex; ++x) {
+          Vec2 p{(x + 0.5f) / scale, (y + 0.5f) / scale};
+          paintPixel(x, y, Clamp01(0.5f - shape(p) * scale));
+        }
     }
   }
 }

@@ -27,6 +27,10 @@ using Sdf = std::function<float(Vec2)>;
 class Painter {
  public:
   explicit Painter(Picture& picture) : picture_(picture) {}
+  // Blocks of pixels whose centre lies far enough inside or outside the shape are filled whole
+  // or skipped without asking the shape at each pixel (the shapes' distances never grow faster
+  // than the distance moved). Off: every pixel is asked (tests compare the two).
+  void SetSkipsUniformBlocks(bool on) { skipUniformBlocks_ = on; }
   // Fills the shape; `bounds` (unit square, top-left and size) limits the pixels visited.
   void Fill(const Sdf& shape, Color color, RectF bounds = {0, 0, 1, 1});
   // Fills the shape grown by `width`, then the shape itself: an outlined shape.
@@ -40,6 +44,7 @@ class Painter {
 
  private:
   Picture& picture_;
+  bool skipUniformBlocks_ = true;
 };
 
 }  // namespace engine::paint

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/picture_library_painter.h"
 #include "games/common/game_assets.h"
 
 using namespace engine;
@@ -35,6 +37,23 @@ TEST(PictureLibrary, EveryNameDrawsSomethingOfItsOwn) {
     EXPECT_GT(opaque, area / 20) << "draws a visible shape";
     EXPECT_LT(opaque, area) << "leaves a transparent margin or hole somewhere";
     EXPECT_TRUE(seen.insert(p->pixels()).second) << "differs from every other picture";
+  }
+}
+
+// The painter skips the shape's own answer inside and outside blocks far from its edge: every
+// picture comes out exactly as when each pixel is asked, at a small, an odd and a large size.
+TEST(PictureLibrary, SkippingUniformBlocksChangesNoPixel) {
+  for (const std::string& name : pictures::Names()) {
+    for (int size : {24, 101, 256}) {
+      SCOPED_TRACE(name + " at " + std::to_string(size));
+      auto fast = pictures::Make(name, size);
+      ASSERT_TRUE(fast);
+      Picture exact(fast->width(), fast->height(), name);
+      paint::Painter painter(exact);
+      painter.SetSkipsUniformBlocks(false);
+      pictures::Find(name)(painter);
+      EXPECT_TRUE(exact.pixels() == fast->pixels());
+    }
   }
 }
 
