@@ -79,8 +79,17 @@ void Painter::Fill(const Sdf& shape, Color color, RectF bounds) {
         const float d = shape({cx / scale, cy / scale}) * scale;
         if (d > reach + 1) continue;
         if (d < -(reach + 1)) {
-          for (int y = by; y < ey; ++y)
-            for (int x = bx; x < ex; ++x) paintPixel(x, y, 1);
+          if (color.a >= 1) {
+            // An opaque colour covers what is there: every pixel of the block becomes the first's.
+            paintPixel(bx, by, 1);
+            std::vector<uint32_t>& px = picture_.mutablePixels();
+            const uint32_t value = px[static_cast<size_t>(by) * static_cast<size_t>(w) + static_cast<size_t>(bx)];
+            for (int y = by; y < ey; ++y)
+              std::fill(px.begin() + static_cast<std::ptrdiff_t>(y) * w + bx, px.begin() + static_cast<std::ptrdiff_t>(y) * w + ex, value);
+          } else {
+            for (int y = by; y < ey; ++y)
+              for (int x = bx; x < ex; ++x) paintPixel(x, y, 1);
+          }
           continue;
         }
       }
