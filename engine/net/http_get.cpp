@@ -44,19 +44,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-HttpClient::HttpClient(Component& owner) {
-  Runtime* runtime = &owner.runtime();
-  // Made here, read only on the main thread: a worker copies the pointer, never the handle.
-  auto alive = std::make_shared<const Ref<Component>>(&owner);
-  post_ = [runtime, alive](std::function<void()> fn) {
-    runtime->PostToMainThread([alive, fn = std::move(fn)] {
-      if (*alive) fn();
-    });
-  };
-}
-
-HttpClient::HttpClient(Post post) : post_(std::move(post)) {}
-
 HttpClient::~HttpClient() { Stop(); }
 
 HttpResponse HttpClient::Fetch(const std::string& url, const HttpOptions& options, const std::atomic<bool>* cancel) {

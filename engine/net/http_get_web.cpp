@@ -23,18 +23,6 @@ struct Request {
 
 }  // namespace
 
-HttpClient::HttpClient(Component& owner) {
-  Runtime* runtime = &owner.runtime();
-  auto alive = std::make_shared<const Ref<Component>>(&owner);
-  post_ = [runtime, alive](std::function<void()> fn) {
-    runtime->PostToMainThread([alive, fn = std::move(fn)] {
-      if (*alive) fn();
-    });
-  };
-}
-
-HttpClient::HttpClient(Post post) : post_(std::move(post)) {}
-
 HttpClient::~HttpClient() { Stop(); }
 
 HttpResponse HttpClient::Fetch(const std::string&, const HttpOptions&, const std::atomic<bool>*) {
