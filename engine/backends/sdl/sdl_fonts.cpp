@@ -41,6 +41,25 @@ std::shared_ptr<FontSet> FontSet::Shared() {
 
 FontSet::~FontSet() {
   for (auto& [key, open] : open_) TTF_CloseFont(open.font);
+  for (TTF_Font* f : measuring_)
+    if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* FontSet::ForMeasuring(int pixels, bool bold) {
+  pixels = std::clamp(pixels, 1, 512);
+  if (auto it = open_.find(std::make_pair(pixels, bold)); it != open_.end()) return it->second.font;
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+  TTF_Font*& font = measuring_[bold ? 1 : 0];
+  if (!font) {
+    const FontFace& face = bold && boldFace_ ? *boldFace_ : regular_;
+    font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+    if (!font) return At(pixels, bold);
+    if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    return font;
+  }
+  if (TTF_FontHeight(font) > 0 && TTF_SetFontSize(font, pixels) == 0) return font;
+#endif
+  return At(pixels, bold);
 }
 
 TTF_Font* FontSet::At(int pixels, bool bold) {
@@ -70,8 +89,9 @@ TTF_Font* FontSet::At(int pixels, bool bold) {
 
 Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
   const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-  TTF_Font* font = fonts_->At(px, false);
-  if (!font || text.empty()) return {0, LineHeight(fontSize)};
+  if (text.empty()) return {0, LineHeight(fontSize)};
+  TTF_Font* font = fonts_->ForMeasuring(px, false);
+  if (!font) return {0, LineHeight(fontSize)};
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h) != 0) return {0, LineHeight(fontSize)};
   const float scale = fontSize / static_cast<float>(px);
@@ -80,7 +100,7 @@ Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
 
 float TtfTextMeasurer::LineHeight(float fontSize) {
   const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-  TTF_Font* font = fonts_->At(px, false);
+  TTF_Font* font = fonts_->ForMeasuring(px, false);
   if (!font) return fontSize * 1.3f;
   return static_cast<float>(TTF_FontHeight(font)) * fontSize / static_cast<float>(px);
 }

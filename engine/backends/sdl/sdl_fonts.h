@@ -28,6 +28,11 @@ class FontSet {
   // sizes used most recently stay open (kMostOpenFonts).
   TTF_Font* At(int pixels, bool bold);
   static constexpr size_t kMostOpenFonts = 16;
+  // A font for measuring at a pixel size: the open one of that size when there is one, else one
+  // font kept for measuring and set to the size (a label fitting its box tries many sizes it
+  // never draws at; opening each would cost milliseconds and push out the sizes drawn). Gives
+  // the same metrics as At. Valid until the next call.
+  TTF_Font* ForMeasuring(int pixels, bool bold);
   const FontFace& regularFace() const { return regular_; }
   // True when a real bold face was found (otherwise bold is drawn by emboldening the regular one).
   bool hasBoldFace() const { return boldFace_.has_value(); }
@@ -43,6 +48,7 @@ class FontSet {
     uint64_t lastUsed = 0;
   };
   std::map<std::pair<int, bool>, OpenFont> open_;
+  TTF_Font* measuring_[2] = {nullptr, nullptr};  // regular, bold
   uint64_t uses_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/text.h"
 
@@ -78,6 +79,31 @@ TEST(FontLookup, EveryCharacterOfTheContentHasAGlyph) {
   std::string list;
   for (char32_t c : missing) list += ToUtf8(std::u16string(1, static_cast<char16_t>(c))) + " ";
   EXPECT_TRUE(missing.empty()) << "characters without a glyph: " << list;
+}
+
+// A label fitting its box measures at many sizes it never draws at: measuring opens no font, and
+// gives exactly what a font opened at that size gives (so layout is as before).
+TEST(FontSet, MeasuringAtNewSizesOpensNoFontAndMeasuresAlike) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  sdl::TtfTextMeasurer measurer(fonts);
+  const char16_t* texts[] = {u"恭喜過關", u"關卡 12", u"一馬當先，勇往直前", u"Hint: 3 / 10"};
+  std::vector<Vec2> measured;
+  const size_t open = fonts->openFonts();
+  for (int px = 9; px <= 140; px += 7)
+    for (const char16_t* t : texts) measured.push_back(measurer.MeasureLine(t, static_cast<float>(px)));
+  EXPECT_EQ(fonts->openFonts(), open) << "measuring opened fonts";
+  size_t i = 0;
+  for (int px = 9; px <= 140; px += 7)
+    for (const char16_t* t : texts) {
+      TTF_Font* font = fonts->At(px, false);
+      ASSERT_TRUE(font);
+      int w = 0, h = 0;
+      ASSERT_EQ(TTF_SizeUTF8(font, ToUtf8(t).c_str(), &w, &h), 0);
+      EXPECT_EQ(measured[i].x, static_cast<float>(w)) << ToUtf8(t) << " at " << px;
+      EXPECT_EQ(measured[i].y, static_cast<float>(h)) << ToUtf8(t) << " at " << px;
+      ++i;
+    }
 }
 
 // Every size drawing and best-fit measuring ask for would keep a couple of megabytes open each;
