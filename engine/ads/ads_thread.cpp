@@ -19,15 +19,17 @@ bool AdsThread::OnThisThread() const {
 void AdsThread::RunDueTasks() {
   std::unique_lock lock(s_->mutex);
   if (s_->running) return;
-  while (!s_->stopping && s_->HasDueTask()) {
-    auto node = s_->tasks.extract(s_->tasks.begin());
-    s_->running = true;
-    lock.unlock();
-    node.mapped()();
-    node.mapped() = nullptr;
-    lock.lock();
-    s_->running = false;
-  }
+  while (!s_->stopping && s_->HasDueTask()) RunFirst(*s_, lock);
+}
+
+void AdsThread::RunFirst(State& s, std::unique_lock<std::mutex>& lock) {
+  auto node = s.tasks.extract(s.tasks.begin());
+  s.running = true;
+  lock.unlock();
+  node.mapped()();
+  node.mapped() = nullptr;  // release what the task captured before taking the lock again
+  lock.lock();
+  s.running = false;
 }
 
 AdsThread::~AdsThread() { Stop(); }
@@ -105,13 +107,7 @@ void AdsThread::Run(std::shared_ptr<State> s) {
   for (;;) {
     s->wake.wait(lock, [&] { return s->stopping || s->HasDueTask(); });
     if (s->stopping) break;
-    auto node = s->tasks.extract(s->tasks.begin());
-    s->running = true;
-    lock.unlock();
-    node.mapped()();
-    node.mapped() = nullptr;  // release what the task captured before taking the lock again
-    lock.lock();
-    s->running = false;
+    RunFirst(*s, lock);
     if (!s->HasDueTask()) s->idle.notify_all();
   }
   s->running = false;

@@ -57,6 +57,8 @@ class AdsThread {
   static void Run(std::shared_ptr<State> s);
   // Without a thread: runs the due tasks here, in order (not again from inside a task).
   void RunDueTasks();
+  // Runs the earliest task with the lock let go meanwhile (held on entry and on return).
+  static void RunFirst(State& s, std::unique_lock<std::mutex>& lock);
 
   std::shared_ptr<State> s_;
   std::thread thread_;

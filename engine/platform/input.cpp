@@ -1,6 +1,44 @@
 #include "engine/platform/input.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace engine {
+
+void FingerTouches::Handle(int64_t finger, Change change, Vec2 position) {
+  std::vector<Touch> touches = input_.touches();
+  auto slot = fingers_.find(finger);
+  if (change == Change::Down) {
+    if (slot != fingers_.end() || static_cast<int>(fingers_.size()) >= kMostFingers) return;
+    // The smallest id not held by a finger, nor by a touch that ended this frame.
+    int id = 0;
+    auto taken = [&](int candidate) {
+      return std::any_of(fingers_.begin(), fingers_.end(), [candidate](auto& f) { return f.second == candidate; }) ||
+             std::any_of(touches.begin(), touches.end(), [candidate](const Touch& t) { return t.id == candidate; });
+    };
+    while (taken(id)) ++id;
+    fingers_[finger] = id;
+    touches.push_back({id, position, Touch::Phase::Began});
+    input_.AddTouchEvent(id, true, position);
+  } else {
+    if (slot == fingers_.end()) return;
+    const int id = slot->second;
+    for (Touch& t : touches) {
+      if (t.id != id) continue;
+      t.position = position;
+      if (change == Change::Up)
+        t.phase = Touch::Phase::Ended;
+      else if (t.phase != Touch::Phase::Began)
+        t.phase = Touch::Phase::Moved;
+    }
+    if (change == Change::Up) {
+      fingers_.erase(slot);
+      input_.AddTouchEvent(id, false, position);
+    }
+  }
+  input_.SetTouches(std::move(touches));
+}
 
 const char* ButtonForKey(Key key) {
   switch (key) {

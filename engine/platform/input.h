@@ -1,6 +1,8 @@
 #pragma once
 // Logical input as the games read it. Backends feed raw events; the state is per frame:
 // "down" and "up" flags hold for the frame in which the change happened.
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +109,22 @@ class Input {
   std::vector<KeyEvent> keyEvents_;
   std::vector<PointerButtonEvent> pointerEvents_;
   Text composition_;
+};
+
+// A touch screen's fingers as the input's touches, for backends: each finger (by whatever id
+// the platform gives it) takes the smallest touch id held by no finger and by no touch that
+// ended this frame; its phases follow its moves; presses and releases are queued for the frame.
+// At most kMostFingers at once; others are ignored.
+class FingerTouches {
+ public:
+  static constexpr int kMostFingers = 10;
+  enum class Change { Down, Move, Up };
+  explicit FingerTouches(Input& input) : input_(input) {}
+  void Handle(int64_t finger, Change change, Vec2 position);
+
+ private:
+  Input& input_;
+  std::map<int64_t, int> fingers_;  // platform finger -> touch id
 };
 
 }  // namespace engine

@@ -57,7 +57,7 @@ TTF_Font* FontSet::ForMeasuring(int pixels, bool bold) {
     if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     return font;
   }
-  if (TTF_FontHeight(font) > 0 && TTF_SetFontSize(font, pixels) == 0) return font;
+  if (TTF_SetFontSize(font, pixels) == 0) return font;
 #endif
   return At(pixels, bold);
 }

@@ -8,7 +8,6 @@
 namespace engine::sdl {
 namespace {
 constexpr float kStickDeadZone = 0.25f;
-constexpr int kMaxTouches = 10;
 }  // namespace
 
 Key KeyOf(SDL_Keycode key) {
@@ -86,38 +85,11 @@ void SdlInputMapper::SetKeyAxis(SDL_Keycode key, bool down) {
 }
 
 void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
-  std::vector<Touch> touches = input_.touches();
-  Vec2 pos{e.x * static_cast<float>(pixelW_) - viewX_, (1 - e.y) * static_cast<float>(pixelH_)};
-  auto slot = fingers_.find(e.fingerId);
-  if (e.type == SDL_FINGERDOWN) {
-    if (slot != fingers_.end() || static_cast<int>(fingers_.size()) >= kMaxTouches) return;
-    // The smallest id not held by a finger, nor by a touch that ended this frame.
-    int id = 0;
-    auto taken = [&](int candidate) {
-      return std::any_of(fingers_.begin(), fingers_.end(), [candidate](auto& f) { return f.second == candidate; }) ||
-             std::any_of(touches.begin(), touches.end(), [candidate](const Touch& t) { return t.id == candidate; });
-    };
-    while (taken(id)) ++id;
-    fingers_[e.fingerId] = id;
-    touches.push_back({id, pos, Touch::Phase::Began});
-    input_.AddTouchEvent(id, true, pos);
-  } else {
-    if (slot == fingers_.end()) return;
-    const int id = slot->second;
-    for (Touch& t : touches) {
-      if (t.id != id) continue;
-      t.position = pos;
-      if (e.type == SDL_FINGERUP)
-        t.phase = Touch::Phase::Ended;
-      else if (t.phase != Touch::Phase::Began)
-        t.phase = Touch::Phase::Moved;
-    }
-    if (e.type == SDL_FINGERUP) {
-      fingers_.erase(slot);
-      input_.AddTouchEvent(id, false, pos);
-    }
-  }
-  input_.SetTouches(std::move(touches));
+  const Vec2 position{e.x * static_cast<float>(pixelW_) - viewX_, (1 - e.y) * static_cast<float>(pixelH_)};
+  const FingerTouches::Change change = e.type == SDL_FINGERDOWN ? FingerTouches::Change::Down
+                                       : e.type == SDL_FINGERUP ? FingerTouches::Change::Up
+                                                                : FingerTouches::Change::Move;
+  fingers_.Handle(e.fingerId, change, position);
 }
 
 void SdlInputMapper::Handle(const SDL_Event& e) {

@@ -48,7 +48,7 @@ class SdlInputMapper {
   } horizontal_, vertical_;
   bool left_ = false, right_ = false, up_ = false, down_ = false;
   bool padLeft_ = false, padRight_ = false, padUp_ = false, padDown_ = false;
-  std::map<SDL_FingerID, int> fingers_;  // SDL finger -> small touch id
+  FingerTouches fingers_{input_};
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::optional<RectF> placedTextArea_;
 };

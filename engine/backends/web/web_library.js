@@ -273,7 +273,7 @@ var IdiomWebLibrary = {
         var code = IW.keyCode(e.key);
         if (IW.composing) return;
         if (code === 0) return;
-        if (code === 4 || code === 5 || code >= 6 || code === 3 || code === 2 || code === 1) e.preventDefault();
+        e.preventDefault();  // the page neither scrolls nor leaves the canvas for the game's keys
         IW.resumeAudio();
         _idiomweb_on_key(code, e.type === 'keydown' ? 1 : 0, e.repeat ? 1 : 0);
       };

@@ -30,7 +30,6 @@ static_assert(sizeof(int) == 4, "the page reads indices as 32-bit words");
 constexpr double kMaxFrameSeconds = 0.1;  // a page in the background is not a time jump
 constexpr int kStillFramesBeforeIdle = 60;
 constexpr double kMostIdleSeconds = 0.5;
-constexpr int kMaxTouches = 10;
 
 struct Page {
   Runtime* runtime = nullptr;
@@ -54,7 +53,7 @@ struct Page {
   std::unordered_map<const Picture*, Shown> pictures;
   int nextPicture = 1;
   // Touches by the browser's identifiers, as the runtime's small ids.
-  std::map<long, int> fingers;
+  std::unique_ptr<FingerTouches> fingers;
   bool left = false, right = false, up = false, down = false;
   std::optional<RectF> placedTextArea;
 };
@@ -203,6 +202,7 @@ void RunPage(Runtime& runtime, std::function<void()> afterFrame) {
   if (!idiomweb_init()) Log::Error("[Web] The page cannot draw (no WebGL); the game runs without a picture");
   gPage = new Page;  // lives as long as the page
   gPage->runtime = &runtime;
+  gPage->fingers = std::make_unique<FingerTouches>(runtime.input());
   gPage->afterFrame = std::move(afterFrame);
   gPage->builder = std::make_unique<DrawListBuilder>(runtime.textMeasurer());
   UpdateScreen(*gPage);
@@ -224,7 +224,6 @@ PageRect ToPage(const Runtime& runtime, float x, float y, float width, float hei
 }  // namespace engine::web
 
 using engine::Key;
-using engine::Touch;
 using engine::Vec2;
 using engine::web::gPage;
 
@@ -233,40 +232,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void idiomweb_on_touch(int kind, long identifier, float x, float y) {
   if (!gPage) return;
   gPage->inputCame = true;
-  engine::Input& input = engine::web::In();
-  std::vector<Touch> touches = input.touches();
-  const Vec2 pos{x, y};
-  auto& fingers = gPage->fingers;
-  auto slot = fingers.find(identifier);
-  if (kind == 0) {
-    if (slot != fingers.end() || static_cast<int>(fingers.size()) >= engine::web::kMaxTouches) return;
-    // The smallest id not held by a finger, nor by a touch that ended this frame.
-    int id = 0;
-    auto taken = [&](int candidate) {
-      return std::any_of(fingers.begin(), fingers.end(), [candidate](auto& f) { return f.second == candidate; }) ||
-             std::any_of(touches.begin(), touches.end(), [candidate](const Touch& t) { return t.id == candidate; });
-    };
-    while (taken(id)) ++id;
-    fingers[identifier] = id;
-    touches.push_back({id, pos, Touch::Phase::Began});
-    input.AddTouchEvent(id, true, pos);
-  } else {
-    if (slot == fingers.end()) return;
-    const int id = slot->second;
-    for (Touch& t : touches) {
-      if (t.id != id) continue;
-      t.position = pos;
-      if (kind == 2)
-        t.phase = Touch::Phase::Ended;
-      else if (t.phase != Touch::Phase::Began)
-        t.phase = Touch::Phase::Moved;
-    }
-    if (kind == 2) {
-      fingers.erase(slot);
-      input.AddTouchEvent(id, false, pos);
-    }
-  }
-  input.SetTouches(std::move(touches));
+  using Change = engine::FingerTouches::Change;
+  gPage->fingers->Handle(identifier, kind == 0 ? Change::Down : kind == 2 ? Change::Up : Change::Move, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void idiomweb_on_mouse(int button, int down, float x, float y) {
