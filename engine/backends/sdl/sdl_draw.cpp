@@ -13,6 +13,40 @@
 
 namespace engine::sdl {
 namespace {
+
+// SDL's software renderer draws a pair of triangles (p, q, r), (p, r, s) that makes an upright
+// rectangle as a rectangle fill, truncating its corner and its size to whole pixels: the last row
+// or column is lost when they fall between pixels (a row left out where a rounded panel's strips
+// meet). Such rectangles get whole-pixel corners here, which cover the same pixel centres; the
+// triangles that share those corners move with them, so nothing opens between them.
+void SnapUprightRectangles(std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+  for (size_t t = 0; t + 6 <= idx.size(); t += 3) {
+    const int p = idx[t], q = idx[t + 1], r = idx[t + 2];
+    if (idx[t + 3] != p || idx[t + 4] != r) continue;
+    const int corners[4] = {p, q, r, idx[t + 5]};
+    float xs[2] = {v[static_cast<size_t>(p)].position.x, 0}, ys[2] = {v[static_cast<size_t>(p)].position.y, 0};
+    int nx = 1, ny = 1;
+    bool upright = true;
+    for (int c : corners) {
+      const SDL_FPoint at = v[static_cast<size_t>(c)].position;
+      if (at.x != xs[0] && (nx == 1 || at.x != xs[1])) {
+        if (nx == 2) upright = false;
+        else xs[nx++] = at.x;
+      }
+      if (at.y != ys[0] && (ny == 1 || at.y != ys[1])) {
+        if (ny == 2) upright = false;
+        else ys[ny++] = at.y;
+      }
+    }
+    if (!upright || nx != 2 || ny != 2) continue;
+    for (int c : corners) {
+      SDL_FPoint& at = v[static_cast<size_t>(c)].position;
+      at.x = std::floor(at.x + 0.5f);
+      at.y = std::floor(at.y + 0.5f);
+    }
+    t += 3;  // the pair's second triangle
+  }
+}
 constexpr uint64_t kKeepUnusedTextFrames = 300;
 constexpr size_t kMaxCachedTexts = 4000;
 constexpr uint64_t kKeepUnusedShapeFrames = 300;
@@ -278,6 +312,7 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
   if (texture) SDL_SetTextureAlphaMod(texture, 255);
+  SnapUprightRectangles(verts, idx);
   SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
@@ -538,6 +573,7 @@ void DrawListRenderer::Flush() {
   const bool opaque = !batch_.texture &&
                       std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
   SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SnapUprightRectangles(vertices_, indices_);
   SDL_RenderGeometry(renderer_, batch_.texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
   vertices_.clear();

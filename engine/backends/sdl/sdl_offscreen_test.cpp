@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <filesystem>
 #include <fstream>
 
@@ -94,6 +96,32 @@ TEST_F(OffscreenTest, PictureShowsItsColoursInItsRectangle) {
   EXPECT_TRUE(Near(At(*s, 52, 102), Color::Hex(0x2040E0))) << "lower-left corner inside";
   for (auto [x, y] : {std::pair{47, 150}, std::pair{203, 150}, std::pair{125, 97}, std::pair{125, 303}})
     EXPECT_TRUE(IsBackground(At(*s, x, y))) << x << "," << y << " is outside";
+}
+
+// A rounded panel at fractional places and sizes is solid from its top to its bottom: the strips
+// it is cut into leave no row out where they meet (the software renderer turns some pairs of
+// triangles into rectangles of truncated size).
+TEST_F(OffscreenTest, RoundedPanelsHaveNoGapsBetweenTheirStrips) {
+  const RectF panels[] = {{101.3f, 200.7f, 300.9f, 97.3f}, {40.2f, 500.45f, 450.f, 131.7f},
+                          {600.6f, 900.1f, 201.3f, 61.9f}, {333.3f, 1300.3f, 410.4f, 240.2f}};
+  int n = 0;
+  for (const RectF& r : panels) {
+    Image& image = Place(canvas(), ("Panel" + std::to_string(n++)).c_str(), r).AddComponent<Image>();
+    image.color = Color::Hex(0xC84B32);
+    image.cornerRadius = 24;
+  }
+  auto s = Render();
+  ASSERT_TRUE(s);
+  for (const RectF& r : panels) {
+    // In pixels (reference units are two), rows whose centres lie a pixel inside the panel.
+    const float x0 = r.x / 2, x1 = r.xMax() / 2, y0 = r.y / 2, y1 = r.yMax() / 2;
+    // The middle, and just left of the right-hand corners (radius 24 units: 12 pixels).
+    for (int x : {static_cast<int>((x0 + x1) / 2), static_cast<int>(x1) - 13}) {
+      for (int y = static_cast<int>(std::ceil(y0 + 1)); y + 1 < y1; ++y)
+        EXPECT_TRUE(Near(At(*s, x, y), Color::Hex(0xC84B32))) << "panel at " << r.x << "," << r.y << ": row " << y
+                                                             << " of column " << x;
+    }
+  }
 }
 
 TEST_F(OffscreenTest, NearestSampledPictureKeepsHardEdgesWhenEnlarged) {
