@@ -42,6 +42,7 @@
 #include "bench/frame/stress_scene.h"
 #include "engine/testing/driver.h"
 #include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_draw_ahead.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
@@ -172,6 +173,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::DrawListBuilder builder(measurer);
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
     engine::sdl::FramePainter painter;
+    engine::sdl::DrawAheadPreparer ahead(measurer);
     engine::DrawList list;
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
@@ -183,6 +185,8 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       // surface keeps the last frame).
       const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
       if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
+      // As the window does after drawing: hidden overlays made ready in frames with time to spare.
+      ahead.AfterFrame(runtime, drawer, 1920, Ms(drawStart, Clock::now()));
       drawEnd = Clock::now();
     });
     const int warmUp = 30;
