@@ -27,7 +27,7 @@ class DrawAheadPreparer {
   // After a frame is drawn, `spent` what drawing it took: a frame that took less than kIdleMs
   // gives up to kBudgetMs to preparing; a busier one gives nothing.
   void AfterFrame(Runtime& runtime, DrawListRenderer& drawer, int targetHeight, double spentMs);
-  static constexpr double kIdleMs = 5.0;
+  static constexpr double kIdleMs = 4.0;
   static constexpr double kBudgetMs = 1.5;
   // Frames between two builds of the hidden subtrees' lists, once all was prepared.
   static constexpr uint64_t kRebuildFrames = 60;
