@@ -42,6 +42,7 @@
 #include "bench/frame/stress_scene.h"
 #include "engine/testing/driver.h"
 #include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_draw_ahead.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
@@ -96,6 +97,25 @@ struct SummaryRow {
   double drawingP99, frameP99;
 };
 std::vector<SummaryRow> summary;
+
+// `--dump-frames PATH`: every measured frame's phases, one line each (to find which frames spike).
+std::string dumpPath;
+
+void DumpFrames(const char* scene, Change change, const Timings& t) {
+  if (dumpPath.empty()) return;
+  static bool started = false;
+  std::FILE* out = std::fopen(dumpPath.c_str(), started ? "a" : "w");
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", dumpPath.c_str());
+    return;
+  }
+  if (!started) std::fprintf(out, "scene\tchange\tframe\tupdate\tlayout\tlist\traster\ttotal\n");
+  started = true;
+  for (size_t i = 0; i < t.total.size(); ++i)
+    std::fprintf(out, "%s\t%s\t%zu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n", scene, ChangeName(change), i, t.update[i],
+                 t.layout[i], t.drawList[i], t.raster[i], t.total[i]);
+  std::fclose(out);
+}
 
 // A scene to measure: how to register it, and what to do once it is loaded (open a puzzle...).
 struct BenchScene {
@@ -153,6 +173,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::DrawListBuilder builder(measurer);
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
     engine::sdl::FramePainter painter;
+    engine::sdl::DrawAheadPreparer ahead(measurer);
     engine::DrawList list;
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
@@ -164,6 +185,8 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       // surface keeps the last frame).
       const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
       if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
+      // As the window does after drawing: hidden overlays made ready in frames with time to spare.
+      ahead.AfterFrame(runtime, drawer, 1920, Ms(drawStart, Clock::now()));
       drawEnd = Clock::now();
     });
     const int warmUp = 30;
@@ -185,6 +208,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     }
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
     Report(scene, change, t, perFrame, frames);
+    DumpFrames(scene, change, t);
     summary.push_back({scene, change, Percentile(t.drawing, 0.99) / kBudgetMs, Percentile(t.total, 0.99) / kBudgetMs});
     std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
                 list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
@@ -350,8 +374,10 @@ int main(int argc, char** argv) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else if ((std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--only") == 0) && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--dump-frames") == 0 && i + 1 < argc) {
+      dumpPath = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--dump-frames PATH]\n");
       return 2;
     }
   }

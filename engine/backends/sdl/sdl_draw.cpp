@@ -878,4 +878,188 @@ void FramePainter::NoteApproximations(DrawListRenderer& drawer) {
   redraw_.insert(redraw_.end(), areas.begin(), areas.end());
 }
 
+// Ahead of drawing (DrawAhead): a large plain shape is worked out a strip of rows at a time: drawn
+// whole into a scratch texture clipped to the strip (clipped drawing covers the pixels drawing
+// it whole covers), the strip read back, and kept as the same rectangles under the same key as
+// ShapeOf keeps it.
+struct DrawListRenderer::Preparing {
+  std::vector<float> key;
+  size_t hash = 0;
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  int w = 0, h = 0;
+  int row = 0;  // the next row to work out
+  SDL_Texture* scratch = nullptr;
+  std::vector<uint32_t> pixels;
+  std::vector<SDL_Rect> rects;
+  std::vector<std::pair<int, int>> spans, above;
+  std::vector<size_t> open;  // rects growing downwards, one per span of the last row
+  ~Preparing() {
+    if (scratch) SDL_DestroyTexture(scratch);
+  }
+};
+
+namespace {
+constexpr int kPreparedStripRows = 48;
+}  // namespace
+
+bool DrawListRenderer::Prepare(const DrawList& list, const DrawCommand& cmd, int targetHeight,
+                               std::chrono::steady_clock::time_point until) {
+  if (cmd.indexCount <= 0 || (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0))) return true;
+  const float h = static_cast<float>(targetHeight);
+  if (cmd.kind == DrawCommand::Kind::TextLine) {
+    TextureOf(cmd, list.vertices[static_cast<size_t>(list.indices[static_cast<size_t>(cmd.firstIndex)])].color);
+    return true;
+  }
+  SDL_Texture* texture = nullptr;
+  if (cmd.picture && !(texture = TextureOf(cmd.picture))) return true;
+  SDL_FRect dst;
+  Color color;
+  if (UprightQuad(list, cmd, h, dst, color)) {
+    const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+    const bool white = Channel(color.r) == 255 && Channel(color.g) == 255 && Channel(color.b) == 255;
+    if (texture && white && (iw != cmd.picture->width() || ih != cmd.picture->height()))
+      ScaledPicture(cmd.picture, texture, iw, ih, SDL_Color{255, 255, 255, 255});
+    return true;
+  }
+  if (texture || !cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return true;
+  // The shape's key as ShapeOf makes it for a shape of one plain colour where it stands.
+  auto first = list.indices.begin() + cmd.firstIndex;
+  auto last = first + cmd.indexCount;
+  const int lo = *std::min_element(first, last), hi = *std::max_element(first, last);
+  if (hi - lo + 1 > kMostShapeVertices) return true;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int v = lo; v <= hi; ++v) {
+    const Vec2 p = list.vertices[static_cast<size_t>(v)].position;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, h - p.y);
+    y1 = std::max(y1, h - p.y);
+  }
+  const float ox = std::floor(x0), oy = std::floor(y0);
+  const int w = static_cast<int>(std::ceil(x1) - ox) + 1, ht = static_cast<int>(std::ceil(y1) - oy) + 1;
+  if (w <= 0 || ht <= 0 || w > 4096 || ht > 4096 || w * ht < kLeastCopiedMovingArea) return true;
+  if (static_cast<size_t>(w) * static_cast<size_t>(ht) * 4 > shapeLimit_ / 4) return true;
+  const Color c0 = list.vertices[static_cast<size_t>(lo)].color;
+  for (int v = lo + 1; v <= hi; ++v) {
+    const Color c = list.vertices[static_cast<size_t>(v)].color;
+    if (Channel(c.r) != Channel(c0.r) || Channel(c.g) != Channel(c0.g) || Channel(c.b) != Channel(c0.b) ||
+        Channel(c.a) != Channel(c0.a))
+      return true;
+  }
+  if (Channel(c0.a) == 0) return true;
+  std::vector<float> key;
+  key.reserve(6 + static_cast<size_t>(hi - lo + 1) * 5 + static_cast<size_t>(cmd.indexCount));
+  key.insert(key.end(), {0.f, Word(0, 0), Word(0, 1), Word(0, 0), Word(0, 1), std::bit_cast<float>(cmd.indexCount)});
+  for (int v = lo; v <= hi; ++v) {
+    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
+    key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(0xFFFFFFFFu)});
+  }
+  for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
+  const size_t hash = HashWords(key);
+  if (auto found = shapes_.find(hash); found != shapes_.end())
+    for (ShapeEntry& e : found->second)
+      if (SameWords(e.key, key) && !e.picture) {
+        e.lastUsed = frame_;
+        return true;
+      }
+  Preparing* job = preparing_.get();
+  if (!job || job->hash != hash || !SameWords(job->key, key)) {
+    preparing_ = std::make_shared<Preparing>();
+    job = preparing_.get();
+    job->key = std::move(key);
+    job->hash = hash;
+    job->w = w;
+    job->h = ht;
+    for (int v = lo; v <= hi; ++v) {
+      const size_t at = 6 + static_cast<size_t>(v - lo) * 5;
+      job->verts.push_back(SDL_Vertex{SDL_FPoint{job->key[at], job->key[at + 1]}, SDL_Color{255, 255, 255, 255},
+                                      SDL_FPoint{job->key[at + 2], job->key[at + 3]}});
+    }
+    for (auto it = first; it != last; ++it) job->idx.push_back(*it - lo);
+    SnapUprightRectangles(job->verts, job->idx);
+  }
+  for (bool firstStrip = true; job->row < job->h; firstStrip = false) {
+    if (!firstStrip && std::chrono::steady_clock::now() >= until) return false;
+    if (!job->scratch) {
+      job->scratch = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, job->w, job->h);
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      Flush();
+      if (!job->scratch || SDL_SetRenderTarget(renderer_, job->scratch) != 0) {
+        preparing_.reset();
+        return true;
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, previous);
+      clipKnown_ = false;
+      continue;  // making and clearing it touches every pixel: enough for one call
+    }
+    const int rows = std::min(kPreparedStripRows, job->h - job->row);
+    Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, job->scratch) != 0) {
+      preparing_.reset();
+      return true;
+    }
+    const SDL_Rect part{0, job->row, job->w, rows};
+    SDL_RenderSetClipRect(renderer_, &part);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, job->verts.data(), static_cast<int>(job->verts.size()), job->idx.data(),
+                       static_cast<int>(job->idx.size()));
+    job->pixels.resize(static_cast<size_t>(job->w) * static_cast<size_t>(rows));
+    const bool read = SDL_RenderReadPixels(renderer_, &part, kCanvasFormat, job->pixels.data(), job->w * 4) == 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    clipKnown_ = false;
+    if (!read) {
+      preparing_.reset();
+      return true;
+    }
+    // Row by row as ShapeOf does it: rows alike are one rectangle.
+    for (int r = 0; r < rows; ++r) {
+      const uint32_t* line = job->pixels.data() + static_cast<size_t>(r) * static_cast<size_t>(job->w);
+      job->spans.clear();
+      for (int x = 0; x < job->w;) {
+        if ((line[x] >> 24) == 0) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < job->w && (line[end] >> 24) != 0) ++end;
+        job->spans.emplace_back(x, end);
+        x = end;
+      }
+      if (job->spans == job->above) {
+        for (size_t i : job->open) ++job->rects[i].h;
+        continue;
+      }
+      job->open.clear();
+      for (auto [from, to] : job->spans) {
+        job->open.push_back(job->rects.size());
+        job->rects.push_back({from, job->row + r, to - from, 1});
+      }
+      job->above = job->spans;
+    }
+    job->row += rows;
+    if (job->rects.size() > 4096) {  // kept as a texture by ShapeOf instead, when drawn
+      preparing_.reset();
+      return true;
+    }
+  }
+  ShapeEntry entry;
+  entry.key = std::move(job->key);
+  entry.rects = std::move(job->rects);
+  entry.w = job->w;
+  entry.h = job->h;
+  entry.bytes = entry.rects.size() * sizeof(SDL_Rect) + 64;
+  entry.lastUsed = frame_;
+  shapeBytes_ += entry.bytes;
+  ++shapesDrawn_;
+  shapes_[job->hash].push_back(std::move(entry));
+  preparing_.reset();
+  return true;
+}
+
 }  // namespace engine::sdl

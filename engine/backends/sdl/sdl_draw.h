@@ -13,6 +13,7 @@
 // what was used least recently; a picture's textures go with it.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,13 @@ class DrawListRenderer {
   size_t shapeBytes() const { return shapeBytes_; }
   size_t shapesDrawn() const { return shapesDrawn_; }
 
+  // Makes ready what drawing `cmd` of `list` would need, drawing nothing: its text line
+  // rendered, its picture uploaded, and a large shape of one plain colour kept as the rectangles
+  // it covers. A large shape is worked out a strip of rows at a time until `until`, and carried
+  // on in the next call for it; true once the command is ready (or not worth preparing).
+  bool Prepare(const DrawList& list, const DrawCommand& cmd, int targetHeight,
+               std::chrono::steady_clock::time_point until);
+
   // Where shapes were copied from a texture of the same shape drawn elsewhere, at the nearest
   // whole pixel (within half a pixel of their place: what moves), since last asked (pixels,
   // origin bottom-left). Drawn again the next frame, they come out exact once still.
@@ -99,6 +107,9 @@ class DrawListRenderer {
   // clip samples its source differently).
   SDL_Texture* ScaledText(SDL_Texture* line, int w, int h);
   SDL_Texture* scaledText_ = nullptr;
+  // A plain shape being prepared in strips (Prepare).
+  struct Preparing;
+  std::shared_ptr<Preparing> preparing_;
   void Flush();
   void SetClip(bool clipped, const RectF& clip);
   void DropUnused();
