@@ -90,6 +90,22 @@ void Report(const char* scene, Change change, const Timings& t, double objectsPe
   std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
 }
 
+// With --dump: one line per measured frame (phase times in ms, what the painter drew, and the
+// renderer's work counters), to find what the slow frames of a run do.
+bool dumpFrames = false;
+struct FrameWork {
+  size_t areas = 0, textRenders = 0, shapesDrawn = 0, pictureUploads = 0;
+};
+void DumpFrame(int i, const Timings& t, const FrameWork& before, const FrameWork& after) {
+  if (!dumpFrames) return;
+  const size_t k = static_cast<size_t>(i);
+  std::printf("  frame %3d: update %.3f layout %.3f list %.3f raster %.3f total %.3f | areas %zu, texts rendered %zu, "
+              "shapes drawn %zu, pictures uploaded %zu\n",
+              i, t.update[k], t.layout[k], t.drawList[k], t.raster[k], t.total[k], after.areas,
+              after.textRenders - before.textRenders, after.shapesDrawn - before.shapesDrawn,
+              after.pictureUploads - before.pictureUploads);
+}
+
 struct SummaryRow {
   std::string scene;
   Change change;
@@ -154,6 +170,10 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
     engine::sdl::FramePainter painter;
     engine::DrawList list;
+    size_t areasDrawn = 0;
+    auto work = [&] {
+      return FrameWork{areasDrawn, drawer.textRenders(), drawer.shapesDrawn(), drawer.pictureUploads()};
+    };
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
     runtime.SetDrawHook([&] {
@@ -163,6 +183,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       // As the window draws: nothing when the list is unchanged, else the changed areas (the
       // surface keeps the last frame).
       const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
+      areasDrawn = areas.size();
       if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
       drawEnd = Clock::now();
     });
@@ -173,6 +194,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     for (int i = 0; i < frames; ++i) {
       ApplyChange(runtime, change, animated, i);
       if (what.perFrame) what.perFrame(app, i);
+      const FrameWork before = work();
       start = Clock::now();
       app.Frame();
       const Clock::time_point end = Clock::now();
@@ -182,6 +204,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       t.drawList.push_back(Ms(drawStart, built));
       t.raster.push_back(Ms(built, drawEnd));
       t.total.push_back(Ms(start, end));
+      DumpFrame(i, t, before, work());
     }
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
     Report(scene, change, t, perFrame, frames);
@@ -345,13 +368,18 @@ void ScrollAndSearchGlossary(engine::testing::Driver& app, int frame) {
 int main(int argc, char** argv) {
   int frames = 300;
   std::string only;  // a part of the scene names to run
+  std::string changes;  // which runs of each scene: still, animated, full (all when empty)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else if ((std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--only") == 0) && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      dumpFrames = true;
+    } else if (std::strcmp(argv[i], "--change") == 0 && i + 1 < argc) {
+      changes = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--change still|animated|full] [--dump]\n");
       return 2;
     }
   }
@@ -380,7 +408,8 @@ int main(int argc, char** argv) {
         // with that action only.
         if (s.perFrame) failures += RunScene(s, Change::Still, frames);
         else
-          for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+          for (Change c : {Change::Still, Change::Animated, Change::Full})
+            if (changes.empty() || changes.find(ChangeName(c)) != std::string::npos) failures += RunScene(s, c, frames);
       }
   std::printf("\n| scene | change | drawing p99 / 16.7 ms | frame p99 / 16.7 ms |\n|---|---|---|---|\n");
   for (const SummaryRow& r : summary)

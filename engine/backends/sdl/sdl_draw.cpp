@@ -529,6 +529,7 @@ SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color) {
   }
   TTF_Font* font = fonts_->At(line.fontPixels, line.bold);
   if (!font) return nullptr;
+  WarmDigits(font, line.text);
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, ToUtf8(line.text).c_str(), ink);
   if (!surface) {
     Log::Warning(std::string("[Draw] Cannot render a text line: ") + TTF_GetError());
@@ -543,6 +544,16 @@ SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color) {
   textBytes_ += TextureBytes(texture);
   texts_.emplace(TextKey{Text(line.text), line.fontPixels, line.bold, rgb}, TextTexture{texture, frame_});
   return texture;
+}
+
+void DrawListRenderer::WarmDigits(TTF_Font* font, TextView text) {
+  if (!std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) return;
+  if (!digitsWarm_.insert(font).second) return;
+  // A line with figures is most likely a count or a clock that changes: the font keeps the
+  // glyphs it has drawn, so drawing all the figures once now spares each later change loading
+  // a new glyph (the costly part of rendering a short line).
+  if (SDL_Surface* figures = TTF_RenderUTF8_Blended(font, "0123456789:.,/%+-", SDL_Color{0, 0, 0, 255}))
+    SDL_FreeSurface(figures);
 }
 
 void DrawListRenderer::SetClip(bool clipped, const RectF& clip) {

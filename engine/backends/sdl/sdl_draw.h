@@ -17,10 +17,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ui/draw_list.h"
 #include "engine/ui/draw_list_diff.h"
+
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
@@ -79,6 +82,9 @@ class DrawListRenderer {
   };
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
   SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
+  // Loads the figures' glyphs into `font` the first time it draws a line with a figure.
+  void WarmDigits(TTF_Font* font, TextView text);
+  std::unordered_set<const void*> digitsWarm_;
   struct ShapeEntry;
   // A cached shape holding the command's triangles as drawn, where it goes (`dst`) and the
   // colour to draw it in (`ink`: a plain shape's own, white for others); null when the command
