@@ -36,6 +36,13 @@ void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const Draw
 
 class DrawListRenderer {
  public:
+  // The part of a rendered line or a scaled picture that holds its ink, with a pixel of margin
+  // (pixels of the texture); `w` 0 when it is the whole texture. Copying only that part spares
+  // the software renderer blending rows and columns that are wholly transparent.
+  struct InkBox {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
   DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
@@ -79,9 +86,15 @@ class DrawListRenderer {
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
+    InkBox ink;
   };
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
-  SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
+  SDL_Texture* TextureOf(const DrawCommand& textLine, Color color, InkBox* inkBox = nullptr);
+  // Copies the ink of a line's texture to where the whole line would go at `dst` (target
+  // pixels; the software renderer truncates the corner to whole pixels).
+  void CopyInk(SDL_Texture* texture, const InkBox& ink, const SDL_FRect& dst);
+  bool software_ = false;  // the software renderer: ink boxes are worth finding
+  SDL_Rect viewport_{};
   // Loads the figures' glyphs into `font` the first time it draws a line with a figure.
   void WarmDigits(TTF_Font* font, TextView text);
   std::unordered_set<const void*> digitsWarm_;
@@ -98,7 +111,7 @@ class DrawListRenderer {
   // The picture drawn at `w` x `h` pixels in `tint` (white: its own colours), cached; a tint
   // only once asked for in an earlier draw too.
   SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
-                             SDL_Color tint);
+                             SDL_Color tint, InkBox* ink);
   // A text line shown at another size than it was rendered at (a label whose scale animates),
   // scaled into the top-left `w` x `h` of a scratch texture: copied from there at whole pixels,
   // it lands alike whether the frame is drawn whole or only in part (a scaled copy cut by a
@@ -156,6 +169,7 @@ class DrawListRenderer {
     // a texture is blended); any other as a texture.
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Rect> rects;
+    InkBox ink;            // of a scaled picture
     float fx = 0, fy = 0;  // the shape's corner within its first pixel when drawn into the texture
     int w = 0, h = 0;
     size_t bytes = 0;
