@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/picture.h"
@@ -278,6 +280,70 @@ TEST(DrawListRenderer, APictureInAStayingTintIsCopiedFromACopyInThatTint) {
     }
     // Enlarged, the untinted copy at that size is kept as well.
     EXPECT_EQ(cachedDrawer.cachedShapes(), (c.staying ? 1u : 0u) + (c.size != 8 ? 1u : 0u));
+  }
+}
+
+// A text line shown at the size it was rendered at, and a picture scaled once, are copied only
+// where they hold ink: the pixels come out as if copied whole, wherever they land (at fractions
+// of a pixel, partly off the target's edges, in a viewport away from the target's corner).
+TEST(DrawListRenderer, LinesAndScaledPicturesCopiedOnlyWhereTheirInkIsLandAsIfCopiedWhole) {
+  std::shared_ptr<FontSet> fonts = FontSet::Shared();
+  if (!fonts) GTEST_SKIP() << "no Traditional Chinese font on this machine";
+  constexpr int kPixels = 20;
+  TTF_Font* font = fonts->At(kPixels, false);
+  ASSERT_TRUE(font);
+  const Text texts[] = {u"一帆風順 12", u"0:05"};
+  auto picture = Picture::Create(16, 16, "framed");
+  for (int y = 4; y < 12; ++y)
+    for (int x = 3; x < 13; ++x) picture->SetPixel(x, y, Color(x / 15.f, 0.3f, y / 15.f, (x + y) % 4 ? 1.f : 0.4f));
+  auto frame = [&](Vec2 at) {
+    DrawList list;
+    AddRect(list, {0, 0, 120, 80}, {0.95f, 0.9f, 0.8f, 1});
+    float top = at.y;
+    for (const Text& text : texts) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h);
+      AddRect(list, {at.x, top - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)}, {0.1f, 0.2f, 0.5f, 1});
+      DrawCommand& line = list.commands.back();
+      line.kind = DrawCommand::Kind::TextLine;
+      line.text = text;
+      line.fontPixels = kPixels;
+      top -= static_cast<float>(h);
+    }
+    AddRect(list, {at.x + 60, at.y - 24, 24, 24}, {1, 1, 1, 1});
+    list.commands.back().picture = picture;
+    return list;
+  };
+  struct Case {
+    const char* what;
+    Vec2 at;  // the top-left of the first line, origin bottom-left
+    SDL_Rect viewport;
+  };
+  const Case cases[] = {
+      {"whole pixels", {6, 70}, {0, 0, 120, 80}},
+      {"fractions", {6.5f, 69.25f}, {0, 0, 120, 80}},
+      {"off the left and top edges", {-7.5f, 84.75f}, {0, 0, 120, 80}},
+      {"in a viewport", {-3.5f, 58.5f}, {7, 5, 100, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target inkOnly(120, 80), whole(120, 80);
+    DrawListRenderer inkDrawer(inkOnly.renderer, fonts), wholeDrawer(whole.renderer, fonts);
+    wholeDrawer.SetInkOnly(false);
+    const DrawList list = frame(c.at);
+    for (Target* t : {&inkOnly, &whole}) {
+      SDL_FillRect(t->surface.get(), nullptr, 0xFF204060u);
+      SDL_RenderSetViewport(t->renderer, &c.viewport);
+    }
+    for (int i = 0; i < 2; ++i) {  // the second time from the caches
+      inkDrawer.Draw(list, c.viewport.h);
+      wholeDrawer.Draw(list, c.viewport.h);
+      const std::vector<uint32_t> a = Pixels(*inkOnly.surface), b = Pixels(*whole.surface);
+      size_t differing = 0, first = a.size();
+      for (size_t p = 0; p < a.size(); ++p)
+        if (a[p] != b[p] && differing++ == 0) first = p;
+      EXPECT_EQ(differing, 0u) << "draw " << i << ", first at " << first % 120 << "," << first / 120;
+    }
   }
 }
 

@@ -614,14 +614,13 @@ void DrawListRenderer::WarmDigits(TTF_Font* font, TextView text) {
 }
 
 void DrawListRenderer::CopyInk(SDL_Texture* texture, const InkBox& ink, const SDL_FRect& dst) {
-  if (ink.w <= 0 || !software_) {
+  if (ink.w <= 0 || !software_ || !inkOnly_) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return;
   }
-  // Where the whole line would land: the renderer truncates its corner, moved by the
-  // viewport's, to whole pixels.
-  const int x = static_cast<int>(static_cast<float>(viewport_.x) + dst.x) - viewport_.x;
-  const int y = static_cast<int>(static_cast<float>(viewport_.y) + dst.y) - viewport_.y;
+  // Where the whole line would land: the renderer truncates its corner (within the viewport)
+  // towards zero.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
   const SDL_Rect from{ink.x, ink.y, ink.w, ink.h};
   const SDL_Rect to{x + ink.x, y + ink.y, ink.w, ink.h};
   SDL_RenderCopy(renderer_, texture, &from, &to);
@@ -744,7 +743,7 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         if (tinted) color = {1, 1, 1, color.a};
         SDL_SetTextureColorMod(shown, Channel(color.r), Channel(color.g), Channel(color.b));
         SDL_SetTextureAlphaMod(shown, Channel(color.a));
-        if (scaled && !text && inkBox.w > 0) {
+        if (scaled && !text && inkBox.w > 0 && inkOnly_) {
           // Only the picture's ink: the rest of the copy is wholly transparent.
           const SDL_Rect part{inkBox.x, inkBox.y, inkBox.w, inkBox.h};
           const SDL_Rect at{static_cast<int>(dst.x) + inkBox.x, static_cast<int>(dst.y) + inkBox.y, inkBox.w, inkBox.h};

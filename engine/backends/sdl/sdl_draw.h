@@ -57,6 +57,9 @@ class DrawListRenderer {
   // Drawing everything from scratch: no shape or scaled-picture textures (the reference the
   // pixel tests compare the caches with).
   void SetShapeCaching(bool on) { cacheShapes_ = on; }
+  // Copying lines and scaled pictures whole instead of only where they hold ink (the
+  // reference the pixel tests compare that with).
+  void SetInkOnly(bool on) { inkOnly_ = on; }
 
   // Counters for tests and the benchmark.
   size_t pictureUploads() const { return pictureUploads_; }
@@ -94,6 +97,7 @@ class DrawListRenderer {
   // pixels; the software renderer truncates the corner to whole pixels).
   void CopyInk(SDL_Texture* texture, const InkBox& ink, const SDL_FRect& dst);
   bool software_ = false;  // the software renderer: ink boxes are worth finding
+  bool inkOnly_ = true;
   SDL_Rect viewport_{};
   // Loads the figures' glyphs into `font` the first time it draws a line with a figure.
   void WarmDigits(TTF_Font* font, TextView text);
