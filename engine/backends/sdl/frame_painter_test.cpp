@@ -347,5 +347,63 @@ TEST(DrawListRenderer, LinesAndScaledPicturesCopiedOnlyWhereTheirInkIsLandAsIfCo
   }
 }
 
+// A panel in plain colours lying bands of triangles, the middle band an upright rectangle.
+void AddBandedPanel(DrawList& list, RectF r, float inset, Color c) {
+  const int base = static_cast<int>(list.vertices.size());
+  const float y0 = r.y, y1 = r.y + inset, y2 = r.yMax() - inset, y3 = r.yMax();
+  const Vec2 points[] = {{r.x + inset, y0}, {r.xMax() - inset, y0}, {r.x, y1}, {r.xMax(), y1},
+                         {r.x, y2},         {r.xMax(), y2},         {r.x + inset, y3}, {r.xMax() - inset, y3}};
+  for (Vec2 p : points) list.vertices.push_back({p, c, {0, 0}});
+  DrawCommand cmd;
+  cmd.firstIndex = static_cast<int>(list.indices.size());
+  // Each band a trapezoid of two triangles (p, q, r), (p, r, s).
+  for (int i : {2, 3, 1, 2, 1, 0, 4, 5, 3, 4, 3, 2, 6, 7, 5, 6, 5, 4}) list.indices.push_back(base + i);
+  cmd.indexCount = 18;
+  list.commands.push_back(cmd);
+}
+
+// A dimmed screen behind an opaque panel is blended only beside the panel (and what lies in
+// between under it is hidden anyway): each frame equals the one drawn from scratch, the
+// panel at whole pixels, at fractions, and moving (by whole pixels: a shape moving by
+// fractions is copied within half a pixel of its place until it stops).
+TEST(DrawListRenderer, ADimUnderALaterOpaquePanelIsBlendedOnlyBesideIt) {
+  constexpr int kWide = 320, kHigh = 300;
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float step;  // moved by this much each frame
+  };
+  const Case cases[] = {{"whole pixels", {40, 30}, 0}, {"fractions", {40.5f, 30.25f}, 0}, {"moving", {40.3f, 30.6f}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target cached(kWide, kHigh), scratch(kWide, kHigh);
+    DrawListRenderer cachedDrawer(cached.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+    scratchDrawer.SetShapeCaching(false);
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 at{c.at.x + c.step * static_cast<float>(i), c.at.y + c.step * static_cast<float>(i)};
+      DrawList list;
+      AddRect(list, {0, 0, kWide, kHigh}, {0.9f, 0.85f, 0.7f, 1});
+      AddRect(list, {60, 50, 100, 80}, {0.2f, 0.4f, 0.8f, 1});
+      AddRect(list, {-3.5f, -2.25f, kWide + 7.f, kHigh + 5.f}, {0, 0, 0, 0.6f});
+      AddRect(list, {at.x + 30, at.y + 20, 150, 20}, {0.9f, 0.1f, 0.1f, 0.5f});  // under the panel
+      AddBandedPanel(list, {at.x, at.y, 230.6f, 200.3f}, 12, {0.98f, 0.95f, 0.89f, 1});
+      AddRect(list, {at.x + 250, at.y + 40, 60.4f, 220.2f}, {0.3f, 0.6f, 0.3f, 1});
+      AddRect(list, {5, 130, 310, 165}, {0.2f, 0.3f, 0.9f, 0.7f});  // large but translucent: hides nothing
+      cachedDrawer.Draw(list, kHigh);
+      scratchDrawer.Draw(list, kHigh);
+      const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
+      int differing = 0;
+      size_t first = 0;
+      for (size_t p = 0; p < a.size(); ++p)
+        for (int shift : {0, 8, 16})
+          if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
+            if (differing++ == 0) first = p;
+            break;
+          }
+      EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first % kWide << "," << first / kWide;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::sdl

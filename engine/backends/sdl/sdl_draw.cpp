@@ -196,12 +196,87 @@ void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
   }
   ColourTile& use = tiles_[rgba];
   use.lastUsed = frame_;
-  for (int y = r.y; y < r.y + r.h; y += kTileSize)
-    for (int x = r.x; x < r.x + r.w; x += kTileSize) {
-      const int w = std::min(kTileSize, r.x + r.w - x), h = std::min(kTileSize, r.y + r.h - y);
-      const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
-      SDL_RenderCopy(renderer_, use.texture, &from, &to);
+  // What a later opaque command paints over needs no blending: only the bands beside it.
+  SDL_Rect hidden;
+  SDL_Rect parts[4] = {r};
+  int count = 1;
+  if (occluder_.w > 0 && SDL_IntersectRect(&occluder_, &r, &hidden)) {
+    count = 0;
+    if (hidden.y > r.y) parts[count++] = {r.x, r.y, r.w, hidden.y - r.y};
+    if (hidden.y + hidden.h < r.y + r.h) parts[count++] = {r.x, hidden.y + hidden.h, r.w, r.y + r.h - hidden.y - hidden.h};
+    if (hidden.x > r.x) parts[count++] = {r.x, hidden.y, hidden.x - r.x, hidden.h};
+    if (hidden.x + hidden.w < r.x + r.w)
+      parts[count++] = {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h};
+  }
+  for (int p = 0; p < count; ++p) {
+    const SDL_Rect& part = parts[p];
+    for (int y = part.y; y < part.y + part.h; y += kTileSize)
+      for (int x = part.x; x < part.x + part.w; x += kTileSize) {
+        const int w = std::min(kTileSize, part.x + part.w - x), h = std::min(kTileSize, part.y + part.h - y);
+        const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
+        SDL_RenderCopy(renderer_, use.texture, &from, &to);
+      }
+  }
+}
+
+namespace {
+// The target pixels (origin top-left) an opaque command of plain colours surely paints: the
+// largest upright rectangle among its pairs of triangles (the middle band of a rounded panel, a
+// background), two pixels inside it (the renderer truncates rectangles, and copies a moving
+// shape within half a pixel of its place), within its clip. Empty when it has none.
+SDL_Rect SurelyPainted(const DrawList& list, const DrawCommand& cmd, float targetHeight) {
+  if (cmd.kind != DrawCommand::Kind::Triangles || cmd.picture || cmd.isFocusRing || cmd.indexCount < 6) return {};
+  const int* idx = &list.indices[static_cast<size_t>(cmd.firstIndex)];
+  for (int i = 0; i < cmd.indexCount; ++i)
+    if (list.vertices[static_cast<size_t>(idx[i])].color.a < 1) return {};
+  float best = 0;
+  RectF found;
+  for (int t = 0; t + 6 <= cmd.indexCount; t += 3) {
+    const int p = idx[t], q = idx[t + 1], r = idx[t + 2];
+    if (idx[t + 3] != p || idx[t + 4] != r) continue;
+    const Vec2 a = list.vertices[static_cast<size_t>(p)].position, b = list.vertices[static_cast<size_t>(q)].position,
+               c = list.vertices[static_cast<size_t>(r)].position,
+               d = list.vertices[static_cast<size_t>(idx[t + 5])].position;
+    // Upright: p and r opposite corners, q and s the other two.
+    const bool upright = (b.x == a.x && b.y == c.y && d.x == c.x && d.y == a.y) ||
+                         (b.y == a.y && b.x == c.x && d.y == c.y && d.x == a.x);
+    if (!upright) continue;
+    const float x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x), y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+    if ((x1 - x0) * (y1 - y0) > best) {
+      best = (x1 - x0) * (y1 - y0);
+      found = {x0, y0, x1 - x0, y1 - y0};
     }
+    t += 3;
+  }
+  if (best <= 0) return {};
+  if (cmd.clipped) found = found.Intersect(cmd.clip);
+  const float left = std::ceil(found.x + 2), right = std::floor(found.xMax() - 2);
+  const float top = std::ceil(targetHeight - found.yMax() + 2), bottom = std::floor(targetHeight - found.y - 2);
+  if (right <= left || bottom <= top) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top)};
+}
+constexpr int kLeastOccludedFill = 256 * 256;
+constexpr int kLeastOccluder = 128 * 128;
+}  // namespace
+
+SDL_Rect DrawListRenderer::LaterOpaqueCover(const DrawList& list, size_t after, const SDL_Rect& fill, float h) const {
+  SDL_Rect best{};
+  long bestArea = 0;
+  for (size_t j = after + 1; j < list.commands.size(); ++j) {
+    const DrawCommand& cmd = list.commands[j];
+    if (cmd.kind != DrawCommand::Kind::Triangles || cmd.picture || cmd.indexCount < 6) continue;
+    const RectF b = CommandBounds(list, cmd);
+    if (b.width * b.height < static_cast<float>(kLeastOccluder)) continue;
+    const SDL_Rect cover = SurelyPainted(list, cmd, h);
+    SDL_Rect both;
+    if (cover.w <= 0 || !SDL_IntersectRect(&cover, &fill, &both)) continue;
+    const long area = static_cast<long>(both.w) * both.h;
+    if (area > bestArea) {
+      bestArea = area;
+      best = both;
+    }
+  }
+  return best;
 }
 
 void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
@@ -698,7 +773,8 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
   vertices_.clear();
   indices_.clear();
   const float h = static_cast<float>(targetHeight);
-  for (const DrawCommand& cmd : list.commands) {
+  for (size_t index = 0; index < list.commands.size(); ++index) {
+    const DrawCommand& cmd = list.commands[index];
     if (cmd.indexCount <= 0) continue;
     if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
     if (area && !wholeTarget) {
@@ -759,7 +835,9 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
       } else if (color.a < 1 && cacheShapes_) {
         // The renderer truncates a float rectangle so; the tiles land on the same pixels.
         const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        if (at.w * at.h >= kLeastOccludedFill) occluder_ = LaterOpaqueCover(list, index, at, h);
         FillBlended(at, SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
+        occluder_ = {};
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));

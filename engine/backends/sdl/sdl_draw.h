@@ -112,6 +112,11 @@ class DrawListRenderer {
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
+  // Where a later opaque command of plain colours surely paints over `fill` (target pixels):
+  // the largest such part, or an empty rectangle. A translucent fill under it (a dimmed screen
+  // behind a panel) is blended only beside it.
+  SDL_Rect LaterOpaqueCover(const DrawList& list, size_t after, const SDL_Rect& fill, float targetHeight) const;
+  SDL_Rect occluder_{};
   // The picture drawn at `w` x `h` pixels in `tint` (white: its own colours), cached; a tint
   // only once asked for in an earlier draw too.
   SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
