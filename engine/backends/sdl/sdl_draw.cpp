@@ -80,6 +80,7 @@ float Word(uint64_t v, int half) { return std::bit_cast<float>(static_cast<uint3
 // Rounded half away from zero, as lround does (without its call: it is asked for per vertex).
 Uint8 Channel(float v) {
   const float x = Clamp01(v) * 255.f;
+  if (!(x > 0)) return 0;  // nothing, or not a number
   const int whole = static_cast<int>(x);
   return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
