@@ -681,6 +681,7 @@ SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color, I
 
 void DrawListRenderer::WarmDigits(TTF_Font* font, TextView text) {
   if (!std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) return;
+  if (digitsWarm_.size() > 256) digitsWarm_.clear();  // fonts closed and opened again over a long run
   if (!digitsWarm_.insert(font).second) return;
   // A line with figures is most likely a count or a clock that changes: the font keeps the
   // glyphs it has drawn, so drawing all the figures once now spares each later change loading
