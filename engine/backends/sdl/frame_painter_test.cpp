@@ -283,9 +283,10 @@ TEST(DrawListRenderer, APictureInAStayingTintIsCopiedFromACopyInThatTint) {
   }
 }
 
-// A text line shown at the size it was rendered at, and a picture scaled once, are copied only
-// where they hold ink: the pixels come out as if copied whole, wherever they land (at fractions
-// of a pixel, partly off the target's edges, in a viewport away from the target's corner).
+// A text line shown at the size it was rendered at or only narrowed (its box measured a little
+// narrow), and a picture scaled once, are copied only where they hold ink: the pixels come out
+// as if copied whole, wherever they land (at fractions of a pixel, partly off the target's
+// edges, in a viewport away from the target's corner).
 TEST(DrawListRenderer, LinesAndScaledPicturesCopiedOnlyWhereTheirInkIsLandAsIfCopiedWhole) {
   std::shared_ptr<FontSet> fonts = FontSet::Shared();
   if (!fonts) GTEST_SKIP() << "no Traditional Chinese font on this machine";
@@ -303,7 +304,9 @@ TEST(DrawListRenderer, LinesAndScaledPicturesCopiedOnlyWhereTheirInkIsLandAsIfCo
     for (const Text& text : texts) {
       int w = 0, h = 0;
       TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h);
-      AddRect(list, {at.x, top - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)}, {0.1f, 0.2f, 0.5f, 1});
+      const float narrowed = &text == &texts[1] ? 5.f : 0.f;
+      AddRect(list, {at.x, top - static_cast<float>(h), static_cast<float>(w) - narrowed, static_cast<float>(h)},
+              {0.1f, 0.2f, 0.5f, 1});
       DrawCommand& line = list.commands.back();
       line.kind = DrawCommand::Kind::TextLine;
       line.text = text;

@@ -586,7 +586,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   return scaled;
 }
 
-SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h) {
+SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h, const InkBox& rows) {
   if (!canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   int sw = 0, sh = 0;
   if (scaledText_) SDL_QueryTexture(scaledText_, nullptr, nullptr, &sw, &sh);
@@ -603,8 +603,16 @@ SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h) {
   SDL_SetTextureBlendMode(line, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(line, 255, 255, 255);
   SDL_SetTextureAlphaMod(line, 255);
-  const SDL_Rect all{0, 0, w, h};
-  SDL_RenderCopy(renderer_, line, nullptr, &all);
+  if (rows.w > 0) {
+    // Scaled across only, each row lands on its own: only the rows with ink.
+    int tw = 0;
+    SDL_QueryTexture(line, nullptr, nullptr, &tw, nullptr);
+    const SDL_Rect from{0, rows.y, tw, rows.h}, to{0, rows.y, w, rows.h};
+    SDL_RenderCopy(renderer_, line, &from, &to);
+  } else {
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(renderer_, line, nullptr, &all);
+  }
   SDL_SetTextureBlendMode(line, SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
   clipKnown_ = false;
@@ -784,7 +792,7 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
       if (b.width <= 0 || b.height <= 0) continue;
     }
     SDL_Texture* texture = nullptr;
-    InkBox inkBox;
+    InkBox inkBox, textRows;
     const bool text = cmd.kind == DrawCommand::Kind::TextLine;
     if (text) {
       const DrawVertex& v0 = list.vertices[static_cast<size_t>(list.indices[static_cast<size_t>(cmd.firstIndex)])];
@@ -815,7 +823,9 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         } else {
           int tw = 0, th = 0;
           SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-          if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih);
+          // A line only narrowed or widened (its box measured a little off) keeps its rows.
+          if (ih == th && software_ && inkOnly_ && inkBox.w > 0) textRows = inkBox;
+          if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih, textRows);
         }
         SDL_Texture* shown = scaled ? scaled : texture;
         if (tinted) color = {1, 1, 1, color.a};
@@ -825,6 +835,10 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
           // Only the picture's ink: the rest of the copy is wholly transparent.
           const SDL_Rect part{inkBox.x, inkBox.y, inkBox.w, inkBox.h};
           const SDL_Rect at{static_cast<int>(dst.x) + inkBox.x, static_cast<int>(dst.y) + inkBox.y, inkBox.w, inkBox.h};
+          SDL_RenderCopy(renderer_, scaled, &part, &at);
+        } else if (scaled && textRows.w > 0) {
+          const SDL_Rect part{0, textRows.y, iw, textRows.h};
+          const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y) + textRows.y, iw, textRows.h};
           SDL_RenderCopy(renderer_, scaled, &part, &at);
         } else if (scaled) {
           const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};

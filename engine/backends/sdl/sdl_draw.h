@@ -125,7 +125,8 @@ class DrawListRenderer {
   // scaled into the top-left `w` x `h` of a scratch texture: copied from there at whole pixels,
   // it lands alike whether the frame is drawn whole or only in part (a scaled copy cut by a
   // clip samples its source differently).
-  SDL_Texture* ScaledText(SDL_Texture* line, int w, int h);
+  // With `rows` (a line only narrowed or widened), only those rows of it.
+  SDL_Texture* ScaledText(SDL_Texture* line, int w, int h, const InkBox& rows);
   SDL_Texture* scaledText_ = nullptr;
   void Flush();
   void SetClip(bool clipped, const RectF& clip);
