@@ -91,31 +91,28 @@ void Report(const char* scene, Change change, const Timings& t, double objectsPe
   std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
 }
 
+// With --dump: one line per measured frame (phase times in ms, what the painter drew, and the
+// renderer's work counters), to find what the slow frames of a run do.
+bool dumpFrames = false;
+struct FrameWork {
+  size_t areas = 0, textRenders = 0, shapesDrawn = 0, pictureUploads = 0;
+};
+void DumpFrame(int i, const Timings& t, const FrameWork& before, const FrameWork& after) {
+  if (!dumpFrames) return;
+  const size_t k = static_cast<size_t>(i);
+  std::printf("  frame %3d: update %.3f layout %.3f list %.3f raster %.3f total %.3f | areas %zu, texts rendered %zu, "
+              "shapes drawn %zu, pictures uploaded %zu\n",
+              i, t.update[k], t.layout[k], t.drawList[k], t.raster[k], t.total[k], after.areas,
+              after.textRenders - before.textRenders, after.shapesDrawn - before.shapesDrawn,
+              after.pictureUploads - before.pictureUploads);
+}
+
 struct SummaryRow {
   std::string scene;
   Change change;
   double drawingP99, frameP99;
 };
 std::vector<SummaryRow> summary;
-
-// `--dump-frames PATH`: every measured frame's phases, one line each (to find which frames spike).
-std::string dumpPath;
-
-void DumpFrames(const char* scene, Change change, const Timings& t) {
-  if (dumpPath.empty()) return;
-  static bool started = false;
-  std::FILE* out = std::fopen(dumpPath.c_str(), started ? "a" : "w");
-  if (!out) {
-    std::fprintf(stderr, "cannot write %s\n", dumpPath.c_str());
-    return;
-  }
-  if (!started) std::fprintf(out, "scene\tchange\tframe\tupdate\tlayout\tlist\traster\ttotal\n");
-  started = true;
-  for (size_t i = 0; i < t.total.size(); ++i)
-    std::fprintf(out, "%s\t%s\t%zu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n", scene, ChangeName(change), i, t.update[i],
-                 t.layout[i], t.drawList[i], t.raster[i], t.total[i]);
-  std::fclose(out);
-}
 
 // A scene to measure: how to register it, and what to do once it is loaded (open a puzzle...).
 struct BenchScene {
@@ -175,6 +172,10 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::sdl::FramePainter painter;
     engine::sdl::DrawAheadPreparer ahead(measurer);
     engine::DrawList list;
+    size_t areasDrawn = 0;
+    auto work = [&] {
+      return FrameWork{areasDrawn, drawer.textRenders(), drawer.shapesDrawn(), drawer.pictureUploads()};
+    };
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
     runtime.SetDrawHook([&] {
@@ -184,6 +185,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       // As the window draws: nothing when the list is unchanged, else the changed areas (the
       // surface keeps the last frame).
       const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
+      areasDrawn = areas.size();
       if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
       // As the window does after drawing: hidden overlays made ready in frames with time to spare.
       ahead.AfterFrame(runtime, drawer, 1920, Ms(drawStart, Clock::now()));
@@ -196,6 +198,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     for (int i = 0; i < frames; ++i) {
       ApplyChange(runtime, change, animated, i);
       if (what.perFrame) what.perFrame(app, i);
+      const FrameWork before = work();
       start = Clock::now();
       app.Frame();
       const Clock::time_point end = Clock::now();
@@ -205,10 +208,10 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       t.drawList.push_back(Ms(drawStart, built));
       t.raster.push_back(Ms(built, drawEnd));
       t.total.push_back(Ms(start, end));
+      DumpFrame(i, t, before, work());
     }
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
     Report(scene, change, t, perFrame, frames);
-    DumpFrames(scene, change, t);
     summary.push_back({scene, change, Percentile(t.drawing, 0.99) / kBudgetMs, Percentile(t.total, 0.99) / kBudgetMs});
     std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
                 list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
@@ -369,15 +372,18 @@ void ScrollAndSearchGlossary(engine::testing::Driver& app, int frame) {
 int main(int argc, char** argv) {
   int frames = 300;
   std::string only;  // a part of the scene names to run
+  std::string changes;  // which runs of each scene: still, animated, full (all when empty)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else if ((std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--only") == 0) && i + 1 < argc) {
       only = argv[++i];
-    } else if (std::strcmp(argv[i], "--dump-frames") == 0 && i + 1 < argc) {
-      dumpPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      dumpFrames = true;
+    } else if (std::strcmp(argv[i], "--change") == 0 && i + 1 < argc) {
+      changes = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--dump-frames PATH]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--change still|animated|full] [--dump]\n");
       return 2;
     }
   }
@@ -406,7 +412,8 @@ int main(int argc, char** argv) {
         // with that action only.
         if (s.perFrame) failures += RunScene(s, Change::Still, frames);
         else
-          for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+          for (Change c : {Change::Still, Change::Animated, Change::Full})
+            if (changes.empty() || changes.find(ChangeName(c)) != std::string::npos) failures += RunScene(s, c, frames);
       }
   std::printf("\n| scene | change | drawing p99 / 16.7 ms | frame p99 / 16.7 ms |\n|---|---|---|---|\n");
   for (const SummaryRow& r : summary)
