@@ -536,7 +536,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
     for (ShapeEntry& e : found->second)
       if (SameWords(e.key, key) && !e.pictureAlive.expired()) {
         e.lastUsed = frame_;
-        *ink = e.ink;
+        if (ink) *ink = e.ink;
         return e.texture;
       }
   if (rgb != 0xFFFFFF) {
@@ -573,7 +573,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   clipKnown_ = false;
   SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
-  *ink = entry.ink;
+  if (ink) *ink = entry.ink;
   entry.key = key;
   entry.picture = picture.get();
   entry.pictureAlive = picture;
