@@ -216,8 +216,10 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
                 list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
                 static_cast<double>(drawer.shapeBytes()) / (1 << 20));
-    std::printf("  frames unchanged: %zu, drawn in part: %zu, drawn whole: %zu, areas not cleared first: %zu\n",
-                painter.unchangedFrames(), painter.partialFrames(), painter.fullFrames(), painter.clearsSkipped());
+    std::printf("  frames unchanged: %zu, drawn in part: %zu, drawn whole: %zu, areas not cleared first: %zu, "
+                "drawn over the underlay: %zu\n",
+                painter.unchangedFrames(), painter.partialFrames(), painter.fullFrames(), painter.clearsSkipped(),
+                painter.underlaidFrames());
     runtime.SetDrawHook({});
   }
   SDL_DestroyRenderer(renderer);

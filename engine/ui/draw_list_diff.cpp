@@ -95,13 +95,14 @@ bool DrawListSnapshot::Matches(const DrawList& list) const {
   return true;
 }
 
-std::vector<RectF> DrawListSnapshot::ChangedAreas(const DrawList& list) const {
+std::vector<RectF> DrawListSnapshot::ChangedAreas(const DrawList& list, size_t* sameAtStart) const {
   std::vector<RectF> areas;
   const size_t n = list.commands.size(), m = list_.commands.size();
   // Unchanged at the start and at the end; what lies between changed (compared pairwise when
   // both lists have as many commands there, so two far-apart changes stay two small areas).
   size_t head = 0;
   while (head < n && head < m && SameCommand(list, head, head)) ++head;
+  if (sameAtStart) *sameAtStart = head;
   size_t tail = 0;
   while (tail < n - head && tail < m - head && SameCommand(list, n - 1 - tail, m - 1 - tail)) ++tail;
   auto add = [&](const RectF& r) {

@@ -25,8 +25,9 @@ class DrawListSnapshot {
   // True when `list` draws exactly what the snapshot drew.
   bool Matches(const DrawList& list) const;
   // The rectangles where `list` draws differently from the snapshot (the old and the new places
-  // of every changed command). Empty when it matches.
-  std::vector<RectF> ChangedAreas(const DrawList& list) const;
+  // of every changed command). Empty when it matches. `sameAtStart`, when given, gets how many
+  // of the first commands are drawn exactly as before.
+  std::vector<RectF> ChangedAreas(const DrawList& list, size_t* sameAtStart = nullptr) const;
 
  private:
   // With `ignoreClip`, alike but for where they are clipped.

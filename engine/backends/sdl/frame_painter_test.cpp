@@ -410,3 +410,51 @@ TEST(DrawListRenderer, ADimUnderALaterOpaquePanelIsBlendedOnlyBesideIt) {
 
 }  // namespace
 }  // namespace engine::sdl
+
+// An overlay fading in over a still screen: the screen's commands are drawn once into the
+// underlay and each frame copies it and draws the overlay over it. Every frame equals the list
+// drawn from scratch, the frame after a command under the overlay changed too.
+namespace engine::sdl {
+namespace {
+TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
+  constexpr int kWide = 240, kHigh = 200;
+  auto frame = [](int i) {
+    DrawList list;
+    AddRect(list, {0, 0, kWide, kHigh}, {0.9f, 0.85f, 0.7f, 1});
+    for (int k = 0; k < 12; ++k) {
+      // A board of tiles; on frame 6 one of them changes colour (a tile hinted under the overlay).
+      const Color tile = k == 5 && i >= 6 ? Color{0.1f, 0.8f, 0.3f, 1} : Color{0.2f, 0.3f, 0.8f, 0.8f};
+      AddRect(list, {10.5f + static_cast<float>(k % 4) * 55, 20.25f + static_cast<float>(k / 4) * 55, 50, 50}, tile);
+    }
+    const float alpha = std::min(1.f, 0.1f * static_cast<float>(i + 1));
+    AddRect(list, {0, 0, kWide, kHigh}, {0, 0, 0, 0.6f * alpha});
+    AddRect(list, {30.5f, 40.5f, 170, 110}, {0.98f, 0.95f, 0.89f, alpha});
+    return list;
+  };
+  Target kept(kWide, kHigh), scratch(kWide, kHigh);
+  DrawListRenderer keptDrawer(kept.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+  scratchDrawer.SetShapeCaching(false);
+  FramePainter painter;
+  for (int i = 0; i < 12; ++i) {
+    const DrawList list = frame(i);
+    const std::vector<RectF> areas = painter.AreasToDraw(list, kWide, kHigh, true);
+    if (!areas.empty()) painter.Paint(kept.renderer, keptDrawer, list, kHigh, areas, Color::Black());
+    SDL_FillRect(scratch.surface.get(), nullptr, 0xFF000000u);
+    scratchDrawer.Draw(list, kHigh);
+    const std::vector<uint32_t> a = Pixels(*kept.surface), b = Pixels(*scratch.surface);
+    int differing = 0;
+    size_t first = 0;
+    for (size_t p = 0; p < a.size(); ++p)
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
+          if (differing++ == 0) first = p;
+          break;
+        }
+    EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first % kWide << "," << first / kWide;
+  }
+  // Frames 0-1 find the screen still, 2-5 and 8-9 are drawn over the underlay (6 changed the
+  // screen, 7 finds it still again; from 10 on nothing changes).
+  EXPECT_EQ(painter.underlaidFrames(), 6u);
+}
+}  // namespace
+}  // namespace engine::sdl

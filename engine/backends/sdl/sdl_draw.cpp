@@ -164,6 +164,25 @@ DrawListRenderer::~DrawListRenderer() {
       if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [rgba, tile] : tiles_) SDL_DestroyTexture(tile.texture);
   if (scaledText_) SDL_DestroyTexture(scaledText_);
+  DropUnderlay();
+}
+
+SDL_Texture* DrawListRenderer::Underlay(int w, int h) {
+  if (!canTarget_ || w <= 0 || h <= 0) return nullptr;
+  if (underlay_ && (underlayW_ != w || underlayH_ != h)) DropUnderlay();
+  if (!underlay_) {
+    underlay_ = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!underlay_) return nullptr;
+    SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
+    underlayW_ = w;
+    underlayH_ = h;
+  }
+  return underlay_;
+}
+
+void DrawListRenderer::DropUnderlay() {
+  if (underlay_) SDL_DestroyTexture(underlay_);
+  underlay_ = nullptr;
 }
 
 void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
@@ -767,7 +786,8 @@ void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const Draw
   SDL_RenderSetViewport(renderer, nullptr);
 }
 
-void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF* area) {
+void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF* area, size_t firstCommand,
+                            size_t endCommand) {
   ++frame_;
   if (approximate_.size() > 1024) approximate_.clear();  // nobody takes them
   targetHeight_ = targetHeight;
@@ -783,7 +803,7 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
   vertices_.clear();
   indices_.clear();
   const float h = static_cast<float>(targetHeight);
-  for (size_t index = 0; index < list.commands.size(); ++index) {
+  for (size_t index = firstCommand; index < std::min(endCommand, list.commands.size()); ++index) {
     const DrawCommand& cmd = list.commands[index];
     if (cmd.indexCount <= 0) continue;
     if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
@@ -964,11 +984,12 @@ std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, in
   const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   std::vector<RectF> redraw;
   redraw.swap(redraw_);
+  lastSameAtStart_ = std::exchange(sameAtStart_, 0);  // 0 unless compared below
   if (snapshot_.empty()) {
     ++full_;
     return {screen};
   }
-  std::vector<RectF> changed = snapshot_.ChangedAreas(list);
+  std::vector<RectF> changed = snapshot_.ChangedAreas(list, &sameAtStart_);
   changed.insert(changed.end(), redraw.begin(), redraw.end());
   if (changed.empty()) {
     ++unchanged_;
@@ -1027,11 +1048,19 @@ SDL_Rect PaintedByFirstCommand(const DrawList& list, const RectF& area, int heig
 void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                          const std::vector<RectF>& areas, Color backdrop) {
   drawer.TakeApproximateAreas();  // what was drawn outside the painter is not its to redraw
+  KeepUnderlay(renderer, drawer, list, height, areas, backdrop);
+  if (underlaid_ > 0) ++underlaidFrames_;
   for (const RectF& a : areas) {
     // Whole pixels, so the cleared area and the redrawn one are the same.
     const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
     const RectF area{x0, y0, x1 - x0, y1 - y0};
     const SDL_Rect r{static_cast<int>(x0), height - static_cast<int>(y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (underlaid_ > 0) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_RenderCopy(renderer, drawer.Underlay(underlayW_, underlayH_), &r, &r);
+      drawer.Draw(list, height, &area, underlaid_);
+      continue;
+    }
     // What the first command paints over needs no clearing: only the bands of the area
     // beside it are cleared (a background moved a few pixels leaves a thin one).
     const SDL_Rect painted = PaintedByFirstCommand(list, area, height);
@@ -1058,6 +1087,50 @@ void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const
   }
   snapshot_.Take(list);
   NoteApproximations(drawer);
+}
+
+namespace {
+// Worth an underlay: this many first commands unchanged in two frames running, under areas
+// covering this share of the screen (small areas draw few commands anyway).
+constexpr size_t kLeastUnderlaidCommands = 8;
+constexpr float kLeastUnderlaidShare = 0.25f;
+}  // namespace
+
+void FramePainter::KeepUnderlay(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
+                                const std::vector<RectF>& areas, Color backdrop) {
+  const size_t same = sameAtStart_;
+  int width = 0, targetHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &targetHeight);
+  // What the underlay holds stays right while every frame since keeps those commands.
+  if (underlaid_ > 0 && (same < underlaid_ || width != underlayW_ || height != underlayH_)) underlaid_ = 0;
+  if (underlaid_ > 0) return;
+  float covered = 0;
+  for (const RectF& a : areas) covered += a.width * a.height;
+  if (same < kLeastUnderlaidCommands || same != lastSameAtStart_ || targetHeight != height ||
+      covered < kLeastUnderlaidShare * static_cast<float>(width) * static_cast<float>(height)) {
+    drawer.DropUnderlay();
+    return;
+  }
+  SDL_Texture* underlay = drawer.Underlay(width, height);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  if (!underlay || SDL_SetRenderTarget(renderer, underlay) != 0) {
+    drawer.DropUnderlay();
+    return;
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
+  SDL_RenderClear(renderer);
+  drawer.Draw(list, height, nullptr, 0, same);
+  SDL_SetRenderTarget(renderer, previous);
+  // Shapes copied near their place (still moving) are not kept: they are drawn exactly later.
+  if (!drawer.TakeApproximateAreas().empty()) {
+    drawer.DropUnderlay();
+    return;
+  }
+  underlaid_ = same;
+  underlayW_ = width;
+  underlayH_ = height;
 }
 
 void FramePainter::NoteApproximations(DrawListRenderer& drawer) {

@@ -50,8 +50,16 @@ class DrawListRenderer {
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
   // Draws over what the target holds; `targetHeight` flips the list's bottom-left origin. With
-  // `area` (pixels, origin bottom-left) only inside it, and only the commands that reach it.
-  void Draw(const DrawList& list, int targetHeight, const RectF* area = nullptr);
+  // `area` (pixels, origin bottom-left) only inside it, and only the commands that reach it;
+  // only the commands from `firstCommand` up to (not including) `endCommand`.
+  void Draw(const DrawList& list, int targetHeight, const RectF* area = nullptr, size_t firstCommand = 0,
+            size_t endCommand = SIZE_MAX);
+
+  // A `w` x `h` texture to draw into, kept until dropped or asked for at another size (the
+  // frame painter keeps a frame's unchanged first commands in it); nullptr when the renderer
+  // cannot draw into textures.
+  SDL_Texture* Underlay(int w, int h);
+  void DropUnderlay();
 
   // Byte limits of the caches (defaults suit a 1080 x 1920 screen).
   void SetCacheLimits(size_t textBytes, size_t shapeBytes);
@@ -223,6 +231,8 @@ class DrawListRenderer {
   } batch_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  SDL_Texture* underlay_ = nullptr;
+  int underlayW_ = 0, underlayH_ = 0;
   int targetHeight_ = 0;
   bool clipSet_ = false;  // the renderer's clip rectangle as last set
   bool clipKnown_ = true;  // false after switching targets: set the clip again
@@ -246,7 +256,10 @@ class FramePainter {
   void Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
              const std::vector<RectF>& areas, Color backdrop);
   // The next frame is drawn whole (the target was lost or resized).
-  void Invalidate() { snapshot_.Clear(); }
+  void Invalidate() {
+    snapshot_.Clear();
+    underlaid_ = 0;
+  }
   void Remember(const DrawList& list) { snapshot_.Take(list); }
   // Areas the drawer drew within half a pixel of their place (what moves) are drawn again
   // the next frame even when nothing changed, so a shape that stopped ends up exact. Paint
@@ -260,11 +273,22 @@ class FramePainter {
   // Areas not cleared first at all, their first command being an opaque rectangle over them
   // (one over part of an area leaves only the rest to clear).
   size_t clearsSkipped() const { return clearsSkipped_; }
+  // Frames whose unchanged first commands were copied from the underlay instead of drawn.
+  size_t underlaidFrames() const { return underlaidFrames_; }
 
  private:
+  // When a large part of the screen changes frame after frame above the same first commands
+  // (an overlay fading in over a still game), those commands are drawn once into the drawer's
+  // underlay, and each frame copies it under the changed areas and draws only the rest.
+  void KeepUnderlay(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
+                    const std::vector<RectF>& areas, Color backdrop);
   DrawListSnapshot snapshot_;
   std::vector<RectF> redraw_;
-  size_t unchanged_ = 0, partial_ = 0, full_ = 0, clearsSkipped_ = 0;
+  size_t sameAtStart_ = 0;      // of the list AreasToDraw compared last
+  size_t lastSameAtStart_ = 0;  // the frame before
+  size_t underlaid_ = 0;        // first commands the underlay holds; 0: none kept
+  int underlayW_ = 0, underlayH_ = 0;
+  size_t unchanged_ = 0, partial_ = 0, full_ = 0, clearsSkipped_ = 0, underlaidFrames_ = 0;
 };
 
 }  // namespace engine::sdl
