@@ -105,11 +105,11 @@ TTF_Font* FontSet::At(int pixels, bool bold) {
   return font;
 }
 
-Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
+Vec2 TtfTextMeasurer::Measure(TextView text, float fontSize, bool bold) {
   const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
   if (text.empty()) return {0, LineHeight(fontSize)};
   const float scale = fontSize / static_cast<float>(px);
-  const KeyView key{text, px};
+  const KeyView key{text, bold ? -px : px};
   Lines& newer = lines_[newer_];
   auto it = newer.find(key);
   if (it == newer.end()) {
@@ -118,7 +118,7 @@ Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
     if (auto old = older.find(key); old != older.end()) {
       size = old->second;
     } else {
-      TTF_Font* font = fonts_->ForMeasuring(px, false);
+      TTF_Font* font = fonts_->ForMeasuring(px, bold);
       if (!font) return {0, LineHeight(fontSize)};
       int w = 0, h = 0;
       if (TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h) != 0) return {0, LineHeight(fontSize)};
@@ -129,7 +129,7 @@ Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
       newer_ = 1 - newer_;
       lines_[newer_].clear();
     }
-    it = lines_[newer_].emplace(Key{Text(text), px}, size).first;
+    it = lines_[newer_].emplace(Key{Text(text), key.pixels}, size).first;
   }
   return {static_cast<float>(it->second.first) * scale, static_cast<float>(it->second.second) * scale};
 }

@@ -72,16 +72,18 @@ class FontSet {
 class TtfTextMeasurer : public TextMeasurer {
  public:
   explicit TtfTextMeasurer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
-  Vec2 MeasureLine(TextView text, float fontSize) override;
+  Vec2 MeasureLine(TextView text, float fontSize) override { return Measure(text, fontSize, false); }
+  Vec2 MeasureBoldLine(TextView text, float fontSize) override { return Measure(text, fontSize, true); }
   float LineHeight(float fontSize) override;
   static constexpr size_t kKeptPerGeneration = 4096;
   // Lines measured with the font, not found kept (for tests).
   size_t linesMeasured() const { return measured_; }
 
  private:
+  Vec2 Measure(TextView text, float fontSize, bool bold);
   struct Key {
     Text text;
-    int pixels;
+    int pixels;  // negative in the bold face
   };
   struct KeyView {
     TextView text;

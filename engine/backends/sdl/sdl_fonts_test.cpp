@@ -83,27 +83,33 @@ TEST(FontLookup, EveryCharacterOfTheContentHasAGlyph) {
 
 // A label fitting its box measures at many sizes it never draws at: measuring opens no font, and
 // gives exactly what a font opened at that size gives (so layout is as before).
+// Measured lines are as wide as they are drawn, in the regular face and in the bold one (wider:
+// a bold clock measured in the regular face was squeezed into a box too narrow for it).
 TEST(FontSet, MeasuringAtNewSizesOpensNoFontAndMeasuresAlike) {
   auto fonts = sdl::FontSet::Shared();
   ASSERT_TRUE(fonts);
   sdl::TtfTextMeasurer measurer(fonts);
-  const char16_t* texts[] = {u"恭喜過關", u"關卡 12", u"一馬當先，勇往直前", u"Hint: 3 / 10"};
+  const char16_t* texts[] = {u"恭喜過關", u"關卡 12", u"一馬當先，勇往直前", u"Hint: 3 / 10", u"0:00", u"119"};
   std::vector<Vec2> measured;
   const size_t open = fonts->openFonts();
-  for (int px = 9; px <= 140; px += 7)
-    for (const char16_t* t : texts) measured.push_back(measurer.MeasureLine(t, static_cast<float>(px)));
+  for (bool bold : {false, true})
+    for (int px = 9; px <= 140; px += 7)
+      for (const char16_t* t : texts)
+        measured.push_back(bold ? measurer.MeasureBoldLine(t, static_cast<float>(px))
+                                : measurer.MeasureLine(t, static_cast<float>(px)));
   EXPECT_EQ(fonts->openFonts(), open) << "measuring opened fonts";
   size_t i = 0;
-  for (int px = 9; px <= 140; px += 7)
-    for (const char16_t* t : texts) {
-      TTF_Font* font = fonts->At(px, false);
-      ASSERT_TRUE(font);
-      int w = 0, h = 0;
-      ASSERT_EQ(TTF_SizeUTF8(font, ToUtf8(t).c_str(), &w, &h), 0);
-      EXPECT_EQ(measured[i].x, static_cast<float>(w)) << ToUtf8(t) << " at " << px;
-      EXPECT_EQ(measured[i].y, static_cast<float>(h)) << ToUtf8(t) << " at " << px;
-      ++i;
-    }
+  for (bool bold : {false, true})
+    for (int px = 9; px <= 140; px += 7)
+      for (const char16_t* t : texts) {
+        TTF_Font* font = fonts->At(px, bold);
+        ASSERT_TRUE(font);
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, ToUtf8(t).c_str(), &w, &h), 0);
+        EXPECT_EQ(measured[i].x, static_cast<float>(w)) << ToUtf8(t) << " at " << px << (bold ? " bold" : "");
+        EXPECT_EQ(measured[i].y, static_cast<float>(h)) << ToUtf8(t) << " at " << px << (bold ? " bold" : "");
+        ++i;
+      }
 }
 
 // Every size drawing and best-fit measuring ask for would keep a couple of megabytes open each;

@@ -28,12 +28,8 @@ namespace {
 // where the drawn text ends.
 class BrowserTextMeasurer : public TextMeasurer {
  public:
-  Vec2 MeasureLine(TextView text, float fontSize) override {
-    const float px = std::max(1.f, fontSize);
-    const float h = LineHeight(px);
-    if (text.empty()) return {0, h};
-    return {static_cast<float>(idiomweb_measure_text(text.data(), static_cast<int>(text.size()), px, 0)), h};
-  }
+  Vec2 MeasureLine(TextView text, float fontSize) override { return Measure(text, fontSize, false); }
+  Vec2 MeasureBoldLine(TextView text, float fontSize) override { return Measure(text, fontSize, true); }
   float LineHeight(float fontSize) override {
     const float px = std::max(1.f, fontSize);
     auto [it, fresh] = lineHeights_.try_emplace(px, 0.f);
@@ -42,6 +38,12 @@ class BrowserTextMeasurer : public TextMeasurer {
   }
 
  private:
+  Vec2 Measure(TextView text, float fontSize, bool bold) {
+    const float px = std::max(1.f, fontSize);
+    const float h = LineHeight(px);
+    if (text.empty()) return {0, h};
+    return {static_cast<float>(idiomweb_measure_text(text.data(), static_cast<int>(text.size()), px, bold ? 1 : 0)), h};
+  }
   std::unordered_map<float, float> lineHeights_;
 };
 
