@@ -124,6 +124,7 @@ struct DrawListBuilder::Walk {
 
 void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   out.Clear();
+  memo_.Clear();
   ++frame_;
   const AccessibilityOptions access = AccessibilityOf(runtime);
   textScale_ = access.largeText ? kLargeTextScale : 1.f;
@@ -493,7 +494,7 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, co
   ++layoutsBuilt_;
   layout.key = key;
   layout.lines.clear();
-  TextMeasurer& m = measurer_;
+  TextMeasurer& m = memo_;
   const Vec2 boxPx = r.size() * pixelScale;
   ColourSpans spans;
   if (label.richText) spans = ParseColourSpans(label.text);

@@ -18,6 +18,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/text.h"
+#include "engine/ui/draw_list_text.h"
 #include "engine/ui/label.h"
 #include "engine/ui/mesh_graphic.h"
 #include "engine/ui/picture.h"
@@ -70,7 +71,7 @@ struct DrawList {
 class DrawListBuilder {
  public:
   // `measurer` breaks and aligns text; use the one backed by the font that draws it.
-  explicit DrawListBuilder(TextMeasurer& measurer) : measurer_(measurer) {}
+  explicit DrawListBuilder(TextMeasurer& measurer) : memo_(measurer) {}
   void Build(const Runtime& runtime, DrawList& out);
   // Text layouts computed since construction (tests check that unchanged labels reuse theirs).
   size_t textLayoutsBuilt() const { return layoutsBuilt_; }
@@ -139,7 +140,10 @@ class DrawListBuilder {
                        ImageShape& shape);
   std::unordered_map<const Image*, ImageShape> imageShapes_;
 
-  TextMeasurer& measurer_;
+  // The measurer, and the widths asked of it while one list is built (laying out a label
+  // measures the same lines several times); forgotten at the next build, so a measurer whose
+  // font changes is asked again.
+  MeasureMemo memo_;
   std::unordered_map<const Label*, Layout> layouts_;
   uint64_t frame_ = 0;
   float textScale_ = 1;  // larger text (accessibility.h): how far labels may grow

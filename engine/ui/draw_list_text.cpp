@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -181,6 +182,17 @@ float GrownFontSize(TextMeasurer& m, TextView text, float baseSize, float maxSiz
     const Vec2 s = MeasureLines(m, lines, size, lineSpacing);
     return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
   });
+}
+
+Vec2 MeasureMemo::MeasureLine(TextView text, float fontSize) {
+  const size_t hash = std::hash<TextView>{}(text) * 31 + std::hash<float>{}(fontSize);
+  auto [first, last] = lines_.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (it->second.fontSize == fontSize && it->second.text == text) return it->second.size;
+  ++measured_;
+  const Vec2 size = measurer_.MeasureLine(text, fontSize);
+  lines_.emplace(hash, Entry{Text(text), fontSize, size});
+  return size;
 }
 
 }  // namespace engine
