@@ -110,6 +110,7 @@ Affine2D ScreenTransform(const Affine2D& localToWorld, float canvasScale) {
 struct DrawListBuilder::Walk {
   float canvasScale = 1;
   float alpha = 1;
+  bool interactable = true;  // as GroupFader::InteractableOf: what the faders on the way down allow
   bool clipped = false;
   RectF clip;
   RectF screen;  // graphics wholly outside it (or outside the clip) are not drawn
@@ -137,7 +138,10 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
     if (const Component* selected = runtime.uiEvents().selected(); selected && selected->IsLive())
       walk.focused = &selected->object();
   // The order hit tests walk backwards (canvas.h).
-  for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
+  for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) {
+    walk.interactable = !canvas->parent() || GroupFader::InteractableOf(*canvas->parent());
+    VisitObject(*canvas, walk, out);
+  }
   if (access.highContrast) ApplyHighContrast(out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
   std::erase_if(imageShapes_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
@@ -166,11 +170,17 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   const ClipRect* clipRect = nullptr;
   const Material* material = nullptr;  // the object's first, switched on or not
   const Image* firstImage = nullptr;
+  const GroupFader* firstFader = nullptr;  // the one InteractableOf asks, switched on or not
   bool hasGraphic = false;
   for (auto& c : o.components()) {
     const Kind kind = KindOf(*c);
     if (kind == Kind::Material && !material) material = static_cast<const Material*>(c.get());
     if (kind == Kind::Image && !firstImage) firstImage = static_cast<const Image*>(c.get());
+    if (kind == Kind::Fader && !firstFader && !c->IsDestroying()) firstFader = static_cast<const GroupFader*>(c.get());
+  }
+  if (firstFader && firstFader->enabled()) {
+    if (!firstFader->interactable) walk.interactable = false;
+    else if (firstFader->ignoreParentGroups) walk.interactable = true;
   }
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
@@ -184,7 +194,7 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
         auto* b = static_cast<const Button*>(c.get());
         const Graphic* target = b->targetGraphic.get();
         if (!target) target = firstImage;
-        if (target) (*walk.tints)[target] = b->CurrentTint();
+        if (target) (*walk.tints)[target] = b->TintUnderFaders(walk.interactable);
         break;
       }
       case Kind::Clip: clipRect = static_cast<const ClipRect*>(c.get()); break;
