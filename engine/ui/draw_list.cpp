@@ -172,8 +172,15 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   const Image* firstImage = nullptr;
   const GroupFader* firstFader = nullptr;  // the one InteractableOf asks, switched on or not
   bool hasGraphic = false;
-  for (auto& c : o.components()) {
-    const Kind kind = KindOf(*c);
+  // Each component's kind, looked up once for the three loops below.
+  constexpr size_t kKindsKept = 16;
+  Kind kinds[kKindsKept];
+  const auto& components = o.components();
+  for (size_t i = 0; i < components.size() && i < kKindsKept; ++i) kinds[i] = KindOf(*components[i]);
+  auto kindAt = [&](size_t i) { return i < kKindsKept ? kinds[i] : KindOf(*components[i]); };
+  for (size_t i = 0; i < components.size(); ++i) {
+    const auto& c = components[i];
+    const Kind kind = kindAt(i);
     if (kind == Kind::Material && !material) material = static_cast<const Material*>(c.get());
     if (kind == Kind::Image && !firstImage) firstImage = static_cast<const Image*>(c.get());
     if (kind == Kind::Fader && !firstFader && !c->IsDestroying()) firstFader = static_cast<const GroupFader*>(c.get());
@@ -182,9 +189,10 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
     if (!firstFader->interactable) walk.interactable = false;
     else if (firstFader->ignoreParentGroups) walk.interactable = true;
   }
-  for (auto& c : o.components()) {
+  for (size_t i = 0; i < components.size(); ++i) {
+    const auto& c = components[i];
     if (!c->enabled()) continue;
-    switch (KindOf(*c)) {
+    switch (kindAt(i)) {
       case Kind::Fader: {
         auto* f = static_cast<const GroupFader*>(c.get());
         walk.alpha = f->ignoreParentGroups ? f->alpha : walk.alpha * f->alpha;
@@ -229,13 +237,15 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   if (hasGraphic && walk.alpha > 0) {
     const Affine2D toScreen = ScreenTransform(world, walk.canvasScale);
     const float pixelScale = toScreen.ScaleY();
-    for (auto& c : o.components()) {
-      const Kind kind = KindOf(*c);
+    for (size_t i = 0; i < components.size(); ++i) {
+      const auto& c = components[i];
+      const Kind kind = kindAt(i);
       if (kind != Kind::Image && kind != Kind::Label && kind != Kind::Mesh && kind != Kind::Graphic) continue;
       if (!c->enabled()) continue;
       auto* g = static_cast<const Graphic*>(c.get());
       Color color = g->color;
-      if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
+      if (!walk.tints->empty())
+        if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
       if (material && material->enabled()) color = color * material->color;
       color.a *= walk.alpha;
       if (color.a <= 0) continue;
@@ -482,8 +492,8 @@ void DrawListBuilder::BuildImageShape(const Image& image, const RectF& r, int se
 }
 
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, const RectF& r, float pixelScale) {
-  LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
-                label.wrap, label.bestFit, label.richText, label.alignment};
+  const LayoutParams params{label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
+                            label.wrap, label.bestFit, label.richText, label.alignment};
   Layout& layout = layouts_[&label];
   layout.lastUsed = frame_;
   // A label whose scale keeps changing (a pulse, a letter flying and shrinking) keeps the lines
@@ -495,14 +505,17 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, co
   layout.seenScale = pixelScale;
   layout.seenFrame = frame_;
   if (layout.fontPixels > 0 && scaling && wasScaling) {
-    LayoutKey scaled = key;
-    scaled.pixelScale = layout.key.pixelScale;
-    const float ratio = pixelScale / layout.key.pixelScale;
-    if (scaled == layout.key && ratio >= kLeastLayoutScale && ratio <= kMostLayoutScale) return layout;
+    LayoutParams scaled = params;
+    scaled.pixelScale = layout.key.params.pixelScale;
+    const float ratio = pixelScale / layout.key.params.pixelScale;
+    if (scaled == layout.key.params && layout.key.text == label.text && ratio >= kLeastLayoutScale &&
+        ratio <= kMostLayoutScale)
+      return layout;
   }
-  if (layout.key == key && layout.fontPixels > 0) return layout;
+  if (layout.fontPixels > 0 && layout.key.params == params && layout.key.text == label.text) return layout;
   ++layoutsBuilt_;
-  layout.key = key;
+  layout.key.text = label.text;
+  layout.key.params = params;
   layout.lines.clear();
   TextMeasurer& m = memo_;
   const Vec2 boxPx = r.size() * pixelScale;

@@ -85,13 +85,18 @@ class DrawListBuilder {
   // walk); a type seen under two addresses just has two entries.
   std::unordered_map<const std::type_info*, Kind> kinds_;
   void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
-  struct LayoutKey {
-    Text text;
+  // What a label's lines depend on besides its text (kept apart so that a label whose layout
+  // is kept costs a comparison of its text, not a copy).
+  struct LayoutParams {
     float fontSize, minFontSize, lineSpacing, pixelScale, textScale;
     Vec2 box;
     bool wrap, bestFit, richText;
     TextAnchor alignment;
-    bool operator==(const LayoutKey&) const = default;
+    bool operator==(const LayoutParams&) const = default;
+  };
+  struct LayoutKey {
+    Text text;
+    LayoutParams params{};
   };
   struct LineBox {
     Text text;

@@ -168,6 +168,8 @@ float LargestFitting(float low, float high, float fallback, const Fits& fits) {
 float BestFitFontSize(TextMeasurer& m, TextView text, float maxSize, float minSize, float lineSpacing, Vec2 box,
                       bool wrap) {
   return LargestFitting(minSize, maxSize, minSize, [&](float size) {
+    // BreakLines gives a line at least: when one line is too tall already, no width needs measuring.
+    if (m.LineHeight(size) * lineSpacing > box.y + 0.5f) return false;
     const Vec2 s = MeasureLines(m, BreakLines(m, text, size, box.x, wrap), size, lineSpacing);
     return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
   });
@@ -177,6 +179,7 @@ float GrownFontSize(TextMeasurer& m, TextView text, float baseSize, float maxSiz
                     bool wrap) {
   const size_t baseLines = BreakLines(m, text, baseSize, box.x, wrap).size();
   return LargestFitting(baseSize, maxSize, baseSize, [&](float size) {
+    if (m.LineHeight(size) * lineSpacing > box.y + 0.5f) return false;
     const std::vector<Text> lines = BreakLines(m, text, size, box.x, wrap);
     if (lines.size() > baseLines) return false;
     const Vec2 s = MeasureLines(m, lines, size, lineSpacing);
@@ -193,6 +196,12 @@ Vec2 MeasureMemo::MeasureLine(TextView text, float fontSize) {
   const Vec2 size = measurer_.MeasureLine(text, fontSize);
   lines_.emplace(hash, Entry{Text(text), fontSize, size});
   return size;
+}
+
+float MeasureMemo::LineHeight(float fontSize) {
+  auto [it, fresh] = lineHeights_.try_emplace(fontSize, 0.f);
+  if (fresh) it->second = measurer_.LineHeight(fontSize);
+  return it->second;
 }
 
 }  // namespace engine

@@ -34,8 +34,11 @@ class MeasureMemo : public TextMeasurer {
  public:
   explicit MeasureMemo(TextMeasurer& measurer) : measurer_(measurer) {}
   Vec2 MeasureLine(TextView text, float fontSize) override;
-  float LineHeight(float fontSize) override { return measurer_.LineHeight(fontSize); }
-  void Clear() { lines_.clear(); }
+  float LineHeight(float fontSize) override;
+  void Clear() {
+    lines_.clear();
+    lineHeights_.clear();
+  }
   size_t measured() const { return measured_; }  // asked of the measurer since made
 
  private:
@@ -46,6 +49,7 @@ class MeasureMemo : public TextMeasurer {
   };
   TextMeasurer& measurer_;
   std::unordered_multimap<size_t, Entry> lines_;  // by a hash of text and size
+  std::unordered_map<float, float> lineHeights_;
   size_t measured_ = 0;
 };
 
