@@ -90,6 +90,17 @@ void Report(const char* scene, Change change, const Timings& t, double objectsPe
   std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
 }
 
+// --frame-times FILE: every measured frame's phases (ms), one line each, to find what the rare
+// slow frames are.
+std::string frameTimesPath;
+void AppendFrameTimes(const char* scene, Change change, const Timings& t) {
+  if (frameTimesPath.empty()) return;
+  std::ofstream out(frameTimesPath, std::ios::app);
+  for (size_t i = 0; i < t.total.size(); ++i)
+    out << scene << '\t' << ChangeName(change) << '\t' << i << '\t' << t.update[i] << '\t' << t.layout[i] << '\t'
+        << t.drawList[i] << '\t' << t.raster[i] << '\t' << t.total[i] << '\n';
+}
+
 struct SummaryRow {
   std::string scene;
   Change change;
@@ -185,6 +196,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     }
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
     Report(scene, change, t, perFrame, frames);
+    AppendFrameTimes(scene, change, t);
     summary.push_back({scene, change, Percentile(t.drawing, 0.99) / kBudgetMs, Percentile(t.total, 0.99) / kBudgetMs});
     std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
                 list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
@@ -348,10 +360,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--frame-times") == 0 && i + 1 < argc) {
+      frameTimesPath = argv[++i];
     } else if ((std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--only") == 0) && i + 1 < argc) {
       only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--frame-times FILE]\n");
       return 2;
     }
   }
