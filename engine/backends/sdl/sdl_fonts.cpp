@@ -50,14 +50,21 @@ TTF_Font* FontSet::ForMeasuring(int pixels, bool bold) {
   if (auto it = open_.find(std::make_pair(pixels, bold)); it != open_.end()) return it->second.font;
 #if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
   TTF_Font*& font = measuring_[bold ? 1 : 0];
+  int& fontPixels = measuringPixels_[bold ? 1 : 0];
+  if (font && fontPixels == pixels) return font;  // setting a size again empties its glyph cache
   if (!font) {
     const FontFace& face = bold && boldFace_ ? *boldFace_ : regular_;
     font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
     if (!font) return At(pixels, bold);
     if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    fontPixels = pixels;
     return font;
   }
-  if (TTF_SetFontSize(font, pixels) == 0) return font;
+  if (TTF_SetFontSize(font, pixels) == 0) {
+    fontPixels = pixels;
+    return font;
+  }
+  fontPixels = 0;
 #endif
   return At(pixels, bold);
 }

@@ -49,6 +49,7 @@ class FontSet {
   };
   std::map<std::pair<int, bool>, OpenFont> open_;
   TTF_Font* measuring_[2] = {nullptr, nullptr};  // regular, bold
+  int measuringPixels_[2] = {0, 0};              // the size each is set to
   uint64_t uses_ = 0;
 };
 
