@@ -42,6 +42,7 @@
 #include "bench/frame/stress_scene.h"
 #include "engine/testing/driver.h"
 #include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_draw_ahead.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
@@ -90,15 +91,20 @@ void Report(const char* scene, Change change, const Timings& t, double objectsPe
   std::printf("  objects created per frame: %.2f\n", objectsPerFrame);
 }
 
-// --frame-times FILE: every measured frame's phases (ms), one line each, to find what the rare
-// slow frames are.
-std::string frameTimesPath;
-void AppendFrameTimes(const char* scene, Change change, const Timings& t) {
-  if (frameTimesPath.empty()) return;
-  std::ofstream out(frameTimesPath, std::ios::app);
-  for (size_t i = 0; i < t.total.size(); ++i)
-    out << scene << '\t' << ChangeName(change) << '\t' << i << '\t' << t.update[i] << '\t' << t.layout[i] << '\t'
-        << t.drawList[i] << '\t' << t.raster[i] << '\t' << t.total[i] << '\n';
+// With --dump: one line per measured frame (phase times in ms, what the painter drew, and the
+// renderer's work counters), to find what the slow frames of a run do.
+bool dumpFrames = false;
+struct FrameWork {
+  size_t areas = 0, textRenders = 0, shapesDrawn = 0, pictureUploads = 0;
+};
+void DumpFrame(int i, const Timings& t, const FrameWork& before, const FrameWork& after) {
+  if (!dumpFrames) return;
+  const size_t k = static_cast<size_t>(i);
+  std::printf("  frame %3d: update %.3f layout %.3f list %.3f raster %.3f total %.3f | areas %zu, texts rendered %zu, "
+              "shapes drawn %zu, pictures uploaded %zu\n",
+              i, t.update[k], t.layout[k], t.drawList[k], t.raster[k], t.total[k], after.areas,
+              after.textRenders - before.textRenders, after.shapesDrawn - before.shapesDrawn,
+              after.pictureUploads - before.pictureUploads);
 }
 
 struct SummaryRow {
@@ -164,7 +170,12 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::DrawListBuilder builder(measurer);
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
     engine::sdl::FramePainter painter;
+    engine::sdl::DrawAheadPreparer ahead(measurer);
     engine::DrawList list;
+    size_t areasDrawn = 0;
+    auto work = [&] {
+      return FrameWork{areasDrawn, drawer.textRenders(), drawer.shapesDrawn(), drawer.pictureUploads()};
+    };
     Clock::time_point start, updated, drawStart, built, drawEnd;
     runtime.AddPhaseHook(engine::Runtime::Phase::AfterUpdate, [&] { updated = Clock::now(); });
     runtime.SetDrawHook([&] {
@@ -174,7 +185,10 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       // As the window draws: nothing when the list is unchanged, else the changed areas (the
       // surface keeps the last frame).
       const std::vector<engine::RectF> areas = painter.AreasToDraw(list, 1080, 1920, true);
+      areasDrawn = areas.size();
       if (!areas.empty()) painter.Paint(renderer, drawer, list, 1920, areas, engine::Color::Hex(0xF0ECE4));
+      // As the window does after drawing: hidden overlays made ready in frames with time to spare.
+      ahead.AfterFrame(runtime, drawer, 1920, Ms(drawStart, Clock::now()));
       drawEnd = Clock::now();
     });
     const int warmUp = 30;
@@ -184,6 +198,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     for (int i = 0; i < frames; ++i) {
       ApplyChange(runtime, change, animated, i);
       if (what.perFrame) what.perFrame(app, i);
+      const FrameWork before = work();
       start = Clock::now();
       app.Frame();
       const Clock::time_point end = Clock::now();
@@ -193,10 +208,10 @@ int RunScene(const BenchScene& what, Change change, int frames) {
       t.drawList.push_back(Ms(drawStart, built));
       t.raster.push_back(Ms(built, drawEnd));
       t.total.push_back(Ms(start, end));
+      DumpFrame(i, t, before, work());
     }
     const double perFrame = static_cast<double>(runtime.objectsCreated() - objectsBefore) / frames;
     Report(scene, change, t, perFrame, frames);
-    AppendFrameTimes(scene, change, t);
     summary.push_back({scene, change, Percentile(t.drawing, 0.99) / kBudgetMs, Percentile(t.total, 0.99) / kBudgetMs});
     std::printf("  draw commands: %zu, text lines rendered: %zu, picture uploads: %zu, shapes cached: %zu (%.1f MiB)\n",
                 list.commands.size(), drawer.textRenders(), drawer.pictureUploads(), drawer.cachedShapes(),
@@ -357,15 +372,18 @@ void ScrollAndSearchGlossary(engine::testing::Driver& app, int frame) {
 int main(int argc, char** argv) {
   int frames = 300;
   std::string only;  // a part of the scene names to run
+  std::string changes;  // which runs of each scene: still, animated, full (all when empty)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--frame-times") == 0 && i + 1 < argc) {
-      frameTimesPath = argv[++i];
     } else if ((std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--only") == 0) && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      dumpFrames = true;
+    } else if (std::strcmp(argv[i], "--change") == 0 && i + 1 < argc) {
+      changes = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--frame-times FILE]\n");
+      std::fprintf(stderr, "usage: frame_bench [--frames N] [--scene PART-OF-NAME] [--change still|animated|full] [--dump]\n");
       return 2;
     }
   }
@@ -394,7 +412,8 @@ int main(int argc, char** argv) {
         // with that action only.
         if (s.perFrame) failures += RunScene(s, Change::Still, frames);
         else
-          for (Change c : {Change::Still, Change::Animated, Change::Full}) failures += RunScene(s, c, frames);
+          for (Change c : {Change::Still, Change::Animated, Change::Full})
+            if (changes.empty() || changes.find(ChangeName(c)) != std::string::npos) failures += RunScene(s, c, frames);
       }
   std::printf("\n| scene | change | drawing p99 / 16.7 ms | frame p99 / 16.7 ms |\n|---|---|---|---|\n");
   for (const SummaryRow& r : summary)

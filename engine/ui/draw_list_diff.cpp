@@ -51,21 +51,19 @@ void DrawListSnapshot::Clear() {
   list_.Clear();
   texts_.clear();
   pictureVersions_.clear();
-  bounds_.clear();
 }
 
 void DrawListSnapshot::Take(const DrawList& list) {
   list_.vertices = list.vertices;
   list_.indices = list.indices;
   list_.commands = list.commands;
-  texts_.clear();
+  // The texts copied into strings kept from the last time (most keep their length).
+  texts_.resize(list.commands.size());
   pictureVersions_.clear();
-  bounds_.clear();
-  texts_.reserve(list.commands.size());
-  for (const DrawCommand& cmd : list.commands) {
-    texts_.emplace_back(cmd.text);
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    const DrawCommand& cmd = list.commands[i];
+    texts_[i].assign(cmd.text);
     pictureVersions_.push_back(cmd.picture ? cmd.picture->version() : 0);
-    bounds_.push_back(CommandBounds(list, cmd));
   }
   for (size_t i = 0; i < list_.commands.size(); ++i) list_.commands[i].text = texts_[i];
   taken_ = true;
@@ -138,11 +136,11 @@ std::vector<RectF> DrawListSnapshot::ChangedAreas(const DrawList& list) const {
         continue;
       }
       add(CommandBounds(list, now));
-      add(bounds_[i]);
+      add(CommandBounds(list_, list_.commands[i]));
     }
   } else {
     for (size_t i = head; i < n - tail; ++i) add(CommandBounds(list, list.commands[i]));
-    for (size_t i = head; i < m - tail; ++i) add(bounds_[i]);
+    for (size_t i = head; i < m - tail; ++i) add(CommandBounds(list_, list_.commands[i]));
   }
   return areas;
 }

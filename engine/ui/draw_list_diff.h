@@ -35,7 +35,6 @@ class DrawListSnapshot {
   DrawList list_;                       // its text views point into texts_
   std::vector<Text> texts_;
   std::vector<uint64_t> pictureVersions_;  // per command; 0 without a picture
-  std::vector<RectF> bounds_;             // per command
 };
 
 // Merges rectangles that overlap or nearly touch, so each area is drawn once; gives up and

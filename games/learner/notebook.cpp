@@ -207,7 +207,7 @@ void Notebook::MarkMet(TextView key) {
   if (met_.emplace(key).second) Changed();
 }
 
-bool Notebook::IsMet(TextView key) const { return met_.count(Text(key)) > 0; }
+bool Notebook::IsMet(TextView key) const { return met_.find(key) != met_.end(); }
 
 void Notebook::AddMistake(TextView key, Mistake mistake) {
   if (key.empty()) return;
@@ -220,10 +220,10 @@ void Notebook::AddMistake(TextView key, Mistake mistake) {
   Changed();
 }
 
-bool Notebook::IsQueued(TextView key) const { return items_.count(Text(key)) > 0; }
+bool Notebook::IsQueued(TextView key) const { return items_.find(key) != items_.end(); }
 
 const ReviewItem* Notebook::Item(TextView key) const {
-  auto it = items_.find(Text(key));
+  auto it = items_.find(key);
   return it == items_.end() ? nullptr : &it->second;
 }
 

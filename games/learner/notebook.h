@@ -15,6 +15,7 @@
 // are mended on load, the earlier file kept aside.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -56,13 +57,15 @@ class Notebook {
   // are; learner.h's calls check them against the glossary first.
   void MarkMet(engine::TextView key);
   bool IsMet(engine::TextView key) const;
-  const std::set<engine::Text>& metKeys() const { return met_; }
+  const std::set<engine::Text, std::less<>>& metKeys() const { return met_; }
+  // Counts the changes made this run: what was worked out from the notebook holds while it stays.
+  uint64_t changes() const { return changes_; }
 
   // A mistake on `key`: marked met, queued in box 1, due now.
   void AddMistake(engine::TextView key, Mistake mistake);
   bool IsQueued(engine::TextView key) const;
   const ReviewItem* Item(engine::TextView key) const;
-  const std::map<engine::Text, ReviewItem>& items() const { return items_; }
+  const std::map<engine::Text, ReviewItem, std::less<>>& items() const { return items_; }
 
   // Items due at `nowMs`, the longest waiting first (then by key).
   std::vector<const ReviewItem*> DueItems(int64_t nowMs) const;
@@ -79,14 +82,19 @@ class Notebook {
  private:
   void Attach(engine::Runtime& runtime);
   void Load();
-  void Changed() { dirty_ = true; }
+  void Changed() {
+    dirty_ = true;
+    ++changes_;
+  }
   std::filesystem::path FilePath() const;
   void NoteMended(const std::string& what);
 
   engine::Runtime* runtime_ = nullptr;
-  std::set<engine::Text> met_;
-  std::map<engine::Text, ReviewItem> items_;
+  // Looked up by a text view without making a string (a glossary screen asks for every entry).
+  std::set<engine::Text, std::less<>> met_;
+  std::map<engine::Text, ReviewItem, std::less<>> items_;
   bool dirty_ = false;
+  uint64_t changes_ = 0;
   bool saveBlocked_ = false;
   bool keepAsideBeforeSave_ = false;
 };

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/picture.h"
@@ -278,6 +280,131 @@ TEST(DrawListRenderer, APictureInAStayingTintIsCopiedFromACopyInThatTint) {
     }
     // Enlarged, the untinted copy at that size is kept as well.
     EXPECT_EQ(cachedDrawer.cachedShapes(), (c.staying ? 1u : 0u) + (c.size != 8 ? 1u : 0u));
+  }
+}
+
+// A text line shown at the size it was rendered at or only narrowed (its box measured a little
+// narrow), and a picture scaled once, are copied only where they hold ink: the pixels come out
+// as if copied whole, wherever they land (at fractions of a pixel, partly off the target's
+// edges, in a viewport away from the target's corner).
+TEST(DrawListRenderer, LinesAndScaledPicturesCopiedOnlyWhereTheirInkIsLandAsIfCopiedWhole) {
+  std::shared_ptr<FontSet> fonts = FontSet::Shared();
+  if (!fonts) GTEST_SKIP() << "no Traditional Chinese font on this machine";
+  constexpr int kPixels = 20;
+  TTF_Font* font = fonts->At(kPixels, false);
+  ASSERT_TRUE(font);
+  const Text texts[] = {u"一帆風順 12", u"0:05"};
+  auto picture = Picture::Create(16, 16, "framed");
+  for (int y = 4; y < 12; ++y)
+    for (int x = 3; x < 13; ++x) picture->SetPixel(x, y, Color(x / 15.f, 0.3f, y / 15.f, (x + y) % 4 ? 1.f : 0.4f));
+  auto frame = [&](Vec2 at) {
+    DrawList list;
+    AddRect(list, {0, 0, 120, 80}, {0.95f, 0.9f, 0.8f, 1});
+    float top = at.y;
+    for (const Text& text : texts) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h);
+      const float narrowed = &text == &texts[1] ? 5.f : 0.f;
+      AddRect(list, {at.x, top - static_cast<float>(h), static_cast<float>(w) - narrowed, static_cast<float>(h)},
+              {0.1f, 0.2f, 0.5f, 1});
+      DrawCommand& line = list.commands.back();
+      line.kind = DrawCommand::Kind::TextLine;
+      line.text = text;
+      line.fontPixels = kPixels;
+      top -= static_cast<float>(h);
+    }
+    AddRect(list, {at.x + 60, at.y - 24, 24, 24}, {1, 1, 1, 1});
+    list.commands.back().picture = picture;
+    return list;
+  };
+  struct Case {
+    const char* what;
+    Vec2 at;  // the top-left of the first line, origin bottom-left
+    SDL_Rect viewport;
+  };
+  const Case cases[] = {
+      {"whole pixels", {6, 70}, {0, 0, 120, 80}},
+      {"fractions", {6.5f, 69.25f}, {0, 0, 120, 80}},
+      {"off the left and top edges", {-7.5f, 84.75f}, {0, 0, 120, 80}},
+      {"in a viewport", {-3.5f, 58.5f}, {7, 5, 100, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target inkOnly(120, 80), whole(120, 80);
+    DrawListRenderer inkDrawer(inkOnly.renderer, fonts), wholeDrawer(whole.renderer, fonts);
+    wholeDrawer.SetInkOnly(false);
+    const DrawList list = frame(c.at);
+    for (Target* t : {&inkOnly, &whole}) {
+      SDL_FillRect(t->surface.get(), nullptr, 0xFF204060u);
+      SDL_RenderSetViewport(t->renderer, &c.viewport);
+    }
+    for (int i = 0; i < 2; ++i) {  // the second time from the caches
+      inkDrawer.Draw(list, c.viewport.h);
+      wholeDrawer.Draw(list, c.viewport.h);
+      const std::vector<uint32_t> a = Pixels(*inkOnly.surface), b = Pixels(*whole.surface);
+      size_t differing = 0, first = a.size();
+      for (size_t p = 0; p < a.size(); ++p)
+        if (a[p] != b[p] && differing++ == 0) first = p;
+      EXPECT_EQ(differing, 0u) << "draw " << i << ", first at " << first % 120 << "," << first / 120;
+    }
+  }
+}
+
+// A panel in plain colours lying bands of triangles, the middle band an upright rectangle.
+void AddBandedPanel(DrawList& list, RectF r, float inset, Color c) {
+  const int base = static_cast<int>(list.vertices.size());
+  const float y0 = r.y, y1 = r.y + inset, y2 = r.yMax() - inset, y3 = r.yMax();
+  const Vec2 points[] = {{r.x + inset, y0}, {r.xMax() - inset, y0}, {r.x, y1}, {r.xMax(), y1},
+                         {r.x, y2},         {r.xMax(), y2},         {r.x + inset, y3}, {r.xMax() - inset, y3}};
+  for (Vec2 p : points) list.vertices.push_back({p, c, {0, 0}});
+  DrawCommand cmd;
+  cmd.firstIndex = static_cast<int>(list.indices.size());
+  // Each band a trapezoid of two triangles (p, q, r), (p, r, s).
+  for (int i : {2, 3, 1, 2, 1, 0, 4, 5, 3, 4, 3, 2, 6, 7, 5, 6, 5, 4}) list.indices.push_back(base + i);
+  cmd.indexCount = 18;
+  list.commands.push_back(cmd);
+}
+
+// A dimmed screen behind an opaque panel is blended only beside the panel (and what lies in
+// between under it is hidden anyway): each frame equals the one drawn from scratch, the
+// panel at whole pixels, at fractions, and moving (by whole pixels: a shape moving by
+// fractions is copied within half a pixel of its place until it stops).
+TEST(DrawListRenderer, ADimUnderALaterOpaquePanelIsBlendedOnlyBesideIt) {
+  constexpr int kWide = 320, kHigh = 300;
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float step;  // moved by this much each frame
+  };
+  const Case cases[] = {{"whole pixels", {40, 30}, 0}, {"fractions", {40.5f, 30.25f}, 0}, {"moving", {40.3f, 30.6f}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target cached(kWide, kHigh), scratch(kWide, kHigh);
+    DrawListRenderer cachedDrawer(cached.renderer, nullptr), scratchDrawer(scratch.renderer, nullptr);
+    scratchDrawer.SetShapeCaching(false);
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 at{c.at.x + c.step * static_cast<float>(i), c.at.y + c.step * static_cast<float>(i)};
+      DrawList list;
+      AddRect(list, {0, 0, kWide, kHigh}, {0.9f, 0.85f, 0.7f, 1});
+      AddRect(list, {60, 50, 100, 80}, {0.2f, 0.4f, 0.8f, 1});
+      AddRect(list, {-3.5f, -2.25f, kWide + 7.f, kHigh + 5.f}, {0, 0, 0, 0.6f});
+      AddRect(list, {at.x + 30, at.y + 20, 150, 20}, {0.9f, 0.1f, 0.1f, 0.5f});  // under the panel
+      AddBandedPanel(list, {at.x, at.y, 230.6f, 200.3f}, 12, {0.98f, 0.95f, 0.89f, 1});
+      AddRect(list, {at.x + 250, at.y + 40, 60.4f, 220.2f}, {0.3f, 0.6f, 0.3f, 1});
+      AddRect(list, {5, 130, 310, 165}, {0.2f, 0.3f, 0.9f, 0.7f});  // large but translucent: hides nothing
+      cachedDrawer.Draw(list, kHigh);
+      scratchDrawer.Draw(list, kHigh);
+      const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
+      int differing = 0;
+      size_t first = 0;
+      for (size_t p = 0; p < a.size(); ++p)
+        for (int shift : {0, 8, 16})
+          if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
+            if (differing++ == 0) first = p;
+            break;
+          }
+      EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first % kWide << "," << first / kWide;
+    }
   }
 }
 

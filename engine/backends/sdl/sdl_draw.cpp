@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/backends/sdl/sdl_backend.h"
@@ -71,14 +72,18 @@ size_t HashWords(const std::vector<float>& words) {
 }
 
 bool SameWords(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) {
-           return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
-         });
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
 float Word(uint64_t v, int half) { return std::bit_cast<float>(static_cast<uint32_t>(half ? v >> 32 : v)); }
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+// Rounded half away from zero, as lround does (without its call: it is asked for per vertex).
+Uint8 Channel(float v) {
+  const float x = Clamp01(v) * 255.f;
+  if (!(x > 0)) return 0;  // nothing, or not a number
+  const int whole = static_cast<int>(x);
+  return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 // True when the command is one upright rectangle of one colour showing its whole texture the
 // right way up (text lines, most images): then it can be copied instead of rasterised as
@@ -111,6 +116,33 @@ bool UprightQuad(const DrawList& list, const DrawCommand& cmd, float targetHeigh
 }
 }  // namespace
 
+namespace {
+// The rows and columns of 32-bit `pixels` (`pitch` bytes a row) whose alpha (the top byte) is
+// not zero, grown by a pixel each side; `w` 0 when that is the whole picture or it has no ink.
+DrawListRenderer::InkBox InkOf(const uint8_t* pixels, int pitch, int w, int h) {
+  int top = h, bottom = -1, left = w, right = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+    int x = 0;
+    while (x < w && (row[x] >> 24) == 0) ++x;
+    if (x == w) continue;
+    int end = w - 1;
+    while ((row[end] >> 24) == 0) --end;
+    top = std::min(top, y);
+    bottom = y;
+    left = std::min(left, x);
+    right = std::max(right, end);
+  }
+  if (bottom < 0) return {};
+  top = std::max(0, top - 1);
+  left = std::max(0, left - 1);
+  bottom = std::min(h - 1, bottom + 1);
+  right = std::min(w - 1, right + 1);
+  if (top == 0 && left == 0 && bottom == h - 1 && right == w - 1) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+}  // namespace
+
 size_t DrawListRenderer::TextKeyHash::operator()(const TextKeyView& k) const {
   size_t h = std::hash<TextView>{}(k.text);
   return h ^ (static_cast<size_t>(k.pixels) * 0x9E3779B97F4A7C15ull) ^ (k.bold ? 0x5bd1e995u : 0u) ^
@@ -120,6 +152,8 @@ size_t DrawListRenderer::TextKeyHash::operator()(const TextKeyView& k) const {
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)), textLimit_(kDefaultTextBytes), shapeLimit_(kDefaultShapeBytes) {
   canTarget_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 DrawListRenderer::~DrawListRenderer() {
@@ -163,12 +197,87 @@ void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
   }
   ColourTile& use = tiles_[rgba];
   use.lastUsed = frame_;
-  for (int y = r.y; y < r.y + r.h; y += kTileSize)
-    for (int x = r.x; x < r.x + r.w; x += kTileSize) {
-      const int w = std::min(kTileSize, r.x + r.w - x), h = std::min(kTileSize, r.y + r.h - y);
-      const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
-      SDL_RenderCopy(renderer_, use.texture, &from, &to);
+  // What a later opaque command paints over needs no blending: only the bands beside it.
+  SDL_Rect hidden;
+  SDL_Rect parts[4] = {r};
+  int count = 1;
+  if (occluder_.w > 0 && SDL_IntersectRect(&occluder_, &r, &hidden)) {
+    count = 0;
+    if (hidden.y > r.y) parts[count++] = {r.x, r.y, r.w, hidden.y - r.y};
+    if (hidden.y + hidden.h < r.y + r.h) parts[count++] = {r.x, hidden.y + hidden.h, r.w, r.y + r.h - hidden.y - hidden.h};
+    if (hidden.x > r.x) parts[count++] = {r.x, hidden.y, hidden.x - r.x, hidden.h};
+    if (hidden.x + hidden.w < r.x + r.w)
+      parts[count++] = {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h};
+  }
+  for (int p = 0; p < count; ++p) {
+    const SDL_Rect& part = parts[p];
+    for (int y = part.y; y < part.y + part.h; y += kTileSize)
+      for (int x = part.x; x < part.x + part.w; x += kTileSize) {
+        const int w = std::min(kTileSize, part.x + part.w - x), h = std::min(kTileSize, part.y + part.h - y);
+        const SDL_Rect from{0, 0, w, h}, to{x, y, w, h};
+        SDL_RenderCopy(renderer_, use.texture, &from, &to);
+      }
+  }
+}
+
+namespace {
+// The target pixels (origin top-left) an opaque command of plain colours surely paints: the
+// largest upright rectangle among its pairs of triangles (the middle band of a rounded panel, a
+// background), two pixels inside it (the renderer truncates rectangles, and copies a moving
+// shape within half a pixel of its place), within its clip. Empty when it has none.
+SDL_Rect SurelyPainted(const DrawList& list, const DrawCommand& cmd, float targetHeight) {
+  if (cmd.kind != DrawCommand::Kind::Triangles || cmd.picture || cmd.isFocusRing || cmd.indexCount < 6) return {};
+  const int* idx = &list.indices[static_cast<size_t>(cmd.firstIndex)];
+  for (int i = 0; i < cmd.indexCount; ++i)
+    if (list.vertices[static_cast<size_t>(idx[i])].color.a < 1) return {};
+  float best = 0;
+  RectF found;
+  for (int t = 0; t + 6 <= cmd.indexCount; t += 3) {
+    const int p = idx[t], q = idx[t + 1], r = idx[t + 2];
+    if (idx[t + 3] != p || idx[t + 4] != r) continue;
+    const Vec2 a = list.vertices[static_cast<size_t>(p)].position, b = list.vertices[static_cast<size_t>(q)].position,
+               c = list.vertices[static_cast<size_t>(r)].position,
+               d = list.vertices[static_cast<size_t>(idx[t + 5])].position;
+    // Upright: p and r opposite corners, q and s the other two.
+    const bool upright = (b.x == a.x && b.y == c.y && d.x == c.x && d.y == a.y) ||
+                         (b.y == a.y && b.x == c.x && d.y == c.y && d.x == a.x);
+    if (!upright) continue;
+    const float x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x), y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+    if ((x1 - x0) * (y1 - y0) > best) {
+      best = (x1 - x0) * (y1 - y0);
+      found = {x0, y0, x1 - x0, y1 - y0};
     }
+    t += 3;
+  }
+  if (best <= 0) return {};
+  if (cmd.clipped) found = found.Intersect(cmd.clip);
+  const float left = std::ceil(found.x + 2), right = std::floor(found.xMax() - 2);
+  const float top = std::ceil(targetHeight - found.yMax() + 2), bottom = std::floor(targetHeight - found.y - 2);
+  if (right <= left || bottom <= top) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top)};
+}
+constexpr int kLeastOccludedFill = 256 * 256;
+constexpr int kLeastOccluder = 128 * 128;
+}  // namespace
+
+SDL_Rect DrawListRenderer::LaterOpaqueCover(const DrawList& list, size_t after, const SDL_Rect& fill, float h) const {
+  SDL_Rect best{};
+  long bestArea = 0;
+  for (size_t j = after + 1; j < list.commands.size(); ++j) {
+    const DrawCommand& cmd = list.commands[j];
+    if (cmd.kind != DrawCommand::Kind::Triangles || cmd.picture || cmd.indexCount < 6) continue;
+    const RectF b = CommandBounds(list, cmd);
+    if (b.width * b.height < static_cast<float>(kLeastOccluder)) continue;
+    const SDL_Rect cover = SurelyPainted(list, cmd, h);
+    SDL_Rect both;
+    if (cover.w <= 0 || !SDL_IntersectRect(&cover, &fill, &both)) continue;
+    const long area = static_cast<long>(both.w) * both.h;
+    if (area > bestArea) {
+      bestArea = area;
+      best = both;
+    }
+  }
+  return best;
 }
 
 void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
@@ -218,9 +327,14 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   const uint64_t textureBits = reinterpret_cast<uintptr_t>(texture);
   const uint64_t version = cmd.picture ? cmd.picture->version() : 0;
   auto makeKey = [&](std::vector<float>& key, bool anywhere) {
-    key.clear();
-    key.insert(key.end(), {anywhere ? 1.f : 0.f, Word(textureBits, 0), Word(textureBits, 1), Word(version, 0),
-                           Word(version, 1), std::bit_cast<float>(cmd.indexCount)});
+    key.resize(6 + static_cast<size_t>(hi - lo + 1) * 5 + static_cast<size_t>(cmd.indexCount));
+    float* k = key.data();
+    *k++ = anywhere ? 1.f : 0.f;
+    *k++ = Word(textureBits, 0);
+    *k++ = Word(textureBits, 1);
+    *k++ = Word(version, 0);
+    *k++ = Word(version, 1);
+    *k++ = std::bit_cast<float>(cmd.indexCount);
     for (int v = lo; v <= hi; ++v) {
       const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
       const uint32_t rgba = plain ? 0xFFFFFFFFu : rgbaOf(d);
@@ -229,9 +343,13 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
         x = std::round((d.position.x - x0) * 64) / 64;
         y = std::round(((h - d.position.y) - y0) * 64) / 64;
       }
-      key.insert(key.end(), {x, y, d.uv.x, d.uv.y, std::bit_cast<float>(rgba)});
+      *k++ = x;
+      *k++ = y;
+      *k++ = d.uv.x;
+      *k++ = d.uv.y;
+      *k++ = std::bit_cast<float>(rgba);
     }
-    for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
+    for (auto it = first; it != last; ++it) *k++ = std::bit_cast<float>(*it - lo);
     return HashWords(key);
   };
   auto lookUp = [&](const std::vector<float>& key, size_t hash) -> ShapeEntry* {
@@ -401,7 +519,7 @@ void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, S
 }
 
 SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
-                                             SDL_Color tint) {
+                                             SDL_Color tint, InkBox* ink) {
   if (!cacheShapes_ || !canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > shapeLimit_ / 4) return nullptr;
@@ -418,6 +536,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
     for (ShapeEntry& e : found->second)
       if (SameWords(e.key, key) && !e.pictureAlive.expired()) {
         e.lastUsed = frame_;
+        if (ink) *ink = e.ink;
         return e.texture;
       }
   if (rgb != 0xFFFFFF) {
@@ -444,11 +563,17 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   const SDL_Rect all{0, 0, w, h};
   SDL_RenderCopy(renderer_, source, nullptr, &all);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  ShapeEntry entry;
+  if (software_) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0)
+      entry.ink = InkOf(reinterpret_cast<const uint8_t*>(pixels.data()), w * 4, w, h);
+  }
   SDL_SetRenderTarget(renderer_, previous);
   clipKnown_ = false;
   SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
-  ShapeEntry entry;
+  if (ink) *ink = entry.ink;
   entry.key = key;
   entry.picture = picture.get();
   entry.pictureAlive = picture;
@@ -461,7 +586,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   return scaled;
 }
 
-SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h) {
+SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h, const InkBox& rows) {
   if (!canTarget_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   int sw = 0, sh = 0;
   if (scaledText_) SDL_QueryTexture(scaledText_, nullptr, nullptr, &sw, &sh);
@@ -478,8 +603,16 @@ SDL_Texture* DrawListRenderer::ScaledText(SDL_Texture* line, int w, int h) {
   SDL_SetTextureBlendMode(line, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(line, 255, 255, 255);
   SDL_SetTextureAlphaMod(line, 255);
-  const SDL_Rect all{0, 0, w, h};
-  SDL_RenderCopy(renderer_, line, nullptr, &all);
+  if (rows.w > 0) {
+    // Scaled across only, each row lands on its own: only the rows with ink.
+    int tw = 0;
+    SDL_QueryTexture(line, nullptr, nullptr, &tw, nullptr);
+    const SDL_Rect from{0, rows.y, tw, rows.h}, to{0, rows.y, w, rows.h};
+    SDL_RenderCopy(renderer_, line, &from, &to);
+  } else {
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(renderer_, line, nullptr, &all);
+  }
   SDL_SetTextureBlendMode(line, SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
   clipKnown_ = false;
@@ -518,21 +651,29 @@ SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture
   return entry.texture;
 }
 
-SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color) {
+SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color, InkBox* inkBox) {
   if (!fonts_) return nullptr;
   const SDL_Color ink{Channel(color.r), Channel(color.g), Channel(color.b), 255};
   const uint32_t rgb = (static_cast<uint32_t>(ink.r) << 16) | (static_cast<uint32_t>(ink.g) << 8) | ink.b;
   TextKeyView key{line.text, line.fontPixels, line.bold, rgb};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
+    if (inkBox) *inkBox = it->second.ink;
     return it->second.texture;
   }
   TTF_Font* font = fonts_->At(line.fontPixels, line.bold);
   if (!font) return nullptr;
+  WarmDigits(font, line.text);
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, ToUtf8(line.text).c_str(), ink);
   if (!surface) {
     Log::Warning(std::string("[Draw] Cannot render a text line: ") + TTF_GetError());
     return nullptr;
+  }
+  InkBox lineInk;
+  if (software_ && surface->format->BytesPerPixel == 4 && surface->format->Amask == 0xFF000000u &&
+      SDL_LockSurface(surface) == 0) {
+    lineInk = InkOf(static_cast<const uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h);
+    SDL_UnlockSurface(surface);
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -541,8 +682,33 @@ SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++textRenders_;
   textBytes_ += TextureBytes(texture);
-  texts_.emplace(TextKey{Text(line.text), line.fontPixels, line.bold, rgb}, TextTexture{texture, frame_});
+  texts_.emplace(TextKey{Text(line.text), line.fontPixels, line.bold, rgb}, TextTexture{texture, frame_, lineInk});
+  if (inkBox) *inkBox = lineInk;
   return texture;
+}
+
+void DrawListRenderer::WarmDigits(TTF_Font* font, TextView text) {
+  if (!std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) return;
+  if (digitsWarm_.size() > 256) digitsWarm_.clear();  // fonts closed and opened again over a long run
+  if (!digitsWarm_.insert(font).second) return;
+  // A line with figures is most likely a count or a clock that changes: the font keeps the
+  // glyphs it has drawn, so drawing all the figures once now spares each later change loading
+  // a new glyph (the costly part of rendering a short line).
+  if (SDL_Surface* figures = TTF_RenderUTF8_Blended(font, "0123456789:.,/%+-", SDL_Color{0, 0, 0, 255}))
+    SDL_FreeSurface(figures);
+}
+
+void DrawListRenderer::CopyInk(SDL_Texture* texture, const InkBox& ink, const SDL_FRect& dst) {
+  if (ink.w <= 0 || !software_ || !inkOnly_) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return;
+  }
+  // Where the whole line would land: the renderer truncates its corner (within the viewport)
+  // towards zero.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const SDL_Rect from{ink.x, ink.y, ink.w, ink.h};
+  const SDL_Rect to{x + ink.x, y + ink.y, ink.w, ink.h};
+  SDL_RenderCopy(renderer_, texture, &from, &to);
 }
 
 void DrawListRenderer::SetClip(bool clipped, const RectF& clip) {
@@ -607,24 +773,30 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
   targetHeight_ = targetHeight;
   area_ = area;
   batch_ = {};
+  SDL_RenderGetViewport(renderer_, &viewport_);
+  // An area over the whole target reaches every command that draws anything.
+  const bool wholeTarget = area && area->x <= 0 && area->y <= 0 && area->xMax() >= static_cast<float>(viewport_.w) &&
+                           area->yMax() >= static_cast<float>(targetHeight);
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipSet_ = false;
   clipKnown_ = true;
   vertices_.clear();
   indices_.clear();
   const float h = static_cast<float>(targetHeight);
-  for (const DrawCommand& cmd : list.commands) {
+  for (size_t index = 0; index < list.commands.size(); ++index) {
+    const DrawCommand& cmd = list.commands[index];
     if (cmd.indexCount <= 0) continue;
     if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
-    if (area) {
+    if (area && !wholeTarget) {
       const RectF b = CommandBounds(list, cmd).Intersect(*area);
       if (b.width <= 0 || b.height <= 0) continue;
     }
     SDL_Texture* texture = nullptr;
+    InkBox inkBox, textRows;
     const bool text = cmd.kind == DrawCommand::Kind::TextLine;
     if (text) {
       const DrawVertex& v0 = list.vertices[static_cast<size_t>(list.indices[static_cast<size_t>(cmd.firstIndex)])];
-      if (!(texture = TextureOf(cmd, v0.color))) continue;
+      if (!(texture = TextureOf(cmd, v0.color, &inkBox))) continue;
     } else if (cmd.picture) {
       if (!(texture = TextureOf(cmd.picture))) continue;
     }
@@ -645,28 +817,43 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
           // software renderer copies far faster without colour modulation.
           const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), 255};
           if (tint.r != 255 || tint.g != 255 || tint.b != 255)
-            tinted = (scaled = ScaledPicture(cmd.picture, texture, iw, ih, tint)) != nullptr;
+            tinted = (scaled = ScaledPicture(cmd.picture, texture, iw, ih, tint, &inkBox)) != nullptr;
           if (!scaled && (iw != cmd.picture->width() || ih != cmd.picture->height()))
-            scaled = ScaledPicture(cmd.picture, texture, iw, ih, SDL_Color{255, 255, 255, 255});
+            scaled = ScaledPicture(cmd.picture, texture, iw, ih, SDL_Color{255, 255, 255, 255}, &inkBox);
         } else {
           int tw = 0, th = 0;
           SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-          if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih);
+          // A line only narrowed or widened (its box measured a little off) keeps its rows.
+          if (ih == th && software_ && inkOnly_ && inkBox.w > 0) textRows = inkBox;
+          if (iw != tw || ih != th) scaled = ScaledText(texture, iw, ih, textRows);
         }
         SDL_Texture* shown = scaled ? scaled : texture;
         if (tinted) color = {1, 1, 1, color.a};
         SDL_SetTextureColorMod(shown, Channel(color.r), Channel(color.g), Channel(color.b));
         SDL_SetTextureAlphaMod(shown, Channel(color.a));
-        if (scaled) {
+        if (scaled && !text && inkBox.w > 0 && inkOnly_) {
+          // Only the picture's ink: the rest of the copy is wholly transparent.
+          const SDL_Rect part{inkBox.x, inkBox.y, inkBox.w, inkBox.h};
+          const SDL_Rect at{static_cast<int>(dst.x) + inkBox.x, static_cast<int>(dst.y) + inkBox.y, inkBox.w, inkBox.h};
+          SDL_RenderCopy(renderer_, scaled, &part, &at);
+        } else if (scaled && textRows.w > 0) {
+          const SDL_Rect part{0, textRows.y, iw, textRows.h};
+          const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y) + textRows.y, iw, textRows.h};
+          SDL_RenderCopy(renderer_, scaled, &part, &at);
+        } else if (scaled) {
           const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
           SDL_RenderCopy(renderer_, scaled, &from, &at);
+        } else if (text) {
+          CopyInk(texture, inkBox, dst);
         } else {
           SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         }
       } else if (color.a < 1 && cacheShapes_) {
         // The renderer truncates a float rectangle so; the tiles land on the same pixels.
         const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        if (at.w * at.h >= kLeastOccludedFill) occluder_ = LaterOpaqueCover(list, index, at, h);
         FillBlended(at, SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
+        occluder_ = {};
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -876,6 +1063,190 @@ void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const
 void FramePainter::NoteApproximations(DrawListRenderer& drawer) {
   std::vector<RectF> areas = drawer.TakeApproximateAreas();
   redraw_.insert(redraw_.end(), areas.begin(), areas.end());
+}
+
+// Ahead of drawing (DrawAhead): a large plain shape is worked out a strip of rows at a time: drawn
+// whole into a scratch texture clipped to the strip (clipped drawing covers the pixels drawing
+// it whole covers), the strip read back, and kept as the same rectangles under the same key as
+// ShapeOf keeps it.
+struct DrawListRenderer::Preparing {
+  std::vector<float> key;
+  size_t hash = 0;
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  int w = 0, h = 0;
+  int row = 0;  // the next row to work out
+  SDL_Texture* scratch = nullptr;
+  std::vector<uint32_t> pixels;
+  std::vector<SDL_Rect> rects;
+  std::vector<std::pair<int, int>> spans, above;
+  std::vector<size_t> open;  // rects growing downwards, one per span of the last row
+  ~Preparing() {
+    if (scratch) SDL_DestroyTexture(scratch);
+  }
+};
+
+namespace {
+constexpr int kPreparedStripRows = 48;
+}  // namespace
+
+bool DrawListRenderer::Prepare(const DrawList& list, const DrawCommand& cmd, int targetHeight,
+                               std::chrono::steady_clock::time_point until) {
+  if (cmd.indexCount <= 0 || (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0))) return true;
+  const float h = static_cast<float>(targetHeight);
+  if (cmd.kind == DrawCommand::Kind::TextLine) {
+    TextureOf(cmd, list.vertices[static_cast<size_t>(list.indices[static_cast<size_t>(cmd.firstIndex)])].color);
+    return true;
+  }
+  SDL_Texture* texture = nullptr;
+  if (cmd.picture && !(texture = TextureOf(cmd.picture))) return true;
+  SDL_FRect dst;
+  Color color;
+  if (UprightQuad(list, cmd, h, dst, color)) {
+    const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+    const bool white = Channel(color.r) == 255 && Channel(color.g) == 255 && Channel(color.b) == 255;
+    if (texture && white && (iw != cmd.picture->width() || ih != cmd.picture->height()))
+      ScaledPicture(cmd.picture, texture, iw, ih, SDL_Color{255, 255, 255, 255}, nullptr);
+    return true;
+  }
+  if (texture || !cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return true;
+  // The shape's key as ShapeOf makes it for a shape of one plain colour where it stands.
+  auto first = list.indices.begin() + cmd.firstIndex;
+  auto last = first + cmd.indexCount;
+  const int lo = *std::min_element(first, last), hi = *std::max_element(first, last);
+  if (hi - lo + 1 > kMostShapeVertices) return true;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int v = lo; v <= hi; ++v) {
+    const Vec2 p = list.vertices[static_cast<size_t>(v)].position;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, h - p.y);
+    y1 = std::max(y1, h - p.y);
+  }
+  const float ox = std::floor(x0), oy = std::floor(y0);
+  const int w = static_cast<int>(std::ceil(x1) - ox) + 1, ht = static_cast<int>(std::ceil(y1) - oy) + 1;
+  if (w <= 0 || ht <= 0 || w > 4096 || ht > 4096 || w * ht < kLeastCopiedMovingArea) return true;
+  if (static_cast<size_t>(w) * static_cast<size_t>(ht) * 4 > shapeLimit_ / 4) return true;
+  const Color c0 = list.vertices[static_cast<size_t>(lo)].color;
+  for (int v = lo + 1; v <= hi; ++v) {
+    const Color c = list.vertices[static_cast<size_t>(v)].color;
+    if (Channel(c.r) != Channel(c0.r) || Channel(c.g) != Channel(c0.g) || Channel(c.b) != Channel(c0.b) ||
+        Channel(c.a) != Channel(c0.a))
+      return true;
+  }
+  if (Channel(c0.a) == 0) return true;
+  std::vector<float> key;
+  key.reserve(6 + static_cast<size_t>(hi - lo + 1) * 5 + static_cast<size_t>(cmd.indexCount));
+  key.insert(key.end(), {0.f, Word(0, 0), Word(0, 1), Word(0, 0), Word(0, 1), std::bit_cast<float>(cmd.indexCount)});
+  for (int v = lo; v <= hi; ++v) {
+    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
+    key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(0xFFFFFFFFu)});
+  }
+  for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
+  const size_t hash = HashWords(key);
+  if (auto found = shapes_.find(hash); found != shapes_.end())
+    for (ShapeEntry& e : found->second)
+      if (SameWords(e.key, key) && !e.picture) {
+        e.lastUsed = frame_;
+        return true;
+      }
+  Preparing* job = preparing_.get();
+  if (!job || job->hash != hash || !SameWords(job->key, key)) {
+    preparing_ = std::make_shared<Preparing>();
+    job = preparing_.get();
+    job->key = std::move(key);
+    job->hash = hash;
+    job->w = w;
+    job->h = ht;
+    for (int v = lo; v <= hi; ++v) {
+      const size_t at = 6 + static_cast<size_t>(v - lo) * 5;
+      job->verts.push_back(SDL_Vertex{SDL_FPoint{job->key[at], job->key[at + 1]}, SDL_Color{255, 255, 255, 255},
+                                      SDL_FPoint{job->key[at + 2], job->key[at + 3]}});
+    }
+    for (auto it = first; it != last; ++it) job->idx.push_back(*it - lo);
+    SnapUprightRectangles(job->verts, job->idx);
+  }
+  for (bool firstStrip = true; job->row < job->h; firstStrip = false) {
+    if (!firstStrip && std::chrono::steady_clock::now() >= until) return false;
+    if (!job->scratch) {
+      job->scratch = SDL_CreateTexture(renderer_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, job->w, job->h);
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      Flush();
+      if (!job->scratch || SDL_SetRenderTarget(renderer_, job->scratch) != 0) {
+        preparing_.reset();
+        return true;
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, previous);
+      clipKnown_ = false;
+      continue;  // making and clearing it touches every pixel: enough for one call
+    }
+    const int rows = std::min(kPreparedStripRows, job->h - job->row);
+    Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, job->scratch) != 0) {
+      preparing_.reset();
+      return true;
+    }
+    const SDL_Rect part{0, job->row, job->w, rows};
+    SDL_RenderSetClipRect(renderer_, &part);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, job->verts.data(), static_cast<int>(job->verts.size()), job->idx.data(),
+                       static_cast<int>(job->idx.size()));
+    job->pixels.resize(static_cast<size_t>(job->w) * static_cast<size_t>(rows));
+    const bool read = SDL_RenderReadPixels(renderer_, &part, kCanvasFormat, job->pixels.data(), job->w * 4) == 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    clipKnown_ = false;
+    if (!read) {
+      preparing_.reset();
+      return true;
+    }
+    // Row by row as ShapeOf does it: rows alike are one rectangle.
+    for (int r = 0; r < rows; ++r) {
+      const uint32_t* line = job->pixels.data() + static_cast<size_t>(r) * static_cast<size_t>(job->w);
+      job->spans.clear();
+      for (int x = 0; x < job->w;) {
+        if ((line[x] >> 24) == 0) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < job->w && (line[end] >> 24) != 0) ++end;
+        job->spans.emplace_back(x, end);
+        x = end;
+      }
+      if (job->spans == job->above) {
+        for (size_t i : job->open) ++job->rects[i].h;
+        continue;
+      }
+      job->open.clear();
+      for (auto [from, to] : job->spans) {
+        job->open.push_back(job->rects.size());
+        job->rects.push_back({from, job->row + r, to - from, 1});
+      }
+      job->above = job->spans;
+    }
+    job->row += rows;
+    if (job->rects.size() > 4096) {  // kept as a texture by ShapeOf instead, when drawn
+      preparing_.reset();
+      return true;
+    }
+  }
+  ShapeEntry entry;
+  entry.key = std::move(job->key);
+  entry.rects = std::move(job->rects);
+  entry.w = job->w;
+  entry.h = job->h;
+  entry.bytes = entry.rects.size() * sizeof(SDL_Rect) + 64;
+  entry.lastUsed = frame_;
+  shapeBytes_ += entry.bytes;
+  ++shapesDrawn_;
+  shapes_[job->hash].push_back(std::move(entry));
+  preparing_.reset();
+  return true;
 }
 
 }  // namespace engine::sdl

@@ -13,14 +13,18 @@
 // what was used least recently; a picture's textures go with it.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ui/draw_list.h"
 #include "engine/ui/draw_list_diff.h"
+
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
@@ -33,6 +37,13 @@ void DrawInViewport(SDL_Renderer* renderer, DrawListRenderer& drawer, const Draw
 
 class DrawListRenderer {
  public:
+  // The part of a rendered line or a scaled picture that holds its ink, with a pixel of margin
+  // (pixels of the texture); `w` 0 when it is the whole texture. Copying only that part spares
+  // the software renderer blending rows and columns that are wholly transparent.
+  struct InkBox {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
   DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
@@ -47,6 +58,9 @@ class DrawListRenderer {
   // Drawing everything from scratch: no shape or scaled-picture textures (the reference the
   // pixel tests compare the caches with).
   void SetShapeCaching(bool on) { cacheShapes_ = on; }
+  // Copying lines and scaled pictures whole instead of only where they hold ink (the
+  // reference the pixel tests compare that with).
+  void SetInkOnly(bool on) { inkOnly_ = on; }
 
   // Counters for tests and the benchmark.
   size_t pictureUploads() const { return pictureUploads_; }
@@ -56,6 +70,13 @@ class DrawListRenderer {
   size_t textBytes() const { return textBytes_; }
   size_t shapeBytes() const { return shapeBytes_; }
   size_t shapesDrawn() const { return shapesDrawn_; }
+
+  // Makes ready what drawing `cmd` of `list` would need, drawing nothing: its text line
+  // rendered, its picture uploaded, and a large shape of one plain colour kept as the rectangles
+  // it covers. A large shape is worked out a strip of rows at a time until `until`, and carried
+  // on in the next call for it; true once the command is ready (or not worth preparing).
+  bool Prepare(const DrawList& list, const DrawCommand& cmd, int targetHeight,
+               std::chrono::steady_clock::time_point until);
 
   // Where shapes were copied from a texture of the same shape drawn elsewhere, at the nearest
   // whole pixel (within half a pixel of their place: what moves), since last asked (pixels,
@@ -76,9 +97,19 @@ class DrawListRenderer {
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
+    InkBox ink;
   };
   SDL_Texture* TextureOf(const std::shared_ptr<Picture>& picture);
-  SDL_Texture* TextureOf(const DrawCommand& textLine, Color color);
+  SDL_Texture* TextureOf(const DrawCommand& textLine, Color color, InkBox* inkBox = nullptr);
+  // Copies the ink of a line's texture to where the whole line would go at `dst` (target
+  // pixels; the software renderer truncates the corner to whole pixels).
+  void CopyInk(SDL_Texture* texture, const InkBox& ink, const SDL_FRect& dst);
+  bool software_ = false;  // the software renderer: ink boxes are worth finding
+  bool inkOnly_ = true;
+  SDL_Rect viewport_{};
+  // Loads the figures' glyphs into `font` the first time it draws a line with a figure.
+  void WarmDigits(TTF_Font* font, TextView text);
+  std::unordered_set<const void*> digitsWarm_;
   struct ShapeEntry;
   // A cached shape holding the command's triangles as drawn, where it goes (`dst`) and the
   // colour to draw it in (`ink`: a plain shape's own, white for others); null when the command
@@ -89,16 +120,25 @@ class DrawListRenderer {
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
+  // Where a later opaque command of plain colours surely paints over `fill` (target pixels):
+  // the largest such part, or an empty rectangle. A translucent fill under it (a dimmed screen
+  // behind a panel) is blended only beside it.
+  SDL_Rect LaterOpaqueCover(const DrawList& list, size_t after, const SDL_Rect& fill, float targetHeight) const;
+  SDL_Rect occluder_{};
   // The picture drawn at `w` x `h` pixels in `tint` (white: its own colours), cached; a tint
   // only once asked for in an earlier draw too.
   SDL_Texture* ScaledPicture(const std::shared_ptr<Picture>& picture, SDL_Texture* source, int w, int h,
-                             SDL_Color tint);
+                             SDL_Color tint, InkBox* ink);
   // A text line shown at another size than it was rendered at (a label whose scale animates),
   // scaled into the top-left `w` x `h` of a scratch texture: copied from there at whole pixels,
   // it lands alike whether the frame is drawn whole or only in part (a scaled copy cut by a
   // clip samples its source differently).
-  SDL_Texture* ScaledText(SDL_Texture* line, int w, int h);
+  // With `rows` (a line only narrowed or widened), only those rows of it.
+  SDL_Texture* ScaledText(SDL_Texture* line, int w, int h, const InkBox& rows);
   SDL_Texture* scaledText_ = nullptr;
+  // A plain shape being prepared in strips (Prepare).
+  struct Preparing;
+  std::shared_ptr<Preparing> preparing_;
   void Flush();
   void SetClip(bool clipped, const RectF& clip);
   void DropUnused();
@@ -150,6 +190,7 @@ class DrawListRenderer {
     // a texture is blended); any other as a texture.
     SDL_Texture* texture = nullptr;
     std::vector<SDL_Rect> rects;
+    InkBox ink;            // of a scaled picture
     float fx = 0, fy = 0;  // the shape's corner within its first pixel when drawn into the texture
     int w = 0, h = 0;
     size_t bytes = 0;

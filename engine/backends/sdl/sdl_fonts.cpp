@@ -40,23 +40,34 @@ std::shared_ptr<FontSet> FontSet::Shared() {
 }
 
 FontSet::~FontSet() {
-  for (auto& [key, open] : open_) TTF_CloseFont(open.font);
+  for (OpenFont& open : open_) TTF_CloseFont(open.font);
   for (TTF_Font* f : measuring_)
     if (f) TTF_CloseFont(f);
 }
 
+TTF_Font* FontSet::Open(int pixels, bool bold) {
+  const FontFace& face = FaceFor(bold);
+  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+  if (!font) {
+    Log::Error("[Fonts] Cannot open " + face.file + " face " + std::to_string(face.index) + ": " + TTF_GetError());
+    return nullptr;
+  }
+  ++facesOpened_;
+  if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  return font;
+}
+
 TTF_Font* FontSet::ForMeasuring(int pixels, bool bold) {
   pixels = std::clamp(pixels, 1, 512);
-  if (auto it = open_.find(std::make_pair(pixels, bold)); it != open_.end()) return it->second.font;
+  for (const OpenFont& open : open_)
+    if (open.pixels == pixels && open.bold == bold) return open.font;
 #if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
   TTF_Font*& font = measuring_[bold ? 1 : 0];
   int& fontPixels = measuringPixels_[bold ? 1 : 0];
   if (font && fontPixels == pixels) return font;  // setting a size again empties its glyph cache
   if (!font) {
-    const FontFace& face = bold && boldFace_ ? *boldFace_ : regular_;
-    font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+    font = Open(pixels, bold);
     if (!font) return At(pixels, bold);
-    if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     fontPixels = pixels;
     return font;
   }
@@ -71,45 +82,74 @@ TTF_Font* FontSet::ForMeasuring(int pixels, bool bold) {
 
 TTF_Font* FontSet::At(int pixels, bool bold) {
   pixels = std::clamp(pixels, 1, 512);
-  auto key = std::make_pair(pixels, bold);
   ++uses_;
-  if (auto it = open_.find(key); it != open_.end()) {
-    it->second.lastUsed = uses_;
-    return it->second.font;
+  OpenFont* oldest = nullptr;
+  size_t ofWeight = 0;
+  for (OpenFont& open : open_) {
+    if (open.bold != bold) continue;
+    if (open.pixels == pixels) {
+      open.lastUsed = uses_;
+      return open.font;
+    }
+    ++ofWeight;
+    if (!oldest || open.lastUsed < oldest->lastUsed) oldest = &open;
   }
-  if (open_.size() >= kMostOpenFonts) {
-    auto oldest = std::min_element(open_.begin(), open_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-    TTF_CloseFont(oldest->second.font);
-    open_.erase(oldest);
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+  if (oldest && ofWeight >= kFacesPerWeight && TTF_SetFontSize(oldest->font, pixels) == 0) {
+    oldest->pixels = pixels;
+    oldest->lastUsed = uses_;
+    return oldest->font;
   }
-  const FontFace& face = bold && boldFace_ ? *boldFace_ : regular_;
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
-  if (!font) {
-    Log::Error("[Fonts] Cannot open " + face.file + " face " + std::to_string(face.index) + ": " + TTF_GetError());
-    return nullptr;
+#endif
+  if (oldest && ofWeight >= kFacesPerWeight) {
+    // No resizing: the least recently used size makes room.
+    TTF_CloseFont(oldest->font);
+    open_.erase(open_.begin() + (oldest - open_.data()));
   }
-  if (bold && !boldFace_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  open_[key] = {font, uses_};
+  TTF_Font* font = Open(pixels, bold);
+  if (!font) return nullptr;
+  open_.push_back({font, pixels, bold, uses_});
   return font;
 }
 
 Vec2 TtfTextMeasurer::MeasureLine(TextView text, float fontSize) {
   const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
   if (text.empty()) return {0, LineHeight(fontSize)};
-  TTF_Font* font = fonts_->ForMeasuring(px, false);
-  if (!font) return {0, LineHeight(fontSize)};
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h) != 0) return {0, LineHeight(fontSize)};
   const float scale = fontSize / static_cast<float>(px);
-  return {static_cast<float>(w) * scale, static_cast<float>(h) * scale};
+  const KeyView key{text, px};
+  Lines& newer = lines_[newer_];
+  auto it = newer.find(key);
+  if (it == newer.end()) {
+    Lines& older = lines_[1 - newer_];
+    std::pair<int, int> size;
+    if (auto old = older.find(key); old != older.end()) {
+      size = old->second;
+    } else {
+      TTF_Font* font = fonts_->ForMeasuring(px, false);
+      if (!font) return {0, LineHeight(fontSize)};
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, ToUtf8(text).c_str(), &w, &h) != 0) return {0, LineHeight(fontSize)};
+      ++measured_;
+      size = {w, h};
+    }
+    if (newer.size() >= kKeptPerGeneration) {
+      newer_ = 1 - newer_;
+      lines_[newer_].clear();
+    }
+    it = lines_[newer_].emplace(Key{Text(text), px}, size).first;
+  }
+  return {static_cast<float>(it->second.first) * scale, static_cast<float>(it->second.second) * scale};
 }
 
 float TtfTextMeasurer::LineHeight(float fontSize) {
   const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-  TTF_Font* font = fonts_->ForMeasuring(px, false);
-  if (!font) return fontSize * 1.3f;
-  return static_cast<float>(TTF_FontHeight(font)) * fontSize / static_cast<float>(px);
+  auto it = heights_.find(px);
+  if (it == heights_.end()) {
+    TTF_Font* font = fonts_->ForMeasuring(px, false);
+    if (!font) return fontSize * 1.3f;
+    it = heights_.emplace(px, TTF_FontHeight(font)).first;
+  }
+  return static_cast<float>(it->second) * fontSize / static_cast<float>(px);
 }
 
 }  // namespace engine::sdl

@@ -122,3 +122,83 @@ TEST(FontSet, KeepsOnlyTheSizesUsedMostRecentlyOpen) {
   EXPECT_EQ(before.x, after.x);
   EXPECT_EQ(before.y, after.y);
 }
+
+namespace {
+// The pixels of `text` rendered by `font` in white, row by row (empty when nothing rendered).
+std::vector<uint32_t> Rendered(TTF_Font* font, const char* text, int& w, int& h) {
+  std::vector<uint32_t> out;
+  SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255}) : nullptr;
+  if (!s) return out;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  w = rgba->w;
+  h = rgba->h;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      out.push_back(*reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+  return out;
+}
+}  // namespace
+
+// Drawing at a size not seen yet (an overlay's title, a popup's caption) opens no face: a few
+// faces per weight are set to the sizes asked for, and render exactly what a face opened at that
+// size renders.
+TEST(FontSet, DrawingAtNewSizesSetsKeptFacesAndRendersAlike) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  for (int px = 20; px < 20 + 4 * static_cast<int>(sdl::FontSet::kFacesPerWeight); ++px)
+    ASSERT_TRUE(fonts->At(px, px % 2 == 0));  // every kept face opened
+  const size_t opened = fonts->facesOpened();
+  const char* texts[] = {"過關了！", "關卡 12", "下一關", "x25"};
+  for (bool bold : {false, true})
+    for (int px : {17, 36, 60, 96, 33, 60, 140}) {
+      for (const char* text : texts) {
+        int w = 0, h = 0, fw = 0, fh = 0;
+        const std::vector<uint32_t> kept = Rendered(fonts->At(px, bold), text, w, h);
+        const sdl::FontFace& face = fonts->FaceFor(bold);
+        TTF_Font* fresh = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+        ASSERT_TRUE(fresh);
+        if (bold && !fonts->hasBoldFace()) TTF_SetFontStyle(fresh, TTF_STYLE_BOLD);
+        const std::vector<uint32_t> reference = Rendered(fresh, text, fw, fh);
+        TTF_CloseFont(fresh);
+        ASSERT_FALSE(reference.empty());
+        EXPECT_EQ(w, fw) << text << " at " << px << (bold ? " bold" : "");
+        EXPECT_EQ(h, fh) << text << " at " << px << (bold ? " bold" : "");
+        EXPECT_TRUE(kept == reference) << text << " at " << px << (bold ? " bold" : "") << ": other pixels";
+      }
+      EXPECT_LE(fonts->openFonts(), sdl::FontSet::kMostOpenFonts);
+    }
+  EXPECT_EQ(fonts->facesOpened(), opened) << "drawing at new sizes opened faces";
+  int w = 0, h = 0;
+  EXPECT_FALSE(Rendered(fonts->At(51, true), "過關了！", w, h).empty());
+  EXPECT_GT(h, 51);
+}
+
+// A line measured again (a best-fit label tried at the same sizes, a list laid out again for a
+// search) is not measured with the font again, and gives the same size; what was not measured
+// for a long while is let go.
+TEST(FontSet, MeasurerKeepsMeasuredLinesWithinItsLimit) {
+  auto fonts = sdl::FontSet::Shared();
+  ASSERT_TRUE(fonts);
+  sdl::TtfTextMeasurer measurer(fonts);
+  const Vec2 first = measurer.MeasureLine(u"一馬當先", 37);
+  const size_t measured = measurer.linesMeasured();
+  EXPECT_EQ(measured, 1u);
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 again = measurer.MeasureLine(u"一馬當先", 37);
+    EXPECT_EQ(again.x, first.x);
+    EXPECT_EQ(again.y, first.y);
+  }
+  EXPECT_EQ(measurer.MeasureLine(u"一馬當先", 37.2f).x, first.x * 37.2f / 37) << "a size rounding to the same pixels";
+  EXPECT_EQ(measurer.linesMeasured(), measured);
+  sdl::TtfTextMeasurer fresh(fonts);
+  EXPECT_EQ(fresh.MeasureLine(u"一馬當先", 37).x, first.x);
+  EXPECT_NE(measurer.MeasureLine(u"一馬當先", 38).x, first.x);
+  EXPECT_EQ(measurer.linesMeasured(), measured + 1);
+  for (size_t i = 0; i < 2 * sdl::TtfTextMeasurer::kKeptPerGeneration + 1; ++i)
+    measurer.MeasureLine(ToUtf16(std::to_string(i)), 20);
+  const size_t before = measurer.linesMeasured();
+  EXPECT_EQ(measurer.MeasureLine(u"一馬當先", 37).x, first.x);
+  EXPECT_EQ(measurer.linesMeasured(), before + 1) << "kept past its limit";
+}

@@ -14,6 +14,7 @@
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_draw_ahead.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_input.h"
 #include "engine/core/log.h"
@@ -206,7 +207,9 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       painter.Invalidate();
       showAgain = true;
     };
-    runtime.SetDrawHook([&] {
+    // What hidden overlays show first is made ready in frames with time to spare.
+    DrawAheadPreparer ahead(*measurer);
+    auto drawFrame = [&] {
       builder.Build(runtime, list);
       const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
       if (canvas && (canvasW != vw || canvasH != vh)) dropCanvas();
@@ -243,6 +246,13 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       SDL_RenderCopy(renderer, canvas, nullptr, &at);
       presentDue = true;
       showAgain = false;
+    };
+    runtime.SetDrawHook([&] {
+      const Uint64 start = SDL_GetPerformanceCounter();
+      drawFrame();
+      const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      ahead.AfterFrame(runtime, drawer, static_cast<int>(viewport.height), spentMs);
     });
     // The input method draws its own composing text and candidates, beside the game's text area.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");

@@ -133,13 +133,14 @@ void GlossaryScreen::Refresh() {
   const std::vector<const SceneData::Entry*> all = SceneData::Entries(rt);
   entryCount_ = static_cast<int>(all.size());
   metCount_ = 0;
+  notebookChanges_ = SceneData::MetEntries(rt, notebookChanges_, met_);
   for (const SceneData::Entry* e : all)
-    if (SceneData::IsMet(rt, e->key)) ++metCount_;
+    if (met_.count(e)) ++metCount_;
   results_.clear();
   // Only met entries: a search never shows what the player has not met yet.
   for (const SceneData::Entry* e : SceneData::Search(rt, query_)) {
     if (filter_ != 0 && e->kind != kKindFilters[filter_]) continue;
-    if (SceneData::IsMet(rt, e->key)) results_.push_back(e);
+    if (met_.count(e)) results_.push_back(e);
   }
   SetOffset(0);
   selectedIndex_ = -1;

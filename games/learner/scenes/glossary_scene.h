@@ -2,6 +2,7 @@
 // The scene "glossary" (成語辭典): the entries the player has met, searchable by characters,
 // zhuyin or toneless pinyin, filtered by kind, in a scrolling list whose rows are a small pool
 // rebound as it scrolls; a row opens the entry card.
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -96,6 +97,9 @@ class GlossaryScreen : public engine::ComponentOf<GlossaryScreen> {
   int filter_ = 0;
   std::vector<const SceneData::Entry*> results_;
   int metCount_ = 0, entryCount_ = 0;
+  // The entries met, as of the notebook's change count `notebookChanges_`.
+  std::unordered_set<const SceneData::Entry*> met_;
+  uint64_t notebookChanges_ = SceneData::kNeverWorkedOut;
   bool dirty_ = true;
   bool cardWasOpen_ = false;
   int selectedIndex_ = -1;  // the result the selected row shows, kept over a card

@@ -103,6 +103,27 @@ TEST(GlossaryScene, SearchesByCharactersTonelessPinyinAndZhuyinButNeverRevealsUn
   }
 }
 
+// What the screen keeps of the notebook between searches follows it: an entry met while the
+// screen is open (a card's game, a test) is found by the next search and counted.
+TEST(GlossaryScene, AnEntryMetWhileTheScreenIsOpenIsFoundByTheNextSearch) {
+  LearnerApp m;
+  Meet(m, {u"雪中送炭", u"一馬當先"});
+  m.Open(kGlossaryScene);
+  m.app.Type("yi");
+  m.app.Frame();
+  EXPECT_EQ(Shown(m), (std::vector<std::string>{"一馬當先"}));
+  Meet(m, {u"一心一意"});
+  m.app.Type("x");
+  m.app.Frame();
+  EXPECT_EQ(Shown(m), (std::vector<std::string>{"一心一意"}));
+  m.app.Key(engine::Key::Backspace);
+  m.app.Frame();
+  auto shown = Shown(m);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"一心一意", "一馬當先"}));
+  EXPECT_EQ(m.app.LabelText("Canvas/SafeArea/Count"), "已收集 3 / 13　找到 2 條");
+}
+
 TEST(GlossaryScene, BackspaceAndTheClearButtonTakeTheQueryBack) {
   LearnerApp m;
   Meet(m, {u"雪中送炭", u"一馬當先"});

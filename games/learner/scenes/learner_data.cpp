@@ -20,6 +20,15 @@ std::vector<const Entry*> Search(engine::Runtime& runtime, engine::TextView quer
 engine::Text PinyinWithMarks(engine::TextView numbered) { return Learner::PinyinWithMarks(numbered); }
 
 bool IsMet(engine::Runtime& runtime, engine::TextView key) { return Notebook::Of(runtime).IsMet(KeyOf(key)); }
+uint64_t MetEntries(engine::Runtime& runtime, uint64_t changes, std::unordered_set<const Entry*>& met) {
+  const Notebook& notebook = Notebook::Of(runtime);
+  if (notebook.changes() == changes) return changes;
+  met.clear();
+  // An entry's key is already without spaces: looked up as it is.
+  for (const GlossaryEntry& e : Glossary::Of(runtime).entries())
+    if (notebook.IsMet(e.key)) met.insert(&e);
+  return notebook.changes();
+}
 bool IsQueued(engine::Runtime& runtime, engine::TextView key) { return Notebook::Of(runtime).IsQueued(KeyOf(key)); }
 
 std::vector<engine::Text> DueKeys(engine::Runtime& runtime, int64_t nowMs) {

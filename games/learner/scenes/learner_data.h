@@ -4,6 +4,7 @@
 // queue with its answers. Keys are glossary keys (texts without spaces).
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/text.h"
@@ -28,6 +29,11 @@ std::vector<const Entry*> Search(engine::Runtime& runtime, engine::TextView quer
 engine::Text PinyinWithMarks(engine::TextView numbered);
 
 bool IsMet(engine::Runtime& runtime, engine::TextView key);
+// The entries met, worked out again only when the notebook's change count is not `changes` (a
+// glossary screen asks for every entry at each search; start from kNeverWorkedOut). Returns the
+// notebook's change count now.
+inline constexpr uint64_t kNeverWorkedOut = ~uint64_t{0};
+uint64_t MetEntries(engine::Runtime& runtime, uint64_t changes, std::unordered_set<const Entry*>& met);
 bool IsQueued(engine::Runtime& runtime, engine::TextView key);
 
 // Keys of the review items due at `nowMs`, the longest waiting first.

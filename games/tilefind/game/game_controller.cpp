@@ -142,7 +142,10 @@ void GameController::SetupGame(std::shared_ptr<LevelData> levelData, std::shared
   if (levelHintText) levelHintText->SetText(u"提示: " + activeLevelData->Hint());
 
   if (gridHandler) gridHandler->Clear();
-  if (levelCompleteHandler) levelCompleteHandler->Hide();
+  if (levelCompleteHandler) {
+    levelCompleteHandler->Hide();
+    levelCompleteHandler->PrepareFor(activeLevelData->LevelNumber(), activeLevelData->Words());
+  }
   if (wordListHandler) wordListHandler->Setup(*activeLevelData, *activeLevelSaveData);
   UpdateWordListEntries();
   if (SceneObject* board = boardContainer.get()) engine::LayoutPass::Rebuild(*board);

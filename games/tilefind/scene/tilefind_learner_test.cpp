@@ -230,6 +230,23 @@ TEST_F(TilefindLearnerWithoutThing, TheLevelCompleteOverlayOffersTheWordsWithEnt
   EXPECT_EQ(engine::ToUtf8(Learner::OpenEntryCardText(rt())), offered.front());
 }
 
+// While the level is played the hidden overlay already holds its words (so that what it draws
+// first is made ready ahead), yet a press where a word lies reaches the board, not the word.
+TEST_F(TilefindLearner, TheHiddenOverlaysWordsTakeNoPress) {
+  ASSERT_TRUE(app->ActiveInHierarchy(OverlayWord(0)).value_or(false));
+  const std::string word = app->LabelText(OverlayWord(0) + "/Text").value_or("?");
+  EXPECT_TRUE(word == engine::ToUtf8(kBank) || word == engine::ToUtf8(kThing)) << word;
+  app->Tap(OverlayWord(0));
+  app->Frames(2);
+  EXPECT_TRUE(Learner::OpenEntryCardText(rt()).empty());
+  FindBank();
+  FindThing();
+  app->RunFor(1.5f);
+  EXPECT_EQ(app->LabelText(OverlayWord(0) + "/Text").value_or("?"), word) << "shown with the same words";
+  ASSERT_TRUE(app->Tap(OverlayWord(0)));
+  EXPECT_EQ(engine::ToUtf8(Learner::OpenEntryCardText(rt())), word) << "shown, it opens the entry";
+}
+
 // Escape with a card open is the card's: the scene neither quits nor changes screen.
 TEST_F(TilefindLearner, TheBackKeyWithACardOpenIsTheCards) {
   FindBank();

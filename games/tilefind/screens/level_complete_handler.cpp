@@ -42,12 +42,15 @@ void LevelWordButton::OnClicked() {
   if (!word.empty()) Learner::ShowEntryCard(runtime(), word);
 }
 
-void LevelCompleteHandler::ShowWords(const std::vector<engine::Text>& words) {
+void LevelCompleteHandler::ShowWords(const std::vector<engine::Text>& words) { FillWords(words, true); }
+
+void LevelCompleteHandler::FillWords(const std::vector<engine::Text>& words, bool noteLeftOut) {
   size_t used = 0;
   for (const engine::Text& w : words) {
     if (!Learner::HasEntry(runtime(), w)) continue;
     if (used >= wordButtons.size()) {
-      engine::Log::Info("[LevelCompleteHandler] More words with entries than buttons; \"" + engine::ToUtf8(w) +
+      if (noteLeftOut)
+        engine::Log::Info("[LevelCompleteHandler] More words with entries than buttons; \"" + engine::ToUtf8(w) +
                         "\" and later ones are left out");
       break;
     }
@@ -72,6 +75,23 @@ void LevelCompleteHandler::Hide() {
   cg.alpha = 0;
   cg.interactable = false;
   cg.blocksInput = false;
+}
+
+void LevelCompleteHandler::PrepareFor(int32_t levelNumber, const std::vector<engine::Text>& words) {
+  if (CG().alpha > 0) return;
+  FillWords(words, false);
+  GameManager* manager = Manager(runtime());
+  if (!manager) return;
+  // As GameManager::LevelCompleted will have it: a first completion moves the last completed
+  // level on and shows the level's place in its pack.
+  const bool first = static_cast<int64_t>(levelNumber) == static_cast<int64_t>(manager->LastCompletedLevel()) + 1;
+  const int32_t next = (first ? levelNumber : manager->LastCompletedLevel()) + 1;
+  if (auto* label = nextLevelText.get()) label->SetText("關卡 " + std::to_string(next));
+  const PackInfo* pack = manager->ActivePackInfo();
+  if (!first || !pack) return;
+  if (auto* label = coinAmountText.get()) label->SetText("x" + std::to_string(manager->PackCompleteReward()));
+  if (auto* label = rewardProgressText.get())
+    label->SetText(Format("{0} / {1}", levelNumber - pack->FromLevelNumber + 1, pack->NumLevelsInPack()));
 }
 
 void LevelCompleteHandler::ShowLevelComplete(int32_t levelNumber) {

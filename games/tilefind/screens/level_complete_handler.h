@@ -65,6 +65,9 @@ class LevelCompleteHandler : public engine::ComponentOf<LevelCompleteHandler, UI
   void ShowWords(const std::vector<engine::Text>& words);
   // Alpha 0, not interactive, not blocking input.
   void Hide();
+  // While hidden, the texts and words it will show once `levelNumber` is completed (showing it
+  // sets them again), so that what it draws first is made ready ahead (engine::DrawAhead).
+  void PrepareFor(int32_t levelNumber, const std::vector<engine::Text>& words);
 
   void OnCreated() override;
   void RemapRefs(const engine::RefMap& map) override {
@@ -75,6 +78,7 @@ class LevelCompleteHandler : public engine::ComponentOf<LevelCompleteHandler, UI
 
  private:
   engine::Routine OverlayRoutine(float fromValue, float toValue);
+  void FillWords(const std::vector<engine::Text>& words, bool noteLeftOut);
   engine::Routine FadeCoinContainer(float delay);
   engine::RoutineHandle overlay_, coinFade_;
 };

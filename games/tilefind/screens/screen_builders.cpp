@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_ahead.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -238,7 +239,9 @@ LevelCompleteOverlay BuildLevelCompleteOverlay(SceneObject& parent) {
   handler.progressBarAnimDuration = 0.6f;
   handler.wordButtons = std::move(wordButtons);
   handler.wordsContainer = &words;
-  // Hidden and letting presses through until a level is completed.
+  // Hidden and letting presses through until a level is completed; what it draws first is made
+  // ready while it is hidden.
+  root.AddComponent<engine::DrawAhead>();
   engine::GroupFader& cg = root.AddComponent<engine::GroupFader>();
   cg.alpha = 0;
   cg.interactable = false;
