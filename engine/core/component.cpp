@@ -19,7 +19,9 @@ bool Component::IsLive() const { return owner_ && enabled_ && !destroying_ && ow
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (owner_) runtime().OnActiveChanged(*owner_);
+  if (!owner_) return;
+  runtime().NoteTreeChanged();
+  runtime().OnActiveChanged(*owner_);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -40,6 +40,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool IsLive() const;
+  // True once Destroy was called on it (it goes at the end of the frame).
+  bool IsDestroying() const { return destroying_; }
 
   // --- Lifecycle hooks -----------------------------------------------------------------
   // Once, the first time the object is active in the hierarchy (after its scene or copy was built).

@@ -32,7 +32,8 @@ Runtime::~Runtime() {
   persistentRoot_.reset();
 }
 
-void Runtime::Invoke(Component& c, const char* what, const std::function<void()>& fn) {
+template <typename Fn>
+void Runtime::Invoke(Component& c, const char* what, const Fn& fn) {
   try {
     fn();
   } catch (const std::exception& e) {
@@ -63,6 +64,7 @@ void Runtime::OnComponentAttached(Component& c) {
 
 void Runtime::SetLive(Component& c, bool live) {
   c.live_ = live;
+  NoteTreeChanged();
   if (live) {
     Invoke(c, "OnEnabled", [&] { c.OnEnabled(); });
   } else {
@@ -102,45 +104,57 @@ void Runtime::UpdateLiveState(SceneObject& object) {
 
 void Runtime::Awaken(SceneObject& object) { UpdateLiveState(object); }
 
-std::vector<Component*> Runtime::CollectLive() const {
-  std::vector<Component*> out;
-  out.reserve(256);
-  std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-    if (!o.activeSelf_ || o.destroying_) return;
-    for (auto& c : o.components_)
-      if (c->enabled_ && !c->destroying_ && c->live_) out.push_back(c.get());
-    for (auto& ch : o.children_) walk(*ch);
-  };
-  walk(*sceneRoot_);
-  walk(*persistentRoot_);
-  return out;
+void Runtime::CollectLive(const SceneObject& o, LiveList& out) {
+  if (!o.activeSelf_ || o.destroying_) return;
+  for (auto& c : o.components_)
+    if (c->enabled_ && !c->destroying_ && c->live_) out.emplace_back(c.get());
+  for (auto& ch : o.children_) CollectLive(*ch, out);
+}
+
+std::shared_ptr<const Runtime::LiveList> Runtime::LiveComponents() {
+  if (!live_ || liveVersion_ != treeVersion_) {
+    auto list = std::make_shared<LiveList>();
+    list->reserve(live_ ? live_->size() + 16 : 256);
+    CollectLive(*sceneRoot_, *list);
+    CollectLive(*persistentRoot_, *list);
+    live_ = std::move(list);
+    liveVersion_ = treeVersion_;
+  }
+  return live_;
 }
 
 void Runtime::RunStarts() {
   // Components enabled by another's start also start in this frame: passes run until one
-  // starts nothing.
-  for (bool startedAny = true; startedAny;) {
+  // starts nothing. While the tree stays as it was when a pass found nothing to start, none
+  // is waiting (a component that becomes live changes the tree version).
+  for (bool startedAny = true; startedAny && allStartedVersion_ != treeVersion_;) {
     startedAny = false;
-    std::vector<Ref<Component>> pending;
-    for (Component* c : CollectLive())
-      if (!c->started_) pending.emplace_back(c);
-    for (auto& ref : pending) {
+    const std::shared_ptr<const LiveList> live = LiveComponents();
+    const uint64_t version = treeVersion_;
+    for (const Ref<Component>& ref : *live) {
       Component* c = ref.get();
-      if (!c || c->started_ || !Updates(c)) continue;
+      if (!c || c->started_) continue;
+      // Unless the tree changed since the list was gathered, everything on it is live.
+      if (treeVersion_ != version && !Updates(c)) continue;
       c->started_ = true;
       startedAny = true;
       Invoke(*c, "OnStart", [&] { c->OnStart(); });
     }
+    if (!startedAny && treeVersion_ == version) allStartedVersion_ = version;
   }
 }
 
 void Runtime::ForEachStartedLive(const char* what, void (Component::*hook)()) {
-  // A snapshot: hooks may create, switch off or destroy components while the pass runs.
-  std::vector<Ref<Component>> live;
-  for (Component* c : CollectLive())
-    if (c->started_) live.emplace_back(c);
-  for (auto& ref : live)
-    if (Component* c = ref.get(); Updates(c)) Invoke(*c, what, [&] { (c->*hook)(); });
+  // The list as the pass starts: hooks may create, switch off or destroy components meanwhile
+  // (those created wait for the next pass; those switched off or marked get no more calls).
+  const std::shared_ptr<const LiveList> live = LiveComponents();
+  const uint64_t version = treeVersion_;
+  for (const Ref<Component>& ref : *live) {
+    Component* c = ref.get();
+    if (!c || !c->started_) continue;
+    if (treeVersion_ != version && !Updates(c)) continue;
+    Invoke(*c, what, [&] { (c->*hook)(); });
+  }
 }
 
 void Runtime::RunFixedSteps() {
@@ -287,9 +301,8 @@ void Runtime::RunFor(float seconds, float frameSeconds) {
 void Runtime::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  std::vector<Ref<Component>> live;
-  for (Component* c : CollectLive()) live.emplace_back(c);
-  for (auto& ref : live)
+  const std::shared_ptr<const LiveList> live = LiveComponents();
+  for (const Ref<Component>& ref : *live)
     if (Component* c = ref.get()) Invoke(*c, "OnPauseChanged", [&] { c->OnPauseChanged(paused); });
 }
 
@@ -332,6 +345,7 @@ SceneObject& Runtime::Copy(const SceneObject& original, SceneObject* parent, boo
   SceneObject& copy = copyRec(original, target);
   if (!keepName) copy.name_ = original.name_ + "(Clone)";
   for (Component* c : made) c->RemapRefs(map);
+  NoteTreeChanged();  // the copy's activity flags were set as it was built
   building_ = wasBuilding;
   if (!building_) Awaken(copy);
   return copy;
@@ -344,12 +358,14 @@ void Runtime::Destroy(SceneObject& object) {
     for (auto& ch : o.children_) mark(*ch);
   };
   mark(object);
+  NoteTreeChanged();
   destroyObjects_.emplace_back(&object);
 }
 
 void Runtime::Destroy(Component& component) {
   if (component.destroying_ || dynamic_cast<UiRect*>(&component)) return;
   component.destroying_ = true;
+  NoteTreeChanged();
   destroyComponents_.emplace_back(&component);
 }
 
@@ -369,6 +385,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     for (auto& ch : o.children_) collect(*ch);
   };
   collect(object);
+  NoteTreeChanged();
   for (auto& ref : comps)
     if (Component* c = ref.get()) Disconnect(*c);
   for (auto& ref : comps)
@@ -378,6 +395,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     auto it = std::find_if(s.begin(), s.end(), [&](auto& u) { return u.get() == &object; });
     if (it != s.end()) s.erase(it);
   }
+  NoteTreeChanged();
 }
 
 void Runtime::ProcessDestroyQueue() {

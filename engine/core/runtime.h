@@ -189,6 +189,11 @@ class Runtime {
 
   RoutineScheduler& routines() { return routines_; }
   size_t objectsCreated() const { return objectsCreated_; }
+  // Changes whenever the tree's shape or what is live in it may have changed: an object added,
+  // moved, reordered, activated, deactivated, marked for destruction or gone, a component
+  // added, switched on or off, marked or gone. Equal numbers mean none of that happened, so
+  // passes over the tree (the frame's hooks, layout, drawing) may keep what they found.
+  uint64_t treeVersion() const { return treeVersion_; }
 
   // --- Used by SceneObject and Component ----------------------------------------------
   void OnComponentAttached(Component& c);
@@ -197,6 +202,7 @@ class Runtime {
   void CancelCalls(const Component& owner, std::string_view name);
   bool IsCallPending(const Component& owner, std::string_view name) const;
   void NoteObjectCreated() { ++objectsCreated_; }
+  void NoteTreeChanged() { ++treeVersion_; }
 
  private:
   struct DelayedCall {
@@ -207,8 +213,13 @@ class Runtime {
     uint64_t order;
   };
 
-  void ForEachComponent(SceneObject& root, const std::function<void(Component&)>& fn, bool liveOnly);
-  std::vector<Component*> CollectLive() const;
+  // Every live component in tree order (scene, then kept objects), as of the tree version it
+  // was gathered at; gathered again only when the version moved on. A pass holds on to the
+  // list it started with, so components added, switched or destroyed meanwhile change the
+  // next pass's list and not its own.
+  using LiveList = std::vector<Ref<Component>>;
+  std::shared_ptr<const LiveList> LiveComponents();
+  static void CollectLive(const SceneObject& o, LiveList& out);
   void RunStarts();
   // Calls `hook` on every started, live component, in tree order.
   void ForEachStartedLive(const char* what, void (Component::*hook)());
@@ -223,7 +234,9 @@ class Runtime {
   void UpdateLiveState(SceneObject& object);
   void SetLive(Component& c, bool live);
   void DestroyNow(SceneObject& object);
-  void Invoke(Component& c, const char* what, const std::function<void()>& fn);
+  // Runs a hook, logging what it throws (defined in runtime.cpp, its only user).
+  template <typename Fn>
+  void Invoke(Component& c, const char* what, const Fn& fn);
 
   RuntimeServices services_;
   std::shared_ptr<UiEvents> uiEvents_;
@@ -253,6 +266,11 @@ class Runtime {
   std::vector<std::pair<int, std::function<double()>>> dueSources_;
   int nextDueSource_ = 0;
   size_t objectsCreated_ = 0;
+  uint64_t treeVersion_ = 0;
+  std::shared_ptr<const LiveList> live_;
+  uint64_t liveVersion_ = 0;
+  // The tree version at which a pass of starts found every live component started.
+  uint64_t allStartedVersion_ = ~uint64_t{0};
   Random random_;
   bool developmentBuild_ = kDevelopmentBuild;
   std::optional<uint32_t> sideSeed_;

@@ -32,6 +32,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  runtime_->NoteTreeChanged();
   runtime_->OnActiveChanged(*this);
 }
 
@@ -40,6 +41,7 @@ SceneObject& SceneObject::AddChild(std::string name) {
   child->parent_ = this;
   SceneObject& ref = *child;
   children_.push_back(std::move(child));
+  runtime_->NoteTreeChanged();
   return ref;
 }
 
@@ -59,6 +61,7 @@ void SceneObject::SetParent(SceneObject& newParent) {
   siblings.erase(it);
   parent_ = &newParent;
   newParent.children_.push_back(std::move(self));
+  runtime_->NoteTreeChanged();
   runtime_->OnActiveChanged(*this);
 }
 
@@ -79,6 +82,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto self = std::move(s[current]);
   s.erase(s.begin() + current);
   s.insert(s.begin() + index, std::move(self));
+  runtime_->NoteTreeChanged();
 }
 
 void SceneObject::MoveLast() {
@@ -160,11 +164,13 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  runtime_->NoteTreeChanged();
   runtime_->OnComponentAttached(ref);
 }
 
 void SceneObject::RemoveDestroyedComponents() {
   std::erase_if(components_, [](auto& c) { return c->destroying_ && c.get() != nullptr && !dynamic_cast<UiRect*>(c.get()); });
+  runtime_->NoteTreeChanged();
 }
 
 }  // namespace engine

@@ -98,7 +98,8 @@ Affine2D UiRect::LocalToWorld() const {
 Affine2D UiRect::LocalTransformIn(const RectF& parentRect) const {
   Vec2 p = LocalPositionIn(parentRect, *this);
   float rad = rotation * 3.14159265358979f / 180.f;
-  float cs = std::cos(rad), sn = std::sin(rad);
+  // Most rectangles are not turned: skip the trigonometry (cos 0 and sin 0 are exact).
+  float cs = rotation == 0 ? 1.f : std::cos(rad), sn = rotation == 0 ? 0.f : std::sin(rad);
   constexpr float kDeg = 3.14159265358979f / 180.f;
   float sx = localScale.x * (rotationY != 0 ? std::cos(rotationY * kDeg) : 1.f);
   float sy = localScale.y * (rotationX != 0 ? std::cos(rotationX * kDeg) : 1.f);

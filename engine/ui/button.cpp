@@ -19,8 +19,10 @@ void Button::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 
 void Button::OnPointerClick(const PointerEvent&) { Press(); }
 
-Color Button::CurrentTint() const {
-  if (!IsInteractable()) return disabledTint;
+Color Button::CurrentTint() const { return TintUnderFaders(GroupFader::InteractableOf(object())); }
+
+Color Button::TintUnderFaders(bool fadersInteractable) const {
+  if (!(interactable && IsLive() && fadersInteractable)) return disabledTint;
   return pressed_ ? pressedTint : normalTint;
 }
 

@@ -22,6 +22,9 @@ class Button : public ComponentOf<Button>, public PointerHandler, public Selecta
   void Press();  // what a click does: listeners run when interactable
   bool pressed() const { return pressed_; }
   Color CurrentTint() const;
+  // The same, told whether the group faders above let it be used (the draw walk carries that
+  // down the tree instead of looking up from every button).
+  Color TintUnderFaders(bool fadersInteractable) const;
 
   unsigned PointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
   void OnPointerDown(const PointerEvent&) override;

@@ -110,6 +110,7 @@ Affine2D ScreenTransform(const Affine2D& localToWorld, float canvasScale) {
 struct DrawListBuilder::Walk {
   float canvasScale = 1;
   float alpha = 1;
+  bool interactable = true;  // as GroupFader::InteractableOf: what the faders on the way down allow
   bool clipped = false;
   RectF clip;
   RectF screen;  // graphics wholly outside it (or outside the clip) are not drawn
@@ -124,6 +125,7 @@ struct DrawListBuilder::Walk {
 
 void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
   out.Clear();
+  memo_.Clear();
   ++frame_;
   const AccessibilityOptions access = AccessibilityOf(runtime);
   textScale_ = access.largeText ? kLargeTextScale : 1.f;
@@ -136,7 +138,10 @@ void DrawListBuilder::Build(const Runtime& runtime, DrawList& out) {
     if (const Component* selected = runtime.uiEvents().selected(); selected && selected->IsLive())
       walk.focused = &selected->object();
   // The order hit tests walk backwards (canvas.h).
-  for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) VisitObject(*canvas, walk, out);
+  for (const SceneObject* canvas : CanvasesInDrawOrder(runtime)) {
+    walk.interactable = !canvas->parent() || GroupFader::InteractableOf(*canvas->parent());
+    VisitObject(*canvas, walk, out);
+  }
   if (access.highContrast) ApplyHighContrast(out);
   std::erase_if(layouts_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
   std::erase_if(imageShapes_, [this](auto& entry) { return entry.second.lastUsed + kKeepUnusedLayoutFrames < frame_; });
@@ -165,15 +170,29 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   const ClipRect* clipRect = nullptr;
   const Material* material = nullptr;  // the object's first, switched on or not
   const Image* firstImage = nullptr;
+  const GroupFader* firstFader = nullptr;  // the one InteractableOf asks, switched on or not
   bool hasGraphic = false;
-  for (auto& c : o.components()) {
-    const Kind kind = KindOf(*c);
+  // Each component's kind, looked up once for the three loops below.
+  constexpr size_t kKindsKept = 16;
+  Kind kinds[kKindsKept];
+  const auto& components = o.components();
+  for (size_t i = 0; i < components.size() && i < kKindsKept; ++i) kinds[i] = KindOf(*components[i]);
+  auto kindAt = [&](size_t i) { return i < kKindsKept ? kinds[i] : KindOf(*components[i]); };
+  for (size_t i = 0; i < components.size(); ++i) {
+    const auto& c = components[i];
+    const Kind kind = kindAt(i);
     if (kind == Kind::Material && !material) material = static_cast<const Material*>(c.get());
     if (kind == Kind::Image && !firstImage) firstImage = static_cast<const Image*>(c.get());
+    if (kind == Kind::Fader && !firstFader && !c->IsDestroying()) firstFader = static_cast<const GroupFader*>(c.get());
   }
-  for (auto& c : o.components()) {
+  if (firstFader && firstFader->enabled()) {
+    if (!firstFader->interactable) walk.interactable = false;
+    else if (firstFader->ignoreParentGroups) walk.interactable = true;
+  }
+  for (size_t i = 0; i < components.size(); ++i) {
+    const auto& c = components[i];
     if (!c->enabled()) continue;
-    switch (KindOf(*c)) {
+    switch (kindAt(i)) {
       case Kind::Fader: {
         auto* f = static_cast<const GroupFader*>(c.get());
         walk.alpha = f->ignoreParentGroups ? f->alpha : walk.alpha * f->alpha;
@@ -183,7 +202,7 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
         auto* b = static_cast<const Button*>(c.get());
         const Graphic* target = b->targetGraphic.get();
         if (!target) target = firstImage;
-        if (target) (*walk.tints)[target] = b->CurrentTint();
+        if (target) (*walk.tints)[target] = b->TintUnderFaders(walk.interactable);
         break;
       }
       case Kind::Clip: clipRect = static_cast<const ClipRect*>(c.get()); break;
@@ -218,13 +237,15 @@ void DrawListBuilder::VisitObject(const SceneObject& o, Walk& parentWalk, DrawLi
   if (hasGraphic && walk.alpha > 0) {
     const Affine2D toScreen = ScreenTransform(world, walk.canvasScale);
     const float pixelScale = toScreen.ScaleY();
-    for (auto& c : o.components()) {
-      const Kind kind = KindOf(*c);
+    for (size_t i = 0; i < components.size(); ++i) {
+      const auto& c = components[i];
+      const Kind kind = kindAt(i);
       if (kind != Kind::Image && kind != Kind::Label && kind != Kind::Mesh && kind != Kind::Graphic) continue;
       if (!c->enabled()) continue;
       auto* g = static_cast<const Graphic*>(c.get());
       Color color = g->color;
-      if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
+      if (!walk.tints->empty())
+        if (auto it = walk.tints->find(g); it != walk.tints->end()) color = color * it->second;
       if (material && material->enabled()) color = color * material->color;
       color.a *= walk.alpha;
       if (color.a <= 0) continue;
@@ -471,8 +492,8 @@ void DrawListBuilder::BuildImageShape(const Image& image, const RectF& r, int se
 }
 
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, const RectF& r, float pixelScale) {
-  LayoutKey key{label.text, label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
-                label.wrap, label.bestFit, label.richText, label.alignment};
+  const LayoutParams params{label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
+                            label.wrap, label.bestFit, label.richText, label.alignment};
   Layout& layout = layouts_[&label];
   layout.lastUsed = frame_;
   // A label whose scale keeps changing (a pulse, a letter flying and shrinking) keeps the lines
@@ -484,16 +505,19 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, co
   layout.seenScale = pixelScale;
   layout.seenFrame = frame_;
   if (layout.fontPixels > 0 && scaling && wasScaling) {
-    LayoutKey scaled = key;
-    scaled.pixelScale = layout.key.pixelScale;
-    const float ratio = pixelScale / layout.key.pixelScale;
-    if (scaled == layout.key && ratio >= kLeastLayoutScale && ratio <= kMostLayoutScale) return layout;
+    LayoutParams scaled = params;
+    scaled.pixelScale = layout.key.params.pixelScale;
+    const float ratio = pixelScale / layout.key.params.pixelScale;
+    if (scaled == layout.key.params && layout.key.text == label.text && ratio >= kLeastLayoutScale &&
+        ratio <= kMostLayoutScale)
+      return layout;
   }
-  if (layout.key == key && layout.fontPixels > 0) return layout;
+  if (layout.fontPixels > 0 && layout.key.params == params && layout.key.text == label.text) return layout;
   ++layoutsBuilt_;
-  layout.key = key;
+  layout.key.text = label.text;
+  layout.key.params = params;
   layout.lines.clear();
-  TextMeasurer& m = measurer_;
+  TextMeasurer& m = memo_;
   const Vec2 boxPx = r.size() * pixelScale;
   ColourSpans spans;
   if (label.richText) spans = ParseColourSpans(label.text);

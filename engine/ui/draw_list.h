@@ -18,6 +18,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/text.h"
+#include "engine/ui/draw_list_text.h"
 #include "engine/ui/label.h"
 #include "engine/ui/mesh_graphic.h"
 #include "engine/ui/picture.h"
@@ -70,7 +71,7 @@ struct DrawList {
 class DrawListBuilder {
  public:
   // `measurer` breaks and aligns text; use the one backed by the font that draws it.
-  explicit DrawListBuilder(TextMeasurer& measurer) : measurer_(measurer) {}
+  explicit DrawListBuilder(TextMeasurer& measurer) : memo_(measurer) {}
   void Build(const Runtime& runtime, DrawList& out);
   // Text layouts computed since construction (tests check that unchanged labels reuse theirs).
   size_t textLayoutsBuilt() const { return layoutsBuilt_; }
@@ -84,13 +85,18 @@ class DrawListBuilder {
   // walk); a type seen under two addresses just has two entries.
   std::unordered_map<const std::type_info*, Kind> kinds_;
   void AddFocusRing(const SceneObject& o, const Walk& walk, DrawList& out);
-  struct LayoutKey {
-    Text text;
+  // What a label's lines depend on besides its text (kept apart so that a label whose layout
+  // is kept costs a comparison of its text, not a copy).
+  struct LayoutParams {
     float fontSize, minFontSize, lineSpacing, pixelScale, textScale;
     Vec2 box;
     bool wrap, bestFit, richText;
     TextAnchor alignment;
-    bool operator==(const LayoutKey&) const = default;
+    bool operator==(const LayoutParams&) const = default;
+  };
+  struct LayoutKey {
+    Text text;
+    LayoutParams params{};
   };
   struct LineBox {
     Text text;
@@ -139,7 +145,10 @@ class DrawListBuilder {
                        ImageShape& shape);
   std::unordered_map<const Image*, ImageShape> imageShapes_;
 
-  TextMeasurer& measurer_;
+  // The measurer, and the widths asked of it while one list is built (laying out a label
+  // measures the same lines several times); forgotten at the next build, so a measurer whose
+  // font changes is asked again.
+  MeasureMemo memo_;
   std::unordered_map<const Label*, Layout> layouts_;
   uint64_t frame_ = 0;
   float textScale_ = 1;  // larger text (accessibility.h): how far labels may grow

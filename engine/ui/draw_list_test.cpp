@@ -202,6 +202,50 @@ TEST_F(DrawListTest, ButtonTintColoursItsTargetGraphic) {
   EXPECT_EQ(ColorOf(*CommandsOf(icon.object())[0]), button.disabledTint);
 }
 
+// The walk carries what the group faders allow down the tree; the tint drawn must be the one
+// the button itself reports (which looks up from the button) under every arrangement of faders.
+TEST_F(DrawListTest, ButtonTintFollowsTheGroupFadersAboveIt) {
+  SceneObject& outer = canvas().AddChild("Outer");
+  outer.rect().Stretch();
+  SceneObject& inner = outer.AddChild("Inner");
+  inner.rect().Stretch();
+  Image& image = AddImage(inner, "Button", {0, 0, 100, 100}, Color(1, 0.5f, 1, 1));
+  Button& button = image.object().AddComponent<Button>();
+  button.normalTint = Color(0.5f, 1, 1, 1);
+  GroupFader& outerFader = outer.AddComponent<GroupFader>();
+  GroupFader& innerFader = inner.AddComponent<GroupFader>();
+  GroupFader& ownFader = image.object().AddComponent<GroupFader>();
+  GroupFader& secondInner = inner.AddComponent<GroupFader>();  // never the one looked at
+  struct Case {
+    const char* what;
+    bool outerInteractable, innerInteractable, innerIgnoresParents, innerEnabled, ownInteractable;
+    bool disabledTint;
+  };
+  const Case cases[] = {
+      {"all interactable", true, true, false, true, true, false},
+      {"outer fader off", false, true, false, true, true, true},
+      {"inner fader off", true, false, false, true, true, true},
+      {"the button's own fader off", true, true, false, true, false, true},
+      {"inner ignores the outer one", false, true, true, true, true, false},
+      {"inner ignores the outer one but is off itself", false, false, true, true, true, true},
+      {"inner switched off: the outer one counts", false, true, true, false, true, true},
+      {"inner switched off and all allow", true, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    outerFader.interactable = c.outerInteractable;
+    innerFader.interactable = c.innerInteractable;
+    innerFader.ignoreParentGroups = c.innerIgnoresParents;
+    innerFader.SetEnabled(c.innerEnabled);
+    ownFader.interactable = c.ownInteractable;
+    secondInner.interactable = false;
+    Build();
+    ASSERT_EQ(CommandsOf(image.object()).size(), 1u);
+    EXPECT_EQ(ColorOf(*CommandsOf(image.object())[0]), image.color * button.CurrentTint());
+    EXPECT_EQ(button.CurrentTint() == button.disabledTint, c.disabledTint);
+  }
+}
+
 TEST_F(DrawListTest, ClipRectClipsItsSubtreeToTheViewport) {
   SceneObject& view = canvas().AddChild("Viewport");
   view.rect().Place({0, 0}, {0, 0}, {100, 100}, {400, 400});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -167,6 +168,8 @@ float LargestFitting(float low, float high, float fallback, const Fits& fits) {
 float BestFitFontSize(TextMeasurer& m, TextView text, float maxSize, float minSize, float lineSpacing, Vec2 box,
                       bool wrap) {
   return LargestFitting(minSize, maxSize, minSize, [&](float size) {
+    // BreakLines gives a line at least: when one line is too tall already, no width needs measuring.
+    if (m.LineHeight(size) * lineSpacing > box.y + 0.5f) return false;
     const Vec2 s = MeasureLines(m, BreakLines(m, text, size, box.x, wrap), size, lineSpacing);
     return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
   });
@@ -176,11 +179,29 @@ float GrownFontSize(TextMeasurer& m, TextView text, float baseSize, float maxSiz
                     bool wrap) {
   const size_t baseLines = BreakLines(m, text, baseSize, box.x, wrap).size();
   return LargestFitting(baseSize, maxSize, baseSize, [&](float size) {
+    if (m.LineHeight(size) * lineSpacing > box.y + 0.5f) return false;
     const std::vector<Text> lines = BreakLines(m, text, size, box.x, wrap);
     if (lines.size() > baseLines) return false;
     const Vec2 s = MeasureLines(m, lines, size, lineSpacing);
     return s.x <= box.x + 0.5f && s.y <= box.y + 0.5f;
   });
+}
+
+Vec2 MeasureMemo::MeasureLine(TextView text, float fontSize) {
+  const size_t hash = std::hash<TextView>{}(text) * 31 + std::hash<float>{}(fontSize);
+  auto [first, last] = lines_.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (it->second.fontSize == fontSize && it->second.text == text) return it->second.size;
+  ++measured_;
+  const Vec2 size = measurer_.MeasureLine(text, fontSize);
+  lines_.emplace(hash, Entry{Text(text), fontSize, size});
+  return size;
+}
+
+float MeasureMemo::LineHeight(float fontSize) {
+  auto [it, fresh] = lineHeights_.try_emplace(fontSize, 0.f);
+  if (fresh) it->second = measurer_.LineHeight(fontSize);
+  return it->second;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // characters, Latin text at spaces; closing punctuation never starts a line and opening
 // punctuation never ends one. Widths come from a TextMeasurer, so the lines fit the font
 // that draws them.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/text.h"
@@ -25,5 +26,31 @@ float BestFitFontSize(TextMeasurer& measurer, TextView text, float maxSize, floa
 // `box` in no more lines than at `baseSize` (growing never re-wraps a line); `baseSize` when none.
 float GrownFontSize(TextMeasurer& measurer, TextView text, float baseSize, float maxSize, float lineSpacing, Vec2 box,
                     bool wrap);
+
+// Remembers what another measurer said about each line and size until Clear: breaking a text,
+// fitting it and placing its lines ask for the same widths again and again, and a real font's
+// measuring (shaping, loading glyphs) costs far more than a look-up.
+class MeasureMemo : public TextMeasurer {
+ public:
+  explicit MeasureMemo(TextMeasurer& measurer) : measurer_(measurer) {}
+  Vec2 MeasureLine(TextView text, float fontSize) override;
+  float LineHeight(float fontSize) override;
+  void Clear() {
+    lines_.clear();
+    lineHeights_.clear();
+  }
+  size_t measured() const { return measured_; }  // asked of the measurer since made
+
+ private:
+  struct Entry {
+    Text text;
+    float fontSize;
+    Vec2 size;
+  };
+  TextMeasurer& measurer_;
+  std::unordered_multimap<size_t, Entry> lines_;  // by a hash of text and size
+  std::unordered_map<float, float> lineHeights_;
+  size_t measured_ = 0;
+};
 
 }  // namespace engine

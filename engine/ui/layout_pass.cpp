@@ -12,8 +12,7 @@ namespace engine {
 
 namespace {
 template <typename T>
-T* Used(const SceneObject& o) {
-  T* c = o.GetComponent<T>();
+T* Used(T* c) {
   return c && c->enabled() ? c : nullptr;
 }
 void SetSizeAlongAxis(UiRect& r, int axis, float size) {
@@ -35,16 +34,45 @@ LayoutSizes LayoutPass::SizesOf(const SceneObject& object, int axis) {
 
 void LayoutPass::RunFrame(Runtime& runtime) {
   if (labels_.size() > 4096) labels_.clear();  // forget labels long gone
+  if (!planned_ || planVersion_ != runtime.treeVersion()) Plan(runtime);
+  // As Run on each root object: widths over its subtree, then heights.
+  size_t begin = 0;
+  for (size_t end : rootEnds_) {
+    for (int axis = 0; axis < 2; ++axis) {
+      ForgetSizes();
+      for (size_t i = begin; i < end; ++i) ApplyHere(*placers_[i], axis);
+    }
+    ForgetSizes();
+    begin = end;
+  }
+}
+
+void LayoutPass::Plan(Runtime& runtime) {
+  planned_ = true;
+  planVersion_ = runtime.treeVersion();
+  placers_.clear();
+  rootEnds_.clear();
+  parts_.clear();
   for (SceneObject* root : {&runtime.sceneRoot(), &runtime.persistentRoot()})
-    for (auto& child : root->children()) Run(*child);
+    for (auto& child : root->children()) {
+      PlanWalk(*child);
+      rootEnds_.push_back(placers_.size());
+    }
+}
+
+void LayoutPass::PlanWalk(SceneObject& object) {
+  if (!object.activeSelf() || object.IsDestroying()) return;
+  if (PartsOf(object).kinds & (kFit | kGroup)) placers_.push_back(&object);
+  for (auto& child : object.children()) PlanWalk(*child);
 }
 
 void LayoutPass::Run(SceneObject& root) {
+  parts_.clear();  // the tree may have changed since this pass last looked
   for (int axis = 0; axis < 2; ++axis) {
-    sizes_.clear();
+    ForgetSizes();
     Apply(root, axis);
   }
-  sizes_.clear();
+  ForgetSizes();
 }
 
 Vec2 LayoutPass::LabelSize(const Label& label, int axis, float maxWidth) {
@@ -62,22 +90,22 @@ Vec2 LayoutPass::LabelSize(const Label& label, int axis, float maxWidth) {
 }
 
 LayoutSizes LayoutPass::Sizes(const SceneObject& object, int axis) {
-  if (auto it = sizes_.find(&object); it != sizes_.end()) return it->second;
+  Parts& parts = PartsOf(object);  // stays put: the map's entries do not move
+  if (parts.sizesPass == sizesPass_) return parts.sizes;
   LayoutSizes s;
-  const uint8_t kinds = KindsOf(object);
-  if (auto* group = (kinds & kGroup) ? Used<LayoutGroup>(object) : nullptr) {
+  if (auto* group = Used(parts.group)) {
     s = group->CalculateSizes(axis, Children(object, axis), object.rect());
   } else {
-    if (auto* label = (kinds & kLabel) ? Used<Label>(object) : nullptr) {
+    if (auto* label = Used(parts.label)) {
       Vec2 p = LabelSize(*label, axis, axis == 0 ? 0.f : object.rect().size().x);
       s.preferred = std::max(s.preferred, axis == 0 ? p.x : p.y);
     }
-    if (auto* image = (kinds & kImage) ? Used<Image>(object) : nullptr; image && image->picture) {
+    if (auto* image = Used(parts.image); image && image->picture) {
       float p = static_cast<float>(axis == 0 ? image->picture->width() : image->picture->height());
       s.preferred = std::max(s.preferred, p);
     }
   }
-  if (auto* e = (kinds & kElement) ? Used<LayoutElement>(object) : nullptr) {
+  if (auto* e = Used(parts.element)) {
     float min = axis == 0 ? e->minWidth : e->minHeight;
     float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
     float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -86,17 +114,22 @@ LayoutSizes LayoutPass::Sizes(const SceneObject& object, int axis) {
     if (flexible >= 0) s.flexible = flexible;
   }
   s.preferred = std::max(s.preferred, s.min);
-  sizes_[&object] = s;
+  parts.sizes = s;
+  parts.sizesPass = sizesPass_;
   return s;
 }
 
 std::vector<LayoutChild> LayoutPass::Children(const SceneObject& object, int axis) {
   std::vector<LayoutChild> out;
   out.reserve(object.ChildCount());
+  // The children's rectangles from this one's, worked out once (each from scratch walks up to
+  // the root); children of a scene's root are placed in the canvas and work theirs out.
+  const bool placedInParent = object.parent() != nullptr;
+  const RectF parentRect = placedInParent ? object.rect().rectLocal() : RectF{};
   for (auto& child : object.children()) {
     if (!child->activeSelf() || child->IsDestroying()) continue;
-    if (auto* e = (KindsOf(*child) & kElement) ? Used<LayoutElement>(*child) : nullptr; e && e->ignoreLayout) continue;
-    Vec2 size = child->rect().size();
+    if (auto* e = Used(PartsOf(*child).element); e && e->ignoreLayout) continue;
+    const Vec2 size = placedInParent ? child->rect().RectLocalIn(parentRect).size() : child->rect().size();
     out.push_back({child.get(), Sizes(*child, axis), axis == 0 ? size.x : size.y});
   }
   return out;
@@ -113,28 +146,42 @@ uint8_t LayoutPass::KindsOf(const Component& c) {
   return it->second;
 }
 
-uint8_t LayoutPass::KindsOf(const SceneObject& o) {
-  uint8_t kinds = 0;
-  for (auto& c : o.components()) kinds |= KindsOf(*c);
-  return kinds;
+LayoutPass::Parts& LayoutPass::PartsOf(const SceneObject& o) {
+  auto [it, fresh] = parts_.try_emplace(&o);
+  Parts& p = it->second;
+  if (fresh)
+    for (auto& c : o.components()) {
+      const uint8_t k = KindsOf(*c);
+      p.kinds |= k;
+      if (!k || c->IsDestroying()) continue;
+      Component* m = c.get();
+      if ((k & kFit) && !p.fit) p.fit = dynamic_cast<FitToContent*>(m);
+      if ((k & kGroup) && !p.group) p.group = dynamic_cast<LayoutGroup*>(m);
+      if ((k & kLabel) && !p.label) p.label = dynamic_cast<Label*>(m);
+      if ((k & kImage) && !p.image) p.image = dynamic_cast<Image*>(m);
+      if ((k & kElement) && !p.element) p.element = dynamic_cast<LayoutElement*>(m);
+    }
+  return p;
 }
 
 void LayoutPass::Apply(SceneObject& object, int axis) {
   if (!object.activeSelf() || object.IsDestroying()) return;
-  // Most objects have neither kind: they are looked up only where one is.
-  const uint8_t kinds = KindsOf(object);
-  if (auto* fit = (kinds & kFit) ? Used<FitToContent>(object) : nullptr) {
+  ApplyHere(object, axis);
+  for (auto& child : object.children()) Apply(*child, axis);
+}
+
+void LayoutPass::ApplyHere(SceneObject& object, int axis) {
+  Parts& parts = PartsOf(object);
+  if (auto* fit = Used(parts.fit)) {
     FitToContent::Fit how = axis == 0 ? fit->horizontalFit : fit->verticalFit;
     if (how != FitToContent::Fit::Unconstrained) {
       LayoutSizes s = Sizes(object, axis);
       SetSizeAlongAxis(object.rect(), axis, how == FitToContent::Fit::MinSize ? s.min : s.preferred);
       // Sizes gathered so far may depend on what just changed (children stretched with it).
-      sizes_.clear();
+      ForgetSizes();
     }
   }
-  if (auto* group = (kinds & kGroup) ? Used<LayoutGroup>(object) : nullptr)
-    group->PlaceChildren(axis, Children(object, axis), object.rect());
-  for (auto& child : object.children()) Apply(*child, axis);
+  if (auto* group = Used(parts.group)) group->PlaceChildren(axis, Children(object, axis), object.rect());
 }
 
 void InstallLayoutPass(Runtime& runtime) {

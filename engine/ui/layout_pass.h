@@ -10,6 +10,7 @@
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/text.h"
 #include "engine/ui/layout.h"
@@ -19,6 +20,7 @@ namespace engine {
 class Runtime;
 class SceneObject;
 class Label;
+class Image;
 
 class LayoutPass {
  public:
@@ -44,8 +46,36 @@ class LayoutPass {
   // addresses just has two entries).
   enum : uint8_t { kFit = 1, kGroup = 2, kLabel = 4, kImage = 8, kElement = 16 };
   uint8_t KindsOf(const Component& c);
-  uint8_t KindsOf(const SceneObject& o);
   std::unordered_map<const std::type_info*, uint8_t> kinds_;
+  // What the pass uses of an object: the first of each kind of component (as GetComponent
+  // finds it; whether it is switched on is asked when used), and its size wishes along the
+  // axis being laid out, valid while `sizesPass` is the pass's present one.
+  struct Parts {
+    uint8_t kinds = 0;
+    FitToContent* fit = nullptr;
+    LayoutGroup* group = nullptr;
+    Label* label = nullptr;
+    Image* image = nullptr;
+    LayoutElement* element = nullptr;
+    LayoutSizes sizes;
+    uint64_t sizesPass = 0;
+  };
+  // Kept per object while the tree stays as it is (adding or removing a component changes the
+  // tree version, and the plan with these is made again).
+  Parts& PartsOf(const SceneObject& o);
+  std::unordered_map<const SceneObject*, Parts> parts_;
+  uint64_t sizesPass_ = 1;  // moves on where the size wishes gathered so far may be out of date
+  void ForgetSizes() { ++sizesPass_; }
+  // The frame pass's plan, kept while the runtime's tree version stays: the objects that size
+  // themselves or place children (in the order the walk meets them, every parent active),
+  // per root object, and each object's kinds. Every other object the walk would only pass.
+  void Plan(Runtime& runtime);
+  void PlanWalk(SceneObject& object);
+  void ApplyHere(SceneObject& object, int axis);
+  bool planned_ = false;
+  uint64_t planVersion_ = 0;
+  std::vector<SceneObject*> placers_;
+  std::vector<size_t> rootEnds_;  // where each root's placers end in placers_
   Vec2 LabelSize(const Label& label, int axis, float maxWidth);
 
   struct Measured {
@@ -57,7 +87,6 @@ class LayoutPass {
   struct MeasuredLabel {
     Measured axis[2];  // width: one line; height: wrapped at the present width
   };
-  std::unordered_map<const SceneObject*, LayoutSizes> sizes_;  // for the axis being laid out
   // Text measuring is the dear part: a label's size is kept while its text and font stay.
   std::unordered_map<const Label*, MeasuredLabel> labels_;
 };

@@ -2,6 +2,10 @@
 // content and FitToContent, run at once (LayoutPass::Rebuild) or by the frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/testing/test_app.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/text_measurer.h"
@@ -78,6 +82,101 @@ TEST_F(LayoutTest, TheFrameRunsTheLayoutAfterUpdates) {
   content.GetComponent<LayoutElement>()->preferredHeight = 1000;
   app.Frame();
   ExpectRect(&content, 0, 920, 1080, 1000);
+}
+
+// Runs a change once in its frame update, as game code would.
+class ChangeInFrame : public ComponentOf<ChangeInFrame> {
+ public:
+  static constexpr const char* kTypeName = "ChangeInFrame";
+  std::function<void()> change;
+  void OnFrame() override {
+    if (auto run = std::move(change)) {
+      change = nullptr;
+      run();
+    }
+  }
+};
+
+std::vector<RectF> WorldRects(const SceneObject& o) {
+  std::vector<RectF> out{o.rect().WorldRect()};
+  for (auto& child : o.children()) {
+    std::vector<RectF> below = WorldRects(*child);
+    out.insert(out.end(), below.begin(), below.end());
+  }
+  return out;
+}
+
+// The frame's pass keeps what it found in the tree while the tree stays as it is; after each
+// kind of change (between frames or in the frame's updates) it must lay out exactly what a
+// pass made from scratch lays out.
+TEST_F(LayoutTest, TheFramePassFollowsEveryChangeOfTheTree) {
+  using Change = std::function<void(SceneObject& stack, SceneObject& side)>;
+  struct Case {
+    const char* what;
+    Change change;
+    Change prepare = nullptr;  // before the frames that make the plan
+  };
+  const Case cases[] = {
+      {"a block added", [this](SceneObject& stack, SceneObject&) { Block(stack, "New", 300); }},
+      {"a block moved first", [](SceneObject& stack, SceneObject&) { stack.Child(2)->MoveFirst(); }},
+      {"a block moved into the stack", [](SceneObject& stack, SceneObject& side) { side.Child(0)->SetParent(stack); }},
+      {"a block deactivated", [](SceneObject& stack, SceneObject&) { stack.Child(0)->SetActive(false); }},
+      {"a block destroyed", [this](SceneObject& stack, SceneObject&) { app.runtime().Destroy(*stack.Child(1)); }},
+      {"a layout added beside", [](SceneObject&, SceneObject& side) {
+         side.AddComponent<VerticalLayout>().childForceExpandHeight = false;
+       }},
+      {"an inactive layout activated", [](SceneObject&, SceneObject& side) { side.SetActive(true); },
+       [](SceneObject&, SceneObject& side) {
+         side.AddComponent<VerticalLayout>().childForceExpandHeight = false;
+         side.SetActive(false);
+       }},
+      {"a layout switched on", [](SceneObject&, SceneObject& side) { side.GetComponent<VerticalLayout>()->SetEnabled(true); },
+       [](SceneObject&, SceneObject& side) {
+         side.AddComponent<VerticalLayout>().childForceExpandHeight = false;
+         side.GetComponent<VerticalLayout>()->SetEnabled(false);
+       }},
+      {"a block's size wish switched off",
+       [](SceneObject& stack, SceneObject&) { stack.Child(0)->GetComponent<LayoutElement>()->SetEnabled(false); }},
+      {"a size wish given to a block that had none",
+       [](SceneObject& stack, SceneObject&) { stack.Child(2)->AddComponent<LayoutElement>().preferredHeight = 444; }},
+      {"the stack made to fit its content", [](SceneObject& stack, SceneObject&) {
+         stack.rect().anchorMin = stack.rect().anchorMax = {0, 1};
+         stack.rect().pivot = {0, 1};
+         stack.rect().sizeDelta = {540, 10};
+         stack.AddComponent<FitToContent>();
+       }},
+  };
+  for (bool inFrame : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (inFrame ? ", in a frame update" : ", between frames"));
+      SceneObject& root = screen->AddChild("Root");
+      root.rect().Stretch();
+      SceneObject& stack = root.AddChild("Stack");
+      stack.rect().Stretch(0, 0, 540, 0);
+      stack.AddComponent<VerticalLayout>().childForceExpandHeight = false;
+      Block(stack, "A", 100);
+      Block(stack, "B", 200);
+      stack.AddChild("C");  // no wishes of its own
+      SceneObject& side = root.AddChild("Side");
+      side.rect().Stretch(540, 0, 0, 0);
+      Block(side, "D", 150);
+      Block(side, "E", 250);
+      auto& changer = root.AddComponent<ChangeInFrame>();
+      if (c.prepare) c.prepare(stack, side);
+      app.Frames(3);  // the pass has its plan
+      const std::vector<RectF> before = WorldRects(root);
+      if (inFrame)
+        changer.change = [&] { c.change(stack, side); };
+      else
+        c.change(stack, side);
+      app.Frames(2);  // a destroyed block is gone after the first
+      const std::vector<RectF> laidOut = WorldRects(root);
+      LayoutPass::Rebuild(root);
+      EXPECT_EQ(laidOut, WorldRects(root));
+      EXPECT_NE(laidOut, before) << "the change moves something";
+      app.runtime().Destroy(root);
+      app.Frame();
+    }
 }
 
 TEST_F(LayoutTest, LeftoverSpaceGoesToFlexibleChildrenOrFollowsTheAlignment) {

@@ -63,12 +63,19 @@ TTF_Font* FontSet::ForMeasuring(int pixels, bool bold) {
     if (open.pixels == pixels && open.bold == bold) return open.font;
 #if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
   TTF_Font*& font = measuring_[bold ? 1 : 0];
+  int& fontPixels = measuringPixels_[bold ? 1 : 0];
+  if (font && fontPixels == pixels) return font;  // setting a size again empties its glyph cache
   if (!font) {
     font = Open(pixels, bold);
     if (!font) return At(pixels, bold);
+    fontPixels = pixels;
     return font;
   }
-  if (TTF_SetFontSize(font, pixels) == 0) return font;
+  if (TTF_SetFontSize(font, pixels) == 0) {
+    fontPixels = pixels;
+    return font;
+  }
+  fontPixels = 0;
 #endif
   return At(pixels, bold);
 }

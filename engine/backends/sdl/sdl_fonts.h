@@ -61,6 +61,7 @@ class FontSet {
   TTF_Font* Open(int pixels, bool bold);
   std::vector<OpenFont> open_;
   TTF_Font* measuring_[2] = {nullptr, nullptr};  // regular, bold
+  int measuringPixels_[2] = {0, 0};              // the size each is set to
   uint64_t uses_ = 0;
   size_t facesOpened_ = 0;
 };
