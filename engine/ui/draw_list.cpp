@@ -493,7 +493,7 @@ void DrawListBuilder::BuildImageShape(const Image& image, const RectF& r, int se
 
 const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, const RectF& r, float pixelScale) {
   const LayoutParams params{label.fontSize, label.minFontSize, label.lineSpacing, pixelScale, textScale_, r.size(),
-                            label.wrap, label.bestFit, label.richText, label.alignment};
+                            label.wrap, label.bestFit, label.richText, label.bold, label.alignment};
   Layout& layout = layouts_[&label];
   layout.lastUsed = frame_;
   // A label whose scale keeps changing (a pulse, a letter flying and shrinking) keeps the lines
@@ -517,7 +517,9 @@ const DrawListBuilder::Layout& DrawListBuilder::LayoutFor(const Label& label, co
   layout.key.text = label.text;
   layout.key.params = params;
   layout.lines.clear();
-  TextMeasurer& m = memo_;
+  // A bold label is as wide as its bold face draws it.
+  BoldTextMeasurer boldMemo(memo_);
+  TextMeasurer& m = label.bold ? static_cast<TextMeasurer&>(boldMemo) : memo_;
   const Vec2 boxPx = r.size() * pixelScale;
   ColourSpans spans;
   if (label.richText) spans = ParseColourSpans(label.text);

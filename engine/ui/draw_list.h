@@ -90,7 +90,7 @@ class DrawListBuilder {
   struct LayoutParams {
     float fontSize, minFontSize, lineSpacing, pixelScale, textScale;
     Vec2 box;
-    bool wrap, bestFit, richText;
+    bool wrap, bestFit, richText, bold;
     TextAnchor alignment;
     bool operator==(const LayoutParams&) const = default;
   };

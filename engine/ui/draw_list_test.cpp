@@ -95,8 +95,17 @@ class DrawListTest : public ::testing::Test {
     return list_.vertices[static_cast<size_t>(list_.indices[static_cast<size_t>(c.firstIndex)])].color;
   }
 
+  // The estimate, with bold lines a tenth wider (as a bold face draws them).
+  class BoldWiderMeasurer : public EstimateTextMeasurer {
+   public:
+    Vec2 MeasureBoldLine(TextView text, float fontSize) override {
+      const Vec2 size = MeasureLine(text, fontSize);
+      return {size.x * 1.1f, size.y};
+    }
+  };
+
   engine::testing::TestApp app_;
-  EstimateTextMeasurer measurer_;
+  BoldWiderMeasurer measurer_;
   DrawListBuilder builder_;
   DrawList list_;
 };
@@ -572,3 +581,35 @@ TEST(BreakLines, BreaksChineseAnywhereAndLatinAtSpaces) {
   for (const Case& c : cases) EXPECT_EQ(BreakLines(m, ToUtf16(c.text), 10, c.width, true), c.lines) << c.text;
   EXPECT_EQ(BreakLines(m, u"一二三四五六", 10, 20, false), std::vector<std::u16string>{u"一二三四五六"});
 }
+
+namespace engine {
+// A bold label is laid out as wide as its bold face draws it: its line box, and the size that
+// fits its box, come from the bold measure (a bold clock measured in the regular face was drawn
+// squeezed into a box too narrow for it).
+TEST_F(DrawListTest, BoldLabelsAreMeasuredInTheBoldFace) {
+  auto add = [&](const char* name, bool bold, bool bestFit) -> SceneObject& {
+    SceneObject& o = canvas().AddChild(name);
+    o.rect().Place({0, 0}, {0, 0}, {0, 0}, {400, 200});  // 200 x 100 pixels: 「恭喜過關」 at 50 px
+    Label& label = o.AddComponent<Label>();
+    label.SetText("恭喜過關");
+    label.fontSize = 100;
+    label.bold = bold;
+    label.bestFit = bestFit;
+    label.minFontSize = 10;
+    label.wrap = false;
+    return o;
+  };
+  SceneObject& regular = add("Regular", false, false);
+  SceneObject& bold = add("Bold", true, false);
+  SceneObject& regularFit = add("RegularFit", false, true);
+  SceneObject& boldFit = add("BoldFit", true, true);
+  Build();
+  ASSERT_EQ(CommandsOf(regular).size(), 1u);
+  ASSERT_EQ(CommandsOf(bold).size(), 1u);
+  EXPECT_NEAR(Bounds(*CommandsOf(regular)[0]).width, 200, 0.01f);
+  EXPECT_NEAR(Bounds(*CommandsOf(bold)[0]).width, 220, 0.01f);
+  EXPECT_TRUE(CommandsOf(bold)[0]->bold);
+  EXPECT_EQ(CommandsOf(regularFit)[0]->fontPixels, 50);
+  EXPECT_EQ(CommandsOf(boldFit)[0]->fontPixels, 45) << "the bold line fits at a smaller size";
+}
+}  // namespace engine

@@ -187,14 +187,14 @@ float GrownFontSize(TextMeasurer& m, TextView text, float baseSize, float maxSiz
   });
 }
 
-Vec2 MeasureMemo::MeasureLine(TextView text, float fontSize) {
-  const size_t hash = std::hash<TextView>{}(text) * 31 + std::hash<float>{}(fontSize);
+Vec2 MeasureMemo::Measure(TextView text, float fontSize, bool bold) {
+  const size_t hash = (std::hash<TextView>{}(text) * 31 + std::hash<float>{}(fontSize)) * 2 + (bold ? 1 : 0);
   auto [first, last] = lines_.equal_range(hash);
   for (auto it = first; it != last; ++it)
-    if (it->second.fontSize == fontSize && it->second.text == text) return it->second.size;
+    if (it->second.fontSize == fontSize && it->second.bold == bold && it->second.text == text) return it->second.size;
   ++measured_;
-  const Vec2 size = measurer_.MeasureLine(text, fontSize);
-  lines_.emplace(hash, Entry{Text(text), fontSize, size});
+  const Vec2 size = bold ? measurer_.MeasureBoldLine(text, fontSize) : measurer_.MeasureLine(text, fontSize);
+  lines_.emplace(hash, Entry{Text(text), fontSize, bold, size});
   return size;
 }
 

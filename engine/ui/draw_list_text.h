@@ -33,7 +33,8 @@ float GrownFontSize(TextMeasurer& measurer, TextView text, float baseSize, float
 class MeasureMemo : public TextMeasurer {
  public:
   explicit MeasureMemo(TextMeasurer& measurer) : measurer_(measurer) {}
-  Vec2 MeasureLine(TextView text, float fontSize) override;
+  Vec2 MeasureLine(TextView text, float fontSize) override { return Measure(text, fontSize, false); }
+  Vec2 MeasureBoldLine(TextView text, float fontSize) override { return Measure(text, fontSize, true); }
   float LineHeight(float fontSize) override;
   void Clear() {
     lines_.clear();
@@ -42,9 +43,11 @@ class MeasureMemo : public TextMeasurer {
   size_t measured() const { return measured_; }  // asked of the measurer since made
 
  private:
+  Vec2 Measure(TextView text, float fontSize, bool bold);
   struct Entry {
     Text text;
     float fontSize;
+    bool bold;
     Vec2 size;
   };
   TextMeasurer& measurer_;

@@ -26,13 +26,16 @@ Vec2 Label::PreferredSize(float maxWidth) const {
   if (!objectPtr()) return {};
   // Larger text asks its layout for room for the grown text.
   const float scale = AccessibilityOf(runtime()).largeText ? kLargeTextScale : 1.f;
-  return Measure(runtime().textMeasurer(), ShownText(), fontSize * scale, lineSpacing, wrap ? maxWidth : 0);
+  BoldTextMeasurer boldMeasurer(runtime().textMeasurer());
+  TextMeasurer& m = bold ? static_cast<TextMeasurer&>(boldMeasurer) : runtime().textMeasurer();
+  return Measure(m, ShownText(), fontSize * scale, lineSpacing, wrap ? maxWidth : 0);
 }
 
 float Label::EffectiveFontSize() const {
   if (!objectPtr()) return fontSize;
   Vec2 box = rect().size();
-  TextMeasurer& m = runtime().textMeasurer();
+  BoldTextMeasurer boldMeasurer(runtime().textMeasurer());
+  TextMeasurer& m = bold ? static_cast<TextMeasurer&>(boldMeasurer) : runtime().textMeasurer();
   const Text shown = ShownText();
   if (AccessibilityOf(runtime()).largeText) {
     // As the draw pass does: grown as far as the box allows, then best fit below that.
