@@ -6,6 +6,7 @@
 
 #include "engine/testing/driver.h"
 #include "engine/testing/tree_dump.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/text.h"
@@ -43,6 +44,16 @@ bool ScriptPlayer::BeforeFrame(engine::Runtime& runtime) {
   ReleaseMomentaryInput(runtime.input());
   while (!finished() && !failed()) {
     const ScriptCommand& c = commands_[index_];
+    // Work on other threads (a request, a board being made) ends before a command starts, and
+    // its answers reach the game in a frame of their own: a script plays alike however fast
+    // the machine runs its frames against those threads.
+    if (phase_ == 0 && settledFor_ != index_ && runtime.backgroundWorkInFlight() > 0) {
+      settledFor_ = index_;
+      if (!runtime.WaitForBackgroundWork(kMostBackgroundWait))
+        engine::Log::Warning(scriptName_ + ":" + std::to_string(c.line) + ": background work still running after " +
+                             std::to_string(static_cast<int>(kMostBackgroundWait)) + " s; going on");
+      return true;
+    }
     switch (Run(c, runtime)) {
       case Step::Frame:
         return true;

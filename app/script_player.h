@@ -4,6 +4,7 @@
 // that needs no frame (expectations, dumps, screenshots), sets up the input of the coming frame
 // for the next pointer or key command, and says whether it wants that frame. The same player
 // drives headless runs and the window, so a script behaves alike in both.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,6 +47,8 @@ class ScriptPlayer {
 
   // Frames of a `drag`: the pointer moves in this many even steps.
   static constexpr int kDragFrames = 5;
+  // Longest wait (seconds) for background work before a command.
+  static constexpr double kMostBackgroundWait = 10;
 
  private:
   enum class Step { Frame, FrameThenNext, Next, Fail };
@@ -59,6 +62,7 @@ class ScriptPlayer {
   std::string scriptName_;
   ScreenshotFn screenshot_;
   size_t index_ = 0;
+  size_t settledFor_ = SIZE_MAX;  // the command background work was last waited for
   int phase_ = 0;             // progress inside the current command
   double waitStart_ = 0;
   engine::Vec2 pointer_;

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/sample_scene.h"
 #include "engine/testing/test_app.h"
@@ -320,5 +322,28 @@ TEST_F(ScriptPlayerTest, EndingEarlyIsAFailureNamingTheCommandLeft) {
   EXPECT_FALSE(done.failed());
 }
 
+}  // namespace
+}  // namespace arcade
+
+namespace arcade {
+namespace {
+// A request on another thread answers after 100 ms of wall-clock time, however few frames that
+// is: the next command starts once it has answered and its answer has reached the game, so the
+// script reads the same on a fast machine and a loaded one.
+TEST_F(ScriptPlayerTest, CommandsStartAfterBackgroundWorkHasAnswered) {
+  ASSERT_TRUE(app.runtime().LoadSceneNow("Probe"));
+  engine::Runtime& rt = app.runtime();
+  SceneObject* off = app.Find("Canvas/Off");
+  ASSERT_TRUE(off);
+  std::thread request([&rt, off, held = rt.HoldBackgroundWork()]() mutable {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    rt.PostToMainThread([off] { off->SetActive(true); });
+    held.reset();
+  });
+  Play("frames 1\nexpect-active Canvas/Off/Child yes\nexpect-text Canvas/Off/Child hidden");
+  request.join();
+  EXPECT_FALSE(player->failed()) << player->failure();
+  EXPECT_EQ(rt.backgroundWorkInFlight(), 0u);
+}
 }  // namespace
 }  // namespace arcade

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
 
@@ -207,6 +209,22 @@ void Runtime::RunDelayedCalls() {
     auto method = it->second;
     Invoke(*c, call.name.c_str(), [&] { method(*c); });
   }
+}
+
+std::shared_ptr<void> Runtime::HoldBackgroundWork() {
+  std::shared_ptr<std::atomic<size_t>> count = backgroundWork_;
+  ++*count;
+  return std::shared_ptr<void>(nullptr, [count](void*) { --*count; });
+}
+
+bool Runtime::WaitForBackgroundWork(double seconds) const {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (backgroundWork_->load() > 0) {
+    if constexpr (!kHaveThreads) return false;  // nothing else runs while this waits
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void Runtime::PostToMainThread(std::function<void()> fn) {

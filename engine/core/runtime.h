@@ -2,6 +2,7 @@
 // The runtime: owns the scene tree, time, routines, delayed calls and the platform services,
 // and runs one frame at a time (Step). Backends (headless, SDL window) drive it; game code
 // reaches it through its components (component.runtime()).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -171,6 +172,13 @@ class Runtime {
   // a condition, or calls wait for the main thread. A window whose screen stays still sleeps
   // that long (the cap lets what follows the wall clock, such as a new day, still show).
   double SecondsUntilDue(double cap) const;
+  // Work on another thread whose outcome a game waits for (a request, a board being made): the
+  // work is in flight while the returned handle lives. Scripted runs let it end before each
+  // step, so that a script plays alike on a fast machine and a loaded one. Safe from any thread.
+  std::shared_ptr<void> HoldBackgroundWork();
+  size_t backgroundWorkInFlight() const { return backgroundWork_->load(); }
+  // Blocks until no background work is in flight, at most `seconds`; false when some still is.
+  bool WaitForBackgroundWork(double seconds) const;
   // Something with times of its own (the ads layer's next event): `source` returns real seconds
   // until then. Returns an id for RemoveDueSource.
   int AddDueSource(std::function<double()> source);
@@ -262,6 +270,8 @@ class Runtime {
   std::function<void()> drawHook_;
   mutable std::mutex queueMutex_;
   std::vector<std::function<void()>> mainQueue_;
+  // Shared with the handles, which may outlive the runtime.
+  std::shared_ptr<std::atomic<size_t>> backgroundWork_ = std::make_shared<std::atomic<size_t>>(0);
   std::function<void()> wakeHook_;
   std::vector<std::pair<int, std::function<double()>>> dueSources_;
   int nextDueSource_ = 0;

@@ -9,6 +9,7 @@ HttpClient::HttpClient(Component& owner) {
   Runtime* runtime = &owner.runtime();
   // Made here, read only on the main thread: a worker copies the pointer, never the handle.
   auto alive = std::make_shared<const Ref<Component>>(&owner);
+  hold_ = [runtime] { return runtime->HoldBackgroundWork(); };
   post_ = [runtime, alive](std::function<void()> fn) {
     runtime->PostToMainThread([alive, fn = std::move(fn)] {
       if (*alive) fn();

@@ -97,9 +97,12 @@ void HttpClient::Get(std::string url, HttpOptions options, std::function<void(co
   std::lock_guard lock(mutex_);
   if (cancel_->load()) return;
   ++running_;
-  workers_.emplace_back([this, url = std::move(url), options, done = std::move(done), cancel = cancel_] {
+  std::shared_ptr<void> held = hold_ ? hold_() : nullptr;
+  workers_.emplace_back([this, url = std::move(url), options, done = std::move(done), cancel = cancel_,
+                         held = std::move(held)]() mutable {
     HttpResponse r = Fetch(url, options, cancel.get());
     if (!cancel->load()) post_([done, r] { done(r); });
+    held.reset();
     --running_;
   });
 }

@@ -56,6 +56,8 @@ class HttpClient {
 
  private:
   Post post_;
+  // Marks a request in flight with the owner's runtime until its answer is posted.
+  std::function<std::shared_ptr<void>()> hold_;
   std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
   std::atomic<size_t> running_{0};
   std::mutex mutex_;

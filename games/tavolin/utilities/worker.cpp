@@ -11,7 +11,13 @@
 
 namespace Tavolin {
 
-WorkerThreads& WorkerThreads::Of(engine::Runtime& runtime) { return runtime.State<WorkerThreads>(); }
+WorkerThreads& WorkerThreads::Of(engine::Runtime& runtime) {
+  WorkerThreads& threads = runtime.State<WorkerThreads>();
+  threads.runtime_ = &runtime;
+  return threads;
+}
+
+std::shared_ptr<void> WorkerThreads::HoldWork() { return runtime_ ? runtime_->HoldBackgroundWork() : nullptr; }
 
 void WorkerThreads::Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock,
                         std::weak_ptr<Worker> worker) {
@@ -58,9 +64,10 @@ void Worker::StartWorker(WorkerThreads& threads) {
   }
   auto done = std::make_shared<bool>(false);
   auto doneLock = std::make_shared<std::mutex>();
-  std::thread t([self, done, doneLock]() mutable {
+  std::thread t([self, done, doneLock, held = threads.HoldWork()]() mutable {
     self->Run();
     self.reset();
+    held.reset();
     std::lock_guard lock(*doneLock);
     *done = true;
   });

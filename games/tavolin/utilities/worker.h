@@ -33,6 +33,8 @@ class WorkerThreads {
 
   // The runtime's registry.
   static WorkerThreads& Of(engine::Runtime& runtime);
+  // Marks a job in flight with the registry's runtime while the handle lives (none without one).
+  std::shared_ptr<void> HoldWork();
 
   // `worker`, when given, is the job the thread runs (asked to stop by StopAll).
   void Add(std::thread thread, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock,
@@ -51,6 +53,7 @@ class WorkerThreads {
   };
   std::mutex mutex_;
   std::vector<Entry> threads_;
+  engine::Runtime* runtime_ = nullptr;
 };
 
 class Worker : public std::enable_shared_from_this<Worker> {
