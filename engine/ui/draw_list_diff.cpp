@@ -146,6 +146,31 @@ std::vector<RectF> DrawListSnapshot::ChangedAreas(const DrawList& list, size_t* 
   return areas;
 }
 
+size_t DrawListSnapshot::FirstLargeChange(const DrawList& list, size_t from, float leastArea) const {
+  const size_t n = list.commands.size(), m = list_.commands.size();
+  for (size_t i = from; i < n; ++i) {
+    if (i < m && SameCommand(list, i, i)) continue;
+    const RectF now = CommandBounds(list, list.commands[i]);
+    const RectF was = i < m ? CommandBounds(list_, list_.commands[i]) : RectF{};
+    if (std::max(now.width * now.height, was.width * was.height) >= leastArea) return i;
+  }
+  return n;
+}
+
+std::optional<std::vector<RectF>> DrawListSnapshot::ChangedAreasBefore(const DrawList& list, size_t end) const {
+  if (!taken_ || list_.commands.size() < end || list.commands.size() < end) return std::nullopt;
+  std::vector<RectF> areas;
+  auto add = [&](const RectF& r) {
+    if (r.width > 0 && r.height > 0) areas.push_back(r);
+  };
+  for (size_t i = 0; i < end; ++i)
+    if (!SameCommand(list, i, i)) {
+      add(CommandBounds(list, list.commands[i]));
+      add(CommandBounds(list_, list_.commands[i]));
+    }
+  return areas;
+}
+
 std::vector<RectF> MergeAreas(std::vector<RectF> areas, const RectF& screen) {
   constexpr size_t kMostAreas = 16;
   constexpr float kSlack = 8;  // nearly touching areas are drawn as one

@@ -4,6 +4,7 @@
 // needs drawing only inside the changed commands' rectangles (old and new places).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -28,6 +29,13 @@ class DrawListSnapshot {
   // of every changed command). Empty when it matches. `sameAtStart`, when given, gets how many
   // of the first commands are drawn exactly as before.
   std::vector<RectF> ChangedAreas(const DrawList& list, size_t* sameAtStart = nullptr) const;
+  // The first command from `from` on that `list` draws differently from the snapshot's command
+  // at its index and that covers at least `leastArea` square pixels (where it is now or was);
+  // the list's size when none.
+  size_t FirstLargeChange(const DrawList& list, size_t from, float leastArea) const;
+  // The old and new rectangles of the commands before `end` that differ from the snapshot's at
+  // their index; nullopt when the snapshot has fewer than `end` commands.
+  std::optional<std::vector<RectF>> ChangedAreasBefore(const DrawList& list, size_t end) const;
 
  private:
   // With `ignoreClip`, alike but for where they are clipped.

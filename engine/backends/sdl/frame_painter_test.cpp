@@ -411,9 +411,10 @@ TEST(DrawListRenderer, ADimUnderALaterOpaquePanelIsBlendedOnlyBesideIt) {
 }  // namespace
 }  // namespace engine::sdl
 
-// An overlay fading in over a still screen: the screen's commands are drawn once into the
-// underlay and each frame copies it and draws the overlay over it. Every frame equals the list
-// drawn from scratch, the frame after a command under the overlay changed too.
+// An overlay fading in over a screen where little moves (a dot drifting, a tile changing colour
+// once): what lies under the overlay is kept in the underlay, brought up to date where it
+// changed, and each frame copies it and draws the overlay over it. Every frame equals the list
+// drawn from scratch.
 namespace engine::sdl {
 namespace {
 TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
@@ -421,6 +422,7 @@ TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
   auto frame = [](int i) {
     DrawList list;
     AddRect(list, {0, 0, kWide, kHigh}, {0.9f, 0.85f, 0.7f, 1});
+    AddRect(list, {5.25f + 3.5f * static_cast<float>(i), 150.5f, 9, 9}, {0.6f, 0.3f, 0.1f, 1});  // the dot
     for (int k = 0; k < 12; ++k) {
       // A board of tiles; on frame 6 one of them changes colour (a tile hinted under the overlay).
       const Color tile = k == 5 && i >= 6 ? Color{0.1f, 0.8f, 0.3f, 1} : Color{0.2f, 0.3f, 0.8f, 0.8f};
@@ -452,9 +454,9 @@ TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
         }
     EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first % kWide << "," << first / kWide;
   }
-  // Frames 0-1 find the screen still, 2-5 and 8-9 are drawn over the underlay (6 changed the
-  // screen, 7 finds it still again; from 10 on nothing changes).
-  EXPECT_EQ(painter.underlaidFrames(), 6u);
+  // Frame 0 draws whole, frame 1 finds the overlay changing, 2-9 are drawn over the underlay;
+  // from 10 on only the dot moves, drawn where it moved.
+  EXPECT_EQ(painter.underlaidFrames(), 8u);
 }
 }  // namespace
 }  // namespace engine::sdl

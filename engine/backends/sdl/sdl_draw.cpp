@@ -984,7 +984,7 @@ std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, in
   const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   std::vector<RectF> redraw;
   redraw.swap(redraw_);
-  lastSameAtStart_ = std::exchange(sameAtStart_, 0);  // 0 unless compared below
+  sameAtStart_ = 0;  // unless compared below
   if (snapshot_.empty()) {
     ++full_;
     return {screen};
@@ -1090,45 +1090,64 @@ void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const
 }
 
 namespace {
-// Worth an underlay: this many first commands unchanged in two frames running, under areas
-// covering this share of the screen (small areas draw few commands anyway).
+// Worth an underlay: a change covering this share of the screen (an overlay) over at least this
+// many commands.
 constexpr size_t kLeastUnderlaidCommands = 8;
 constexpr float kLeastUnderlaidShare = 0.25f;
 }  // namespace
 
 void FramePainter::KeepUnderlay(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                                 const std::vector<RectF>& areas, Color backdrop) {
-  const size_t same = sameAtStart_;
   int width = 0, targetHeight = 0;
   SDL_GetRendererOutputSize(renderer, &width, &targetHeight);
-  // What the underlay holds stays right while every frame since keeps those commands.
-  if (underlaid_ > 0 && (same < underlaid_ || width != underlayW_ || height != underlayH_)) underlaid_ = 0;
-  if (underlaid_ > 0) return;
+  const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  const float least = kLeastUnderlaidShare * screen.width * screen.height;
   float covered = 0;
   for (const RectF& a : areas) covered += a.width * a.height;
-  if (same < kLeastUnderlaidCommands || same != lastSameAtStart_ || targetHeight != height ||
-      covered < kLeastUnderlaidShare * static_cast<float>(width) * static_cast<float>(height)) {
+  // Where the large change starts (the overlay): what lies under it goes to the underlay.
+  size_t split = 0;
+  if (!snapshot_.empty() && targetHeight == height && covered >= least)
+    split = snapshot_.FirstLargeChange(list, sameAtStart_, least);
+  if (split < kLeastUnderlaidCommands || split >= list.commands.size()) split = 0;
+  const size_t splitBefore = std::exchange(lastSplit_, split);
+  // Kept: brought up to date where the commands under the split changed (a dot moving under
+  // the overlay). New: only once the split held for two frames.
+  std::optional<std::vector<RectF>> stale;
+  if (split > 0 && underlaid_ == split && underlayW_ == width && underlayH_ == height)
+    stale = snapshot_.ChangedAreasBefore(list, split);
+  if (!stale && (split == 0 || split != splitBefore)) {
+    underlaid_ = 0;
+    underlayRedraw_.clear();
     drawer.DropUnderlay();
     return;
   }
+  std::vector<RectF> parts{screen};
+  if (stale) {
+    stale->insert(stale->end(), underlayRedraw_.begin(), underlayRedraw_.end());
+    parts = stale->empty() ? std::vector<RectF>{} : MergeAreas(std::move(*stale), screen);
+  }
+  underlaid_ = 0;
+  underlayRedraw_.clear();
   SDL_Texture* underlay = drawer.Underlay(width, height);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   if (!underlay || SDL_SetRenderTarget(renderer, underlay) != 0) {
     drawer.DropUnderlay();
     return;
   }
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
-  SDL_RenderClear(renderer);
-  drawer.Draw(list, height, nullptr, 0, same);
-  SDL_SetRenderTarget(renderer, previous);
-  // Shapes copied near their place (still moving) are not kept: they are drawn exactly later.
-  if (!drawer.TakeApproximateAreas().empty()) {
-    drawer.DropUnderlay();
-    return;
+  for (const RectF& a : parts) {
+    const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
+    const RectF area{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect r{static_cast<int>(x0), height - static_cast<int>(y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
+    SDL_RenderFillRect(renderer, &r);
+    drawer.Draw(list, height, &area, 0, split);
   }
-  underlaid_ = same;
+  SDL_SetRenderTarget(renderer, previous);
+  // Shapes copied near their place (still moving) are drawn there exactly the frame after.
+  underlayRedraw_ = drawer.TakeApproximateAreas();
+  underlaid_ = split;
   underlayW_ = width;
   underlayH_ = height;
 }

@@ -259,6 +259,7 @@ class FramePainter {
   void Invalidate() {
     snapshot_.Clear();
     underlaid_ = 0;
+    underlayRedraw_.clear();
   }
   void Remember(const DrawList& list) { snapshot_.Take(list); }
   // Areas the drawer drew within half a pixel of their place (what moves) are drawn again
@@ -277,17 +278,19 @@ class FramePainter {
   size_t underlaidFrames() const { return underlaidFrames_; }
 
  private:
-  // When a large part of the screen changes frame after frame above the same first commands
-  // (an overlay fading in over a still game), those commands are drawn once into the drawer's
-  // underlay, and each frame copies it under the changed areas and draws only the rest.
+  // When a large command changes frame after frame (an overlay fading in) over commands that
+  // change little (a still game, a few dots moving), those commands are kept drawn in the
+  // drawer's underlay, brought up to date only where they changed; each frame copies it under
+  // the changed areas and draws only the commands from the large one on.
   void KeepUnderlay(SDL_Renderer* renderer, DrawListRenderer& drawer, const DrawList& list, int height,
                     const std::vector<RectF>& areas, Color backdrop);
   DrawListSnapshot snapshot_;
   std::vector<RectF> redraw_;
-  size_t sameAtStart_ = 0;      // of the list AreasToDraw compared last
-  size_t lastSameAtStart_ = 0;  // the frame before
-  size_t underlaid_ = 0;        // first commands the underlay holds; 0: none kept
+  size_t sameAtStart_ = 0;  // of the list AreasToDraw compared last
+  size_t lastSplit_ = 0;    // where the large change started the frame before; 0: none
+  size_t underlaid_ = 0;    // commands the underlay holds; 0: none kept
   int underlayW_ = 0, underlayH_ = 0;
+  std::vector<RectF> underlayRedraw_;  // drawn near their place in the underlay
   size_t unchanged_ = 0, partial_ = 0, full_ = 0, clearsSkipped_ = 0, underlaidFrames_ = 0;
 };
 
