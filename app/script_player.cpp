@@ -47,11 +47,14 @@ bool ScriptPlayer::BeforeFrame(engine::Runtime& runtime) {
     // Work on other threads (a request, a board being made) ends before a command starts, and
     // its answers reach the game in a frame of their own: a script plays alike however fast
     // the machine runs its frames against those threads.
-    if (phase_ == 0 && settledFor_ != index_ && runtime.backgroundWorkInFlight() > 0) {
-      settledFor_ = index_;
-      if (!runtime.WaitForBackgroundWork(kMostBackgroundWait))
+    if (phase_ == 0 && settleFrames_ < kMostSettleFrames &&
+        (runtime.backgroundWorkInFlight() > 0 || runtime.postedCallsPending())) {
+      ++settleFrames_;
+      if (!runtime.WaitForBackgroundWork(kMostBackgroundWait)) {
         engine::Log::Warning(scriptName_ + ":" + std::to_string(c.line) + ": background work still running after " +
                              std::to_string(static_cast<int>(kMostBackgroundWait)) + " s; going on");
+        settleFrames_ = kMostSettleFrames;
+      }
       return true;
     }
     switch (Run(c, runtime)) {
@@ -73,6 +76,7 @@ bool ScriptPlayer::BeforeFrame(engine::Runtime& runtime) {
 void ScriptPlayer::Advance() {
   ++index_;
   phase_ = 0;
+  settleFrames_ = 0;
 }
 
 void ScriptPlayer::StoppedEarly() {

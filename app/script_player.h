@@ -47,8 +47,10 @@ class ScriptPlayer {
 
   // Frames of a `drag`: the pointer moves in this many even steps.
   static constexpr int kDragFrames = 5;
-  // Longest wait (seconds) for background work before a command.
+  // Longest wait (seconds) for background work before a command, and most frames given to
+  // answers that lead to more (a finished job whose owner starts the next).
   static constexpr double kMostBackgroundWait = 10;
+  static constexpr int kMostSettleFrames = 10;
 
  private:
   enum class Step { Frame, FrameThenNext, Next, Fail };
@@ -62,7 +64,7 @@ class ScriptPlayer {
   std::string scriptName_;
   ScreenshotFn screenshot_;
   size_t index_ = 0;
-  size_t settledFor_ = SIZE_MAX;  // the command background work was last waited for
+  int settleFrames_ = 0;  // frames stepped for background work before the current command
   int phase_ = 0;             // progress inside the current command
   double waitStart_ = 0;
   engine::Vec2 pointer_;

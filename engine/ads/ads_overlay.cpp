@@ -93,6 +93,8 @@ AdsOverlay::~AdsOverlay() {
 void AdsOverlay::OnDestroyed() {
   if (dueSource_) runtime().RemoveDueSource(dueSource_);
   dueSource_ = 0;
+  if (busySource_) runtime().RemoveBusySource(busySource_);
+  busySource_ = 0;
   if (ads_) {
     ads_->SetPresenter(nullptr);
     ads_->Shutdown();
@@ -104,6 +106,8 @@ void AdsOverlay::Attach(std::shared_ptr<MobileAds> ads) {
   ads_->SetPresenter(this);
   if (!dueSource_)
     dueSource_ = runtime().AddDueSource([this, alive = lifeToken()] { return alive->alive ? SecondsUntilDue() : 1e9; });
+  if (!busySource_)
+    busySource_ = runtime().AddBusySource([this, alive = lifeToken()] { return alive->alive && ads_ && ads_->Busy(); });
   SceneObject& root = object();
   root.AddComponent<Canvas>().sortOrder = kSortOrder;
   root.rect().Stretch();

@@ -62,6 +62,7 @@ class AdsOverlay : public ComponentOf<AdsOverlay>, public AdPresenter {
   FullScreenPresentation showing_;
   double elapsed_ = 0;
   int dueSource_ = 0;
+  int busySource_ = 0;  // scripted runs let the ads thread's due tasks end before a step
   std::function<void(bool)> finished_;
   std::map<const BannerView*, std::pair<std::weak_ptr<BannerView>, SceneObject*>> bannerObjects_;
 };

@@ -76,6 +76,11 @@ size_t AdsThread::PendingCount() const {
   return s_->tasks.size();
 }
 
+bool AdsThread::Busy() const {
+  std::lock_guard lock(s_->mutex);
+  return !s_->stopping && (s_->running || s_->HasDueTask());
+}
+
 void AdsThread::WaitIdle() {
   if (OnThisThread()) return;
   if (!thread_.joinable()) {

@@ -39,6 +39,8 @@ class AdsThread {
   // True on the ads thread (without one: while a task runs).
   bool OnThisThread() const;
   size_t PendingCount() const;
+  // A task is due or running (on the thread).
+  bool Busy() const;
 
  private:
   // Shared with the thread, so a thread left running by a Stop from inside a task (the last

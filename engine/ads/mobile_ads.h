@@ -95,6 +95,7 @@ class MobileAds : public std::enable_shared_from_this<MobileAds> {
   double SecondsUntilNextTask() const { return thread_.SecondsUntilNextTask(); }
   // Blocks until the ads thread has delivered everything that is due.
   void WaitIdle() { thread_.WaitIdle(); }
+  bool Busy() const { return thread_.Busy(); }
   // Ends the ads thread; nothing is delivered afterwards. Also done by the destructor.
   void Shutdown();
   bool IsShutDown() const { return shutDown_.load(); }

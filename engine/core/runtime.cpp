@@ -217,9 +217,29 @@ std::shared_ptr<void> Runtime::HoldBackgroundWork() {
   return std::shared_ptr<void>(nullptr, [count](void*) { --*count; });
 }
 
+int Runtime::AddBusySource(std::function<bool()> busy) {
+  busySources_.emplace_back(++nextBusySource_, std::move(busy));
+  return nextBusySource_;
+}
+
+void Runtime::RemoveBusySource(int id) {
+  std::erase_if(busySources_, [id](const auto& s) { return s.first == id; });
+}
+
+size_t Runtime::backgroundWorkInFlight() const {
+  size_t n = backgroundWork_->load();
+  for (const auto& [id, busy] : busySources_) n += busy() ? 1 : 0;
+  return n;
+}
+
+bool Runtime::postedCallsPending() const {
+  std::lock_guard lock(queueMutex_);
+  return !mainQueue_.empty();
+}
+
 bool Runtime::WaitForBackgroundWork(double seconds) const {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (backgroundWork_->load() > 0) {
+  while (backgroundWorkInFlight() > 0) {
     if constexpr (!kHaveThreads) return false;  // nothing else runs while this waits
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -176,7 +176,14 @@ class Runtime {
   // work is in flight while the returned handle lives. Scripted runs let it end before each
   // step, so that a script plays alike on a fast machine and a loaded one. Safe from any thread.
   std::shared_ptr<void> HoldBackgroundWork();
-  size_t backgroundWorkInFlight() const { return backgroundWork_->load(); }
+  // Something else that works on another thread (the ads layer's due tasks): `busy` says whether
+  // it is working now; asked on the main thread. Returns an id for RemoveBusySource.
+  int AddBusySource(std::function<bool()> busy);
+  void RemoveBusySource(int id);
+  // Handles held and busy sources working.
+  size_t backgroundWorkInFlight() const;
+  // Calls posted to the main thread that the next frame runs.
+  bool postedCallsPending() const;
   // Blocks until no background work is in flight, at most `seconds`; false when some still is.
   bool WaitForBackgroundWork(double seconds) const;
   // Something with times of its own (the ads layer's next event): `source` returns real seconds
@@ -272,6 +279,8 @@ class Runtime {
   std::vector<std::function<void()>> mainQueue_;
   // Shared with the handles, which may outlive the runtime.
   std::shared_ptr<std::atomic<size_t>> backgroundWork_ = std::make_shared<std::atomic<size_t>>(0);
+  std::vector<std::pair<int, std::function<bool()>>> busySources_;
+  int nextBusySource_ = 0;
   std::function<void()> wakeHook_;
   std::vector<std::pair<int, std::function<double()>>> dueSources_;
   int nextDueSource_ = 0;

@@ -17,7 +17,15 @@ WorkerThreads& WorkerThreads::Of(engine::Runtime& runtime) {
   return threads;
 }
 
-std::shared_ptr<void> WorkerThreads::HoldWork() { return runtime_ ? runtime_->HoldBackgroundWork() : nullptr; }
+std::shared_ptr<void> WorkerThreads::HoldWork() {
+  if (!runtime_) return nullptr;
+  engine::Runtime* runtime = runtime_;
+  std::shared_ptr<void> held = runtime->HoldBackgroundWork();
+  return std::shared_ptr<void>(nullptr, [runtime, held](void*) mutable {
+    runtime->PostToMainThread([] {});
+    held.reset();
+  });
+}
 
 void WorkerThreads::Add(std::thread t, std::shared_ptr<bool> done, std::shared_ptr<std::mutex> doneLock,
                         std::weak_ptr<Worker> worker) {

@@ -33,7 +33,9 @@ class WorkerThreads {
 
   // The runtime's registry.
   static WorkerThreads& Of(engine::Runtime& runtime);
-  // Marks a job in flight with the registry's runtime while the handle lives (none without one).
+  // Marks a job in flight with the registry's runtime while the handle lives (none without one);
+  // letting it go also queues an empty call for the main thread, so that a script letting the
+  // work end steps the frame in which the job's owner finds it stopped.
   std::shared_ptr<void> HoldWork();
 
   // `worker`, when given, is the job the thread runs (asked to stop by StopAll).
