@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/sdl_draw.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_offscreen.h"
+#include "engine/backends/sdl/sdl_test_support.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/picture.h"
 
@@ -35,14 +36,7 @@ void AddRect(DrawList& list, RectF r, Color c) {
   list.commands.push_back(cmd);
 }
 
-std::vector<uint32_t> Pixels(SDL_Surface& s) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < s.h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
-    out.insert(out.end(), row, row + s.w);
-  }
-  return out;
-}
+using test_support::Pixels;
 
 struct Target {
   explicit Target(int w = kW, int h = kH) : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kCanvasFormat)) {}
@@ -395,14 +389,8 @@ TEST(DrawListRenderer, ADimUnderALaterOpaquePanelIsBlendedOnlyBesideIt) {
       cachedDrawer.Draw(list, kHigh);
       scratchDrawer.Draw(list, kHigh);
       const std::vector<uint32_t> a = Pixels(*cached.surface), b = Pixels(*scratch.surface);
-      int differing = 0;
       size_t first = 0;
-      for (size_t p = 0; p < a.size(); ++p)
-        for (int shift : {0, 8, 16})
-          if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
-            if (differing++ == 0) first = p;
-            break;
-          }
+      const int differing = test_support::DifferingPixels(a, b, 2, &first);
       EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first % kWide << "," << first / kWide;
     }
   }
@@ -444,14 +432,8 @@ TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
     SDL_FillRect(scratch.surface.get(), nullptr, 0xFF000000u);
     scratchDrawer.Draw(list, kHigh);
     const std::vector<uint32_t> a = Pixels(*kept.surface), b = Pixels(*scratch.surface);
-    int differing = 0;
     size_t first = 0;
-    for (size_t p = 0; p < a.size(); ++p)
-      for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a[p] >> shift) & 0xFF) - static_cast<int>((b[p] >> shift) & 0xFF)) > 2) {
-          if (differing++ == 0) first = p;
-          break;
-        }
+    const int differing = test_support::DifferingPixels(a, b, 2, &first);
     EXPECT_EQ(differing, 0) << "frame " << i << ", first at " << first % kWide << "," << first / kWide;
   }
   // Frame 0 draws whole, frame 1 finds the overlay changing, 2-9 are drawn over the underlay;

@@ -2,6 +2,7 @@
 // appears in renders no text line and works out no shape, and draws what drawing from scratch
 // draws. A large panel is worked out a strip at a time.
 #include "engine/backends/sdl/sdl_draw_ahead.h"
+#include "engine/backends/sdl/sdl_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,7 @@ namespace {
 
 constexpr int kW = 1080, kH = 1920;
 
-std::vector<uint32_t> Pixels(SDL_Surface& s) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < s.h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
-    out.insert(out.end(), row, row + s.w);
-  }
-  return out;
-}
+using test_support::Pixels;
 
 // Pixels that differ by more than `tolerance` in a channel.
 size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
