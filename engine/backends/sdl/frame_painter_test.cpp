@@ -399,10 +399,10 @@ TEST(DrawListRenderer, ADimUnderALaterOpaquePanelIsBlendedOnlyBesideIt) {
 }  // namespace
 }  // namespace engine::sdl
 
-// An overlay fading in over a screen where little moves (a dot drifting, a tile changing colour
-// once): what lies under the overlay is kept in the underlay, brought up to date where it
-// changed, and each frame copies it and draws the overlay over it. Every frame equals the list
-// drawn from scratch.
+// An overlay fading in over a still screen: what lies under the overlay is kept in the underlay
+// once it held still for two frames, brought up to date where it changes later (a dot drifting,
+// a tile changing colour once), and each frame copies it and draws the overlay over it. Every
+// frame equals the list drawn from scratch.
 namespace engine::sdl {
 namespace {
 TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
@@ -410,7 +410,8 @@ TEST(FramePainter, AnOverlayFadingOverAStillScreenIsDrawnOverACopyOfIt) {
   auto frame = [](int i) {
     DrawList list;
     AddRect(list, {0, 0, kWide, kHigh}, {0.9f, 0.85f, 0.7f, 1});
-    AddRect(list, {5.25f + 3.5f * static_cast<float>(i), 150.5f, 9, 9}, {0.6f, 0.3f, 0.1f, 1});  // the dot
+    // A dot that starts drifting once the overlay is fading.
+    AddRect(list, {5.25f + 3.5f * static_cast<float>(std::max(i, 3)), 150.5f, 9, 9}, {0.6f, 0.3f, 0.1f, 1});
     for (int k = 0; k < 12; ++k) {
       // A board of tiles; on frame 6 one of them changes colour (a tile hinted under the overlay).
       const Color tile = k == 5 && i >= 6 ? Color{0.1f, 0.8f, 0.3f, 1} : Color{0.2f, 0.3f, 0.8f, 0.8f};

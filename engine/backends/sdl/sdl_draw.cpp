@@ -984,7 +984,7 @@ std::vector<RectF> FramePainter::AreasToDraw(const DrawList& list, int width, in
   const RectF screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   std::vector<RectF> redraw;
   redraw.swap(redraw_);
-  sameAtStart_ = 0;  // unless compared below
+  lastSameAtStart_ = std::exchange(sameAtStart_, 0);  // 0 unless compared below
   if (snapshot_.empty()) {
     ++full_;
     return {screen};
@@ -1110,12 +1110,14 @@ void FramePainter::KeepUnderlay(SDL_Renderer* renderer, DrawListRenderer& drawer
     split = snapshot_.FirstLargeChange(list, sameAtStart_, least);
   if (split < kLeastUnderlaidCommands || split >= list.commands.size()) split = 0;
   const size_t splitBefore = std::exchange(lastSplit_, split);
-  // Kept: brought up to date where the commands under the split changed (a dot moving under
-  // the overlay). New: only once the split held for two frames.
+  // Kept: brought up to date where the commands under the split changed (a tile changing
+  // under the overlay). New: only once the split held and what lies under it stayed the same
+  // for two frames (what keeps changing under it, dots drifting, costs as much to bring up to
+  // date and copy as to draw).
   std::optional<std::vector<RectF>> stale;
   if (split > 0 && underlaid_ == split && underlayW_ == width && underlayH_ == height)
     stale = snapshot_.ChangedAreasBefore(list, split);
-  if (!stale && (split == 0 || split != splitBefore)) {
+  if (!stale && (split == 0 || split != splitBefore || sameAtStart_ < split || lastSameAtStart_ < split)) {
     underlaid_ = 0;
     underlayRedraw_.clear();
     drawer.DropUnderlay();

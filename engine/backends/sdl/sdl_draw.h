@@ -286,7 +286,8 @@ class FramePainter {
                     const std::vector<RectF>& areas, Color backdrop);
   DrawListSnapshot snapshot_;
   std::vector<RectF> redraw_;
-  size_t sameAtStart_ = 0;  // of the list AreasToDraw compared last
+  size_t sameAtStart_ = 0;      // of the list AreasToDraw compared last
+  size_t lastSameAtStart_ = 0;  // the frame before
   size_t lastSplit_ = 0;    // where the large change started the frame before; 0: none
   size_t underlaid_ = 0;    // commands the underlay holds; 0: none kept
   int underlayW_ = 0, underlayH_ = 0;
