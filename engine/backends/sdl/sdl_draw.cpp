@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_fonts.h"
@@ -305,25 +306,82 @@ void DrawListRenderer::SetCacheLimits(size_t textBytes, size_t shapeBytes) {
   DropUnused();
 }
 
+namespace {
+// A command's vertex run and where it lies on the target (pixels, origin top-left): its bounds,
+// the whole-pixel corner a copy of it starts at and the copy's size. None for a run too long to
+// keep or a copy too large.
+struct ShapeExtent {
+  int lo = 0, hi = 0;
+  float x0 = 0, y0 = 0, ox = 0, oy = 0;
+  int w = 0, h = 0;
+};
+std::optional<ShapeExtent> ExtentOf(const DrawList& list, const DrawCommand& cmd, float targetHeight) {
+  auto first = list.indices.begin() + cmd.firstIndex;
+  auto last = first + cmd.indexCount;
+  ShapeExtent e;
+  e.lo = *std::min_element(first, last);
+  e.hi = *std::max_element(first, last);
+  if (e.hi - e.lo + 1 > kMostShapeVertices) return std::nullopt;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int v = e.lo; v <= e.hi; ++v) {
+    const Vec2 p = list.vertices[static_cast<size_t>(v)].position;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, targetHeight - p.y);
+    y1 = std::max(y1, targetHeight - p.y);
+  }
+  e.x0 = x0;
+  e.y0 = y0;
+  e.ox = std::floor(x0);
+  e.oy = std::floor(y0);
+  e.w = static_cast<int>(std::ceil(x1) - e.ox) + 1;
+  e.h = static_cast<int>(std::ceil(y1) - e.oy) + 1;
+  if (e.w <= 0 || e.h <= 0 || e.w > 4096 || e.h > 4096) return std::nullopt;
+  return e;
+}
+
+// A shape's cache key: its texture and picture version, then each vertex relative to the
+// whole-pixel corner (exact), or with `anywhere` relative to the shape's own corner to 1/64
+// pixel (the same shape anywhere), with its colour word `rgba(vertex)`, then its indices.
+// Returns the key's hash.
+template <typename Rgba>
+size_t MakeShapeKey(std::vector<float>& key, const DrawList& list, const DrawCommand& cmd, const ShapeExtent& e,
+                    float h, uint64_t textureBits, uint64_t version, bool anywhere, Rgba rgba) {
+  key.resize(6 + static_cast<size_t>(e.hi - e.lo + 1) * 5 + static_cast<size_t>(cmd.indexCount));
+  float* k = key.data();
+  *k++ = anywhere ? 1.f : 0.f;
+  *k++ = Word(textureBits, 0);
+  *k++ = Word(textureBits, 1);
+  *k++ = Word(version, 0);
+  *k++ = Word(version, 1);
+  *k++ = std::bit_cast<float>(cmd.indexCount);
+  for (int v = e.lo; v <= e.hi; ++v) {
+    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
+    float x = d.position.x - e.ox, y = (h - d.position.y) - e.oy;
+    if (anywhere) {
+      x = std::round((d.position.x - e.x0) * 64) / 64;
+      y = std::round(((h - d.position.y) - e.y0) * 64) / 64;
+    }
+    *k++ = x;
+    *k++ = y;
+    *k++ = d.uv.x;
+    *k++ = d.uv.y;
+    *k++ = std::bit_cast<float>(static_cast<uint32_t>(rgba(d)));
+  }
+  auto first = list.indices.begin() + cmd.firstIndex;
+  for (auto it = first; it != first + cmd.indexCount; ++it) *k++ = std::bit_cast<float>(*it - e.lo);
+  return HashWords(key);
+}
+}  // namespace
+
 const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& list, const DrawCommand& cmd,
                                                                SDL_Texture* texture, float h, SDL_Rect& dst,
                                                                SDL_Color& ink) {
   if (!cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return nullptr;
-  auto first = list.indices.begin() + cmd.firstIndex;
-  auto last = first + cmd.indexCount;
-  const int lo = *std::min_element(first, last), hi = *std::max_element(first, last);
-  if (hi - lo + 1 > kMostShapeVertices) return nullptr;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (int v = lo; v <= hi; ++v) {
-    const Vec2 p = list.vertices[static_cast<size_t>(v)].position;
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, h - p.y);
-    y1 = std::max(y1, h - p.y);
-  }
-  const float ox = std::floor(x0), oy = std::floor(y0);
-  const int w = static_cast<int>(std::ceil(x1) - ox) + 1, ht = static_cast<int>(std::ceil(y1) - oy) + 1;
-  if (w <= 0 || ht <= 0 || w > 4096 || ht > 4096) return nullptr;
+  const std::optional<ShapeExtent> extent = ExtentOf(list, cmd, h);
+  if (!extent) return nullptr;
+  const int lo = extent->lo, hi = extent->hi, w = extent->w, ht = extent->h;
+  const float x0 = extent->x0, y0 = extent->y0, ox = extent->ox, oy = extent->oy;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(ht) * 4;
   if (bytes > shapeLimit_ / 4) return nullptr;
   const bool text = cmd.kind == DrawCommand::Kind::TextLine;
@@ -346,30 +404,8 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   const uint64_t textureBits = reinterpret_cast<uintptr_t>(texture);
   const uint64_t version = cmd.picture ? cmd.picture->version() : 0;
   auto makeKey = [&](std::vector<float>& key, bool anywhere) {
-    key.resize(6 + static_cast<size_t>(hi - lo + 1) * 5 + static_cast<size_t>(cmd.indexCount));
-    float* k = key.data();
-    *k++ = anywhere ? 1.f : 0.f;
-    *k++ = Word(textureBits, 0);
-    *k++ = Word(textureBits, 1);
-    *k++ = Word(version, 0);
-    *k++ = Word(version, 1);
-    *k++ = std::bit_cast<float>(cmd.indexCount);
-    for (int v = lo; v <= hi; ++v) {
-      const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
-      const uint32_t rgba = plain ? 0xFFFFFFFFu : rgbaOf(d);
-      float x = d.position.x - ox, y = (h - d.position.y) - oy;
-      if (anywhere) {
-        x = std::round((d.position.x - x0) * 64) / 64;
-        y = std::round(((h - d.position.y) - y0) * 64) / 64;
-      }
-      *k++ = x;
-      *k++ = y;
-      *k++ = d.uv.x;
-      *k++ = d.uv.y;
-      *k++ = std::bit_cast<float>(rgba);
-    }
-    for (auto it = first; it != last; ++it) *k++ = std::bit_cast<float>(*it - lo);
-    return HashWords(key);
+    return MakeShapeKey(key, list, cmd, *extent, h, textureBits, version, anywhere,
+                        [&](const DrawVertex& d) { return plain ? 0xFFFFFFFFu : rgbaOf(d); });
   };
   auto lookUp = [&](const std::vector<float>& key, size_t hash) -> ShapeEntry* {
     auto found = shapes_.find(hash);
@@ -444,7 +480,7 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
   }
   std::vector<int> idx;
   idx.reserve(static_cast<size_t>(cmd.indexCount));
-  for (auto it = first; it != last; ++it) idx.push_back(*it - lo);
+  for (int i = 0; i < cmd.indexCount; ++i) idx.push_back(list.indices[static_cast<size_t>(cmd.firstIndex + i)] - lo);
   // The texture's own colours land in the shape unblended; the shape is blended when copied.
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -1205,21 +1241,10 @@ bool DrawListRenderer::Prepare(const DrawList& list, const DrawCommand& cmd, int
   }
   if (texture || !cacheShapes_ || !canTarget_ || shapeLimit_ == 0) return true;
   // The shape's key as ShapeOf makes it for a shape of one plain colour where it stands.
-  auto first = list.indices.begin() + cmd.firstIndex;
-  auto last = first + cmd.indexCount;
-  const int lo = *std::min_element(first, last), hi = *std::max_element(first, last);
-  if (hi - lo + 1 > kMostShapeVertices) return true;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (int v = lo; v <= hi; ++v) {
-    const Vec2 p = list.vertices[static_cast<size_t>(v)].position;
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, h - p.y);
-    y1 = std::max(y1, h - p.y);
-  }
-  const float ox = std::floor(x0), oy = std::floor(y0);
-  const int w = static_cast<int>(std::ceil(x1) - ox) + 1, ht = static_cast<int>(std::ceil(y1) - oy) + 1;
-  if (w <= 0 || ht <= 0 || w > 4096 || ht > 4096 || w * ht < kLeastCopiedMovingArea) return true;
+  const std::optional<ShapeExtent> extent = ExtentOf(list, cmd, h);
+  if (!extent) return true;
+  const int lo = extent->lo, hi = extent->hi, w = extent->w, ht = extent->h;
+  if (w * ht < kLeastCopiedMovingArea) return true;
   if (static_cast<size_t>(w) * static_cast<size_t>(ht) * 4 > shapeLimit_ / 4) return true;
   const Color c0 = list.vertices[static_cast<size_t>(lo)].color;
   for (int v = lo + 1; v <= hi; ++v) {
@@ -1230,14 +1255,7 @@ bool DrawListRenderer::Prepare(const DrawList& list, const DrawCommand& cmd, int
   }
   if (Channel(c0.a) == 0) return true;
   std::vector<float> key;
-  key.reserve(6 + static_cast<size_t>(hi - lo + 1) * 5 + static_cast<size_t>(cmd.indexCount));
-  key.insert(key.end(), {0.f, Word(0, 0), Word(0, 1), Word(0, 0), Word(0, 1), std::bit_cast<float>(cmd.indexCount)});
-  for (int v = lo; v <= hi; ++v) {
-    const DrawVertex& d = list.vertices[static_cast<size_t>(v)];
-    key.insert(key.end(), {d.position.x - ox, (h - d.position.y) - oy, d.uv.x, d.uv.y, std::bit_cast<float>(0xFFFFFFFFu)});
-  }
-  for (auto it = first; it != last; ++it) key.push_back(std::bit_cast<float>(*it - lo));
-  const size_t hash = HashWords(key);
+  const size_t hash = MakeShapeKey(key, list, cmd, *extent, h, 0, 0, false, [](const DrawVertex&) { return 0xFFFFFFFFu; });
   if (auto found = shapes_.find(hash); found != shapes_.end())
     for (ShapeEntry& e : found->second)
       if (SameWords(e.key, key) && !e.picture) {
@@ -1257,7 +1275,8 @@ bool DrawListRenderer::Prepare(const DrawList& list, const DrawCommand& cmd, int
       job->verts.push_back(SDL_Vertex{SDL_FPoint{job->key[at], job->key[at + 1]}, SDL_Color{255, 255, 255, 255},
                                       SDL_FPoint{job->key[at + 2], job->key[at + 3]}});
     }
-    for (auto it = first; it != last; ++it) job->idx.push_back(*it - lo);
+    for (int i = 0; i < cmd.indexCount; ++i)
+      job->idx.push_back(list.indices[static_cast<size_t>(cmd.firstIndex + i)] - lo);
     SnapUprightRectangles(job->verts, job->idx);
   }
   for (bool firstStrip = true; job->row < job->h; firstStrip = false) {
