@@ -48,6 +48,7 @@ struct KeptFrame {
   explicit KeptFrame(engine::Runtime& runtime) {
     builder = std::make_unique<engine::DrawListBuilder>(runtime.textMeasurer());
     drawer = std::make_unique<engine::sdl::DrawListRenderer>(renderer, engine::sdl::FontSet::Shared());
+    drawer->DrawsInto(surface.get());
     runtime.SetDrawHook([this, &runtime] {
       builder->Build(runtime, list);
       const auto areas = painter.AreasToDraw(list, kW, kH, true);

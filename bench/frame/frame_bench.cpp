@@ -169,6 +169,7 @@ int RunScene(const BenchScene& what, Change change, int frames) {
     engine::sdl::TtfTextMeasurer measurer(fonts);
     engine::DrawListBuilder builder(measurer);
     engine::sdl::DrawListRenderer drawer(renderer, fonts);
+    drawer.DrawsInto(surface.get());
     engine::sdl::FramePainter painter;
     engine::sdl::DrawAheadPreparer ahead(measurer);
     engine::DrawList list;

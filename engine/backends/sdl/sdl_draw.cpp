@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/backends/sdl/pixel_blend.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/core/log.h"
@@ -186,7 +187,47 @@ void DrawListRenderer::DropUnderlay() {
   underlay_ = nullptr;
 }
 
+void DrawListRenderer::DrawsInto(SDL_Surface* canvas) {
+  const bool usable = canvas && canvas->format->BytesPerPixel == 4 && canvas->format->Rmask == 0xFF0000u &&
+                      canvas->format->Gmask == 0xFF00u && canvas->format->Bmask == 0xFFu && !SDL_MUSTLOCK(canvas);
+  canvas_ = usable ? canvas : nullptr;
+}
+
+void DrawListRenderer::BlendIntoCanvas(const SDL_Rect& r, SDL_Color c) {
+  // The clip is relative to the viewport, and so is `r`.
+  SDL_Rect clip{0, 0, viewport_.w, viewport_.h}, at;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(renderer_, &set);
+    if (!SDL_IntersectRect(&clip, &set, &clip)) return;
+  }
+  if (!SDL_IntersectRect(&r, &clip, &at)) return;
+  at.x += viewport_.x;
+  at.y += viewport_.y;
+  const SDL_Rect bounds{0, 0, canvas_->w, canvas_->h};
+  if (!SDL_IntersectRect(&at, &bounds, &at)) return;
+  SDL_RenderFlush(renderer_);  // what was drawn before goes under the blend
+  BlendPlainColour(static_cast<uint8_t*>(canvas_->pixels) + static_cast<long>(at.y) * canvas_->pitch + at.x * 4,
+                   canvas_->pitch, at.w, at.h, (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b, c.a);
+}
+
 void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
+  // What a later opaque command paints over needs no blending: only the bands beside it.
+  SDL_Rect hidden;
+  SDL_Rect parts[4] = {r};
+  int count = 1;
+  if (occluder_.w > 0 && SDL_IntersectRect(&occluder_, &r, &hidden)) {
+    count = 0;
+    if (hidden.y > r.y) parts[count++] = {r.x, r.y, r.w, hidden.y - r.y};
+    if (hidden.y + hidden.h < r.y + r.h) parts[count++] = {r.x, hidden.y + hidden.h, r.w, r.y + r.h - hidden.y - hidden.h};
+    if (hidden.x > r.x) parts[count++] = {r.x, hidden.y, hidden.x - r.x, hidden.h};
+    if (hidden.x + hidden.w < r.x + r.w)
+      parts[count++] = {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h};
+  }
+  if (canvas_ && !SDL_GetRenderTarget(renderer_)) {
+    for (int p = 0; p < count; ++p) BlendIntoCanvas(parts[p], c);
+    return;
+  }
   const uint32_t rgba = (uint32_t{c.a} << 24) | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
   ColourTile& tile = tiles_[rgba];
   if (!tile.texture) {
@@ -217,18 +258,6 @@ void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
   }
   ColourTile& use = tiles_[rgba];
   use.lastUsed = frame_;
-  // What a later opaque command paints over needs no blending: only the bands beside it.
-  SDL_Rect hidden;
-  SDL_Rect parts[4] = {r};
-  int count = 1;
-  if (occluder_.w > 0 && SDL_IntersectRect(&occluder_, &r, &hidden)) {
-    count = 0;
-    if (hidden.y > r.y) parts[count++] = {r.x, r.y, r.w, hidden.y - r.y};
-    if (hidden.y + hidden.h < r.y + r.h) parts[count++] = {r.x, hidden.y + hidden.h, r.w, r.y + r.h - hidden.y - hidden.h};
-    if (hidden.x > r.x) parts[count++] = {r.x, hidden.y, hidden.x - r.x, hidden.h};
-    if (hidden.x + hidden.w < r.x + r.w)
-      parts[count++] = {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h};
-  }
   for (int p = 0; p < count; ++p) {
     const SDL_Rect& part = parts[p];
     for (int y = part.y; y < part.y + part.h; y += kTileSize)

@@ -61,6 +61,11 @@ class DrawListRenderer {
   SDL_Texture* Underlay(int w, int h);
   void DropUnderlay();
 
+  // The surface a software renderer was made on: large translucent plain fills are blended
+  // straight into its pixels while it is the target, several times faster than SDL blends them.
+  // Only a surface of 8-bit XRGB or ARGB channels that needs no locking is used; nullptr: none.
+  void DrawsInto(SDL_Surface* canvas);
+
   // Byte limits of the caches (defaults suit a 1080 x 1920 screen).
   void SetCacheLimits(size_t textBytes, size_t shapeBytes);
   // Drawing everything from scratch: no shape or scaled-picture textures (the reference the
@@ -128,6 +133,10 @@ class DrawListRenderer {
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
+  // Blends `colour` over `r` (target pixels) straight into the canvas surface, the target,
+  // within the clip.
+  void BlendIntoCanvas(const SDL_Rect& r, SDL_Color colour);
+  SDL_Surface* canvas_ = nullptr;
   // Where a later opaque command of plain colours surely paints over `fill` (target pixels):
   // the largest such part, or an empty rectangle. A translucent fill under it (a dimmed screen
   // behind a panel) is blended only beside it.

@@ -1,0 +1,66 @@
+#include "engine/backends/sdl/pixel_blend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_test_support.h"
+
+namespace engine::sdl {
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A canvas of every kind of background: channels running through their range at different rates.
+Surface Backdrop(int w, int h) {
+  Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kCanvasFormat));
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x)
+      row[x] = 0xFF000000u | (static_cast<uint32_t>((x * 7 + y) & 0xFF) << 16) |
+               (static_cast<uint32_t>((x * 3 + y * 5) & 0xFF) << 8) | static_cast<uint32_t>((255 - x - y * 11) & 0xFF);
+  }
+  return s;
+}
+
+// The blend equals SDL's own copy of a tile of the colour at that alpha, pixel for pixel: over
+// every background, at the alphas SDL treats apart (128), with a width that is no multiple of the
+// pixels blended at once, and only inside the rectangle.
+TEST(BlendPlainColour, EqualsSdlsCopyOfAColourTile) {
+  struct Case {
+    uint32_t rgb;
+    uint8_t alpha;
+  };
+  const Case cases[] = {{0x000000, 153}, {0xFFFFFF, 128}, {0x3A7BD5, 1}, {0xF0C020, 254},
+                        {0x804020, 255}, {0x12EF56, 77}};
+  const SDL_Rect area{3, 2, 37, 41};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.rgb << std::dec << " at alpha " << int{c.alpha});
+    Surface expected = Backdrop(48, 48), mine = Backdrop(48, 48);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* tile = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+    std::vector<uint32_t> colour(static_cast<size_t>(area.w * area.h), c.rgb);
+    SDL_UpdateTexture(tile, nullptr, colour.data(), area.w * 4);
+    SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(tile, c.alpha);
+    SDL_RenderCopy(renderer, tile, nullptr, &area);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(tile);
+    SDL_DestroyRenderer(renderer);
+
+    BlendPlainColour(static_cast<uint8_t*>(mine->pixels) + area.y * mine->pitch + area.x * 4, mine->pitch, area.w,
+                     area.h, c.rgb, c.alpha);
+    size_t first = 0;
+    EXPECT_EQ(test_support::DifferingPixels(test_support::Pixels(*expected), test_support::Pixels(*mine), 0, &first), 0)
+        << "first at " << first % 48 << "," << first / 48;
+  }
+}
+
+}  // namespace
+}  // namespace engine::sdl
