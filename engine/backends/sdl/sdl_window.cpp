@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/backends/sdl/sdl_audio.h"
@@ -17,6 +18,7 @@
 #include "engine/backends/sdl/sdl_draw_ahead.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_input.h"
+#include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/audio.h"
@@ -59,6 +61,95 @@ bool NoGraphicsDevice() {
   return false;
 #endif
 }
+
+// Where the frame is kept between frames, drawn only where it changed. With a GPU: a target
+// texture of the window's renderer. On the software path: a surface of ours with a software
+// renderer of its own, whose pixels the drawer may blend straight into (DrawListRenderer::
+// DrawsInto); the areas drawn are then copied into the texture the window shows.
+class KeptCanvas {
+ public:
+  KeptCanvas(SDL_Renderer* window, bool software, std::shared_ptr<FontSet> fonts)
+      : window_(window), software_(software), fonts_(std::move(fonts)), windowDrawer_(window, fonts_) {}
+  ~KeptCanvas() { Drop(); }
+  KeptCanvas(const KeptCanvas&) = delete;
+  KeptCanvas& operator=(const KeptCanvas&) = delete;
+
+  // Ready to draw a `w` x `h` frame: true when kept (made again at another size: `fresh`).
+  bool Ready(int w, int h, bool& fresh) {
+    fresh = false;
+    if (shown_ && (w_ != w || h_ != h)) Drop();
+    if (!shown_ && w > 0 && h > 0 && !failed_) {
+      fresh = true;
+      w_ = w;
+      h_ = h;
+      if (software_ && !MakeOwn()) software_ = false;  // no surface of ours: the window's texture
+      if (!software_) shown_ = SDL_CreateTexture(window_, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+      failed_ = !shown_;
+    }
+    if (!shown_) return false;
+    return software_ || SDL_SetRenderTarget(window_, shown_) == 0;
+  }
+  // The renderer and the drawer that draw the kept frame (the window's when none is kept).
+  SDL_Renderer* renderer() const { return ownRenderer_ ? ownRenderer_ : window_; }
+  DrawListRenderer& drawer() { return ownDrawer_ ? *ownDrawer_ : windowDrawer_; }
+  DrawListRenderer& windowDrawer() { return windowDrawer_; }
+  // After drawing `areas` (pixels, origin bottom-left): the texture to show, up to date.
+  SDL_Texture* Shown(const std::vector<RectF>& areas) {
+    if (!software_) {
+      SDL_SetRenderTarget(window_, nullptr);
+      return shown_;
+    }
+    SDL_RenderFlush(ownRenderer_);  // what it queued lands in the pixels
+    for (const RectF& a : areas) {
+      const int x0 = std::max(0, static_cast<int>(std::floor(a.x))), x1 = std::min(w_, static_cast<int>(std::ceil(a.xMax())));
+      const int y0 = std::max(0, h_ - static_cast<int>(std::ceil(a.yMax()))),
+                y1 = std::min(h_, h_ - static_cast<int>(std::floor(a.y)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+      SDL_UpdateTexture(shown_, &r, static_cast<const Uint8*>(pixels_->pixels) + static_cast<ptrdiff_t>(y0) * pixels_->pitch + x0 * 4,
+                        pixels_->pitch);
+    }
+    return shown_;
+  }
+  // Lets go of the kept frame and the drawer's caches for it (the target is lost or resized).
+  void Drop() {
+    if (shown_) SDL_DestroyTexture(shown_);
+    shown_ = nullptr;
+    ownDrawer_.reset();
+    if (ownRenderer_) SDL_DestroyRenderer(ownRenderer_);
+    ownRenderer_ = nullptr;
+    pixels_.reset();
+    failed_ = false;
+  }
+
+ private:
+  bool MakeOwn() {
+    pixels_.reset(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, kCanvasFormat));
+    if (pixels_) ownRenderer_ = SDL_CreateSoftwareRenderer(pixels_.get());
+    if (ownRenderer_) shown_ = SDL_CreateTexture(window_, kCanvasFormat, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+    if (!shown_) {
+      Log::Error(std::string("[Window] No canvas surface, drawing through the window's renderer: ") + SDL_GetError());
+      if (ownRenderer_) SDL_DestroyRenderer(ownRenderer_);
+      ownRenderer_ = nullptr;
+      pixels_.reset();
+      return false;
+    }
+    // A drawer of the canvas's renderer (its textures are that renderer's).
+    ownDrawer_ = std::make_unique<DrawListRenderer>(ownRenderer_, fonts_);
+    ownDrawer_->DrawsInto(pixels_.get());
+    return true;
+  }
+  SDL_Renderer* window_;
+  bool software_;
+  std::shared_ptr<FontSet> fonts_;
+  DrawListRenderer windowDrawer_;
+  SDL_Texture* shown_ = nullptr;
+  SurfacePtr pixels_;
+  SDL_Renderer* ownRenderer_ = nullptr;
+  std::unique_ptr<DrawListRenderer> ownDrawer_;
+  int w_ = 0, h_ = 0;
+  bool failed_ = false;
+};
 
 // Portrait 9:16 at most 85% of the usable screen height.
 void DefaultWindowSize(int& w, int& h) {
@@ -178,7 +269,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
     return 2;
   }
-  SDL_RendererInfo info;
+  SDL_RendererInfo info{};
   const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
   {
@@ -190,20 +281,17 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       measurer = std::make_shared<EstimateTextMeasurer>();
     DrawListBuilder builder(*measurer);
     DrawList list;
-    DrawListRenderer drawer(renderer, fonts);
     SdlInputMapper mapper(runtime.input());
     RectF viewport;
     UpdateScreen(runtime, window, renderer, options, mapper, viewport);
-    // The canvas is drawn into a kept texture, only where the list changed, and shown (copied
+    // The canvas is kept between frames, drawn only where the list changed, and shown (copied
     // and presented) only when it changed or the window needs it again.
     FramePainter painter;
-    SDL_Texture* canvas = nullptr;
-    int canvasW = 0, canvasH = 0;
+    KeptCanvas canvas(renderer, (info.flags & SDL_RENDERER_SOFTWARE) != 0, fonts);
     bool showAgain = true;  // the window lost or never had the last frame
     bool presentDue = false;
     auto dropCanvas = [&] {
-      if (canvas) SDL_DestroyTexture(canvas);
-      canvas = nullptr;
+      canvas.Drop();
       painter.Invalidate();
       showAgain = true;
     };
@@ -212,27 +300,23 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
     auto drawFrame = [&] {
       builder.Build(runtime, list);
       const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
-      if (canvas && (canvasW != vw || canvasH != vh)) dropCanvas();
-      if (!canvas && vw > 0 && vh > 0) {
-        canvas = SDL_CreateTexture(renderer, kCanvasFormat, SDL_TEXTUREACCESS_TARGET, vw, vh);
-        canvasW = vw;
-        canvasH = vh;
-        painter.Invalidate();
-      }
-      if (!canvas || SDL_SetRenderTarget(renderer, canvas) != 0) {
-        // No texture to keep the canvas in: draw the whole window when anything changed.
+      bool fresh = false;
+      const bool kept = canvas.Ready(vw, vh, fresh);
+      if (fresh) painter.Invalidate();
+      if (!kept) {
+        // No canvas to keep: draw the whole window when anything changed.
         if (!painter.AreasToDraw(list, vw, vh, false).empty() || showAgain) {
-          DrawInViewport(renderer, drawer, list, viewport);
+          DrawInViewport(renderer, canvas.windowDrawer(), list, viewport);
           painter.Remember(list);
-          painter.NoteApproximations(drawer);
+          painter.NoteApproximations(canvas.windowDrawer());
           presentDue = true;
           showAgain = false;
         }
         return;
       }
       const std::vector<RectF> areas = painter.AreasToDraw(list, vw, vh, true);
-      if (!areas.empty()) painter.Paint(renderer, drawer, list, vh, areas, Color::Black());
-      SDL_SetRenderTarget(renderer, nullptr);
+      if (!areas.empty()) painter.Paint(canvas.renderer(), canvas.drawer(), list, vh, areas, Color::Black());
+      SDL_Texture* shown = canvas.Shown(areas);
       if (areas.empty() && !showAgain) return;
       SDL_RenderSetViewport(renderer, nullptr);
       SDL_RenderSetClipRect(renderer, nullptr);
@@ -241,9 +325,9 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(std::lround(bars.r * 255)), static_cast<Uint8>(std::lround(bars.g * 255)),
                              static_cast<Uint8>(std::lround(bars.b * 255)), 255);
       SDL_RenderClear(renderer);
-      SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
       const SDL_Rect at{static_cast<int>(viewport.x), static_cast<int>(viewport.y), vw, vh};
-      SDL_RenderCopy(renderer, canvas, nullptr, &at);
+      SDL_RenderCopy(renderer, shown, nullptr, &at);
       presentDue = true;
       showAgain = false;
     };
@@ -252,7 +336,7 @@ int RunWindow(Runtime& runtime, const WindowOptions& options, std::function<bool
       drawFrame();
       const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-      ahead.AfterFrame(runtime, drawer, static_cast<int>(viewport.height), spentMs);
+      ahead.AfterFrame(runtime, canvas.drawer(), static_cast<int>(viewport.height), spentMs);
     });
     // The input method draws its own composing text and candidates, beside the game's text area.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");

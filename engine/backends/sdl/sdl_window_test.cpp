@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/testing/test_app.h"
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_draw.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_offscreen.h"
 #include "engine/backends/sdl/sdl_test_support.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
@@ -136,4 +142,80 @@ TEST(Window, QuickClicksAndTouchesThroughSdlEventsAreClicks) {
     return frame <= 6;
   });
   EXPECT_EQ(seen, (std::vector<int>{0, 0, 1, 3, 4, 4, 4}));
+}
+
+// What the window shows is the frame as drawn from scratch, while a screen-wide dim fades in over
+// a panel and a line of text moves: the kept canvas, blended into directly and copied to the
+// window only where it changed, leaves nothing stale or half drawn.
+TEST(Window, ShowsEachFrameAsDrawnFromScratchWhileADimFadesIn) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  if (!sdl::DisplayAvailable()) GTEST_SKIP() << "no off-screen video driver";
+  if (!sdl::FontSet::Shared()) GTEST_SKIP() << "no Traditional Chinese font on this machine";
+  engine::testing::TestApp app;
+  Image* dim = nullptr;
+  Label* line = nullptr;
+  app.runtime().scenes().Register("S", [&](Runtime&, SceneObject& root) {
+    auto& canvas = root.AddChild("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.rect().Stretch();
+    auto& paper = canvas.AddChild("Paper");
+    paper.rect().Stretch();
+    paper.AddComponent<Image>().color = {0.9f, 0.85f, 0.7f, 1};
+    auto& panel = canvas.AddChild("Panel");
+    panel.rect().Place({0.5f, 0.5f}, {0, 0}, {700, 500});
+    auto& panelImage = panel.AddComponent<Image>();
+    panelImage.color = {0.2f, 0.4f, 0.8f, 1};
+    panelImage.cornerRadius = 40;
+    auto& text = canvas.AddChild("Line");
+    text.rect().Place({0.5f, 0.8f}, {0, 0}, {800, 120});
+    line = &text.AddComponent<Label>();
+    line->SetText("恭喜過關");
+    auto& shade = canvas.AddChild("Dim");
+    shade.rect().Stretch();
+    dim = &shade.AddComponent<Image>();
+    dim->color = {0, 0, 0, 0};
+  });
+  app.runtime().LoadSceneNow("S");
+  sdl::WindowOptions options;
+  options.width = 360;
+  options.height = 640;
+  int frame = 0;
+  std::vector<std::string> faults;
+  sdl::RunWindow(app.runtime(), options, [&] {
+    if (frame >= 2) {
+      SDL_Window* window = SDL_GetWindowFromID(SDL_GetWindowID(SDL_GetMouseFocus()));
+      for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+      SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
+      // The reference: the whole list drawn without caches into a surface of the same format.
+      sdl::SurfacePtr b(SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, sdl::kCanvasFormat));
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(b.get());
+      {
+        // Measured as the window measures the lines it draws.
+        sdl::TtfTextMeasurer measurer(sdl::FontSet::Shared());
+        DrawListBuilder builder(measurer);
+        DrawList list;
+        builder.Build(app.runtime(), list);
+        sdl::DrawListRenderer drawer(renderer, sdl::FontSet::Shared());
+        drawer.SetShapeCaching(false);
+        sdl::DrawInViewport(renderer, drawer, list, sdl::PortraitViewport(360, 640));
+      }
+      SDL_DestroyRenderer(renderer);
+      if (!shown) {
+        faults.push_back("no window surface");
+        return false;
+      }
+      sdl::SurfacePtr a(SDL_ConvertSurfaceFormat(shown, sdl::kCanvasFormat, 0));
+      size_t first = 0;
+      const int differing = sdl::test_support::DifferingPixels(sdl::test_support::Pixels(*a),
+                                                               sdl::test_support::Pixels(*b), 3, &first);
+      if (differing > 20)
+        faults.push_back("frame " + std::to_string(frame) + ": " + std::to_string(differing) + " pixels differ, first at " +
+                         std::to_string(first % 360) + "," + std::to_string(first / 360));
+    }
+    ++frame;
+    dim->color.a = std::min(0.6f, 0.1f * static_cast<float>(frame));
+    if (frame >= 4) line->object().rect().anchoredPosition.y -= 7;
+    return frame <= 10;
+  });
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
