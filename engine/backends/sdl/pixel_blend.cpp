@@ -49,4 +49,99 @@ void BlendPlainColour(void* pixels, int pitch, int w, int h, uint32_t xrgb, uint
   }
 }
 
+namespace {
+
+// x / 255 rounded down, exact for x below 65535.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+#if defined(__SSE2__)
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+// Each pixel's alpha (the fourth 16-bit lane of four) in all four of its lanes.
+inline __m128i SpreadAlpha(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+// One pixel, unmodulated.
+inline uint32_t BlendOne(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+  }
+  return out;
+}
+
+// One pixel, modulated by `m` (0xAARRGGBB).
+inline uint32_t BlendOneModulated(uint32_t s, uint32_t d, uint32_t m) {
+  const uint32_t a = Div255((s >> 24) * (m >> 24));
+  if (a == 0) return d;
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t sc = Div255(((s >> shift) & 0xFF) * ((m >> shift) & 0xFF)), dc = (d >> shift) & 0xFF;
+    out |= (Div255(sc * a) + Div255(dc * (255 - a))) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void BlendPixels(void* dst, int dstPitch, const void* src, int srcPitch, int w, int h, uint32_t modulation) {
+  if (!dst || !src || w <= 0 || h <= 0 || (modulation >> 24) == 0) return;
+  const bool modulated = modulation != 0xFFFFFFFFu;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(0xFF000000u);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(modulation)), zero);
+#endif
+  for (int y = 0; y < h; ++y) {
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<long>(y) * dstPitch);
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src) + static_cast<long>(y) * srcPitch);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i alphas = _mm_and_si128(s, opaque);
+      const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+      if (_mm_movemask_epi8(clear) == 0xFFFF) continue;  // nothing to blend (most of a line of text)
+      __m128i* at = reinterpret_cast<__m128i*>(out + x);
+      const __m128i solid = _mm_cmpeq_epi32(alphas, opaque);
+      if (!modulated && _mm_movemask_epi8(solid) == 0xFFFF) {
+        _mm_storeu_si128(at, s);
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(at);
+      __m128i parts[2];
+      for (int half = 0; half < 2; ++half) {
+        __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        if (modulated) {
+          s16 = Div255(_mm_mullo_epi16(s16, m));
+          const __m128i a = SpreadAlpha(s16);
+          parts[half] = _mm_add_epi16(Div255(_mm_mullo_epi16(s16, a)), Div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+        } else {
+          const __m128i a = SpreadAlpha(s16);
+          parts[half] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
+                                      _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+        }
+      }
+      __m128i blended = _mm_or_si128(_mm_packus_epi16(parts[0], parts[1]), opaque);
+      if (!modulated) blended = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, blended));
+      blended = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+      _mm_storeu_si128(at, blended);
+    }
+#endif
+    if (modulated)
+      for (; x < w; ++x) out[x] = BlendOneModulated(in[x], out[x], modulation);
+    else
+      for (; x < w; ++x) out[x] = BlendOne(in[x], out[x]);
+  }
+}
+
 }  // namespace engine::sdl

@@ -62,5 +62,50 @@ TEST(BlendPlainColour, EqualsSdlsCopyOfAColourTile) {
   }
 }
 
+// A picture's copy blended here equals SDL's copy of it, pixel for pixel, over every background,
+// for every source alpha, with no modulation, a fading alpha, and a colour and alpha.
+TEST(BlendPixels, EqualsSdlsCopyOfATexture) {
+  struct Case {
+    const char* what;
+    SDL_Color mod;
+  };
+  const Case cases[] = {{"unmodulated", {255, 255, 255, 255}},
+                        {"fading", {255, 255, 255, 131}},
+                        {"tinted", {200, 90, 30, 255}},
+                        {"tinted and fading", {17, 250, 128, 64}}};
+  constexpr int kSide = 64;
+  // Every alpha in the picture, with colours that run through their range.
+  std::vector<uint32_t> picture(static_cast<size_t>(kSide * kSide));
+  for (int i = 0; i < kSide * kSide; ++i)
+    picture[static_cast<size_t>(i)] = (static_cast<uint32_t>(i & 0xFF) << 24) |
+                                      (static_cast<uint32_t>((i * 13) & 0xFF) << 16) |
+                                      (static_cast<uint32_t>((i * 7 + 40) & 0xFF) << 8) | static_cast<uint32_t>((i / 3) & 0xFF);
+  for (int i = 0; i < kSide; ++i) picture[static_cast<size_t>(i * kSide + 5)] |= 0xFF000000u;  // runs of opaque pixels
+  const SDL_Rect area{5, 3, 41, 37};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface expected = Backdrop(kSide, kSide), mine = Backdrop(kSide, kSide);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
+    SDL_UpdateTexture(texture, nullptr, picture.data(), kSide * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.mod.r, c.mod.g, c.mod.b);
+    SDL_SetTextureAlphaMod(texture, c.mod.a);
+    const SDL_Rect from{2, 1, area.w, area.h};
+    SDL_RenderCopy(renderer, texture, &from, &area);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+
+    const uint32_t modulation = (uint32_t{c.mod.a} << 24) | (uint32_t{c.mod.r} << 16) | (uint32_t{c.mod.g} << 8) | c.mod.b;
+    BlendPixels(static_cast<uint8_t*>(mine->pixels) + area.y * mine->pitch + area.x * 4, mine->pitch,
+                picture.data() + from.y * kSide + from.x, kSide * 4, area.w, area.h, modulation);
+    size_t first = 0;
+    EXPECT_EQ(test_support::DifferingPixels(test_support::Pixels(*expected), test_support::Pixels(*mine), 0, &first), 0)
+        << "first at " << first % kSide << "," << first / kSide;
+  }
+}
+
 }  // namespace
 }  // namespace engine::sdl

@@ -211,6 +211,80 @@ void DrawListRenderer::BlendIntoCanvas(const SDL_Rect& r, SDL_Color c) {
                    canvas_->pitch, at.w, at.h, (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b, c.a);
 }
 
+bool DrawListRenderer::BlitIntoCanvas(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
+  if (!canvas_ || SDL_GetRenderTarget(renderer_)) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+    return false;
+  SDL_Rect src = from ? *from : SDL_Rect{0, 0, tw, th};
+  if (src.w != to.w || src.h != to.h || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+  // The clip is relative to the viewport, and so is `to`.
+  SDL_Rect clip{0, 0, viewport_.w, viewport_.h}, at;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(renderer_, &set);
+    if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
+  }
+  if (!SDL_IntersectRect(&to, &clip, &at)) return true;
+  at.x += viewport_.x;
+  at.y += viewport_.y;
+  const SDL_Rect bounds{0, 0, canvas_->w, canvas_->h};
+  if (!SDL_IntersectRect(&at, &bounds, &at)) return true;
+  // What of the source lands inside.
+  src.x += at.x - viewport_.x - to.x;
+  src.y += at.y - viewport_.y - to.y;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_RenderFlush(renderer_);  // what was drawn before goes under the copy
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  BlendPixels(static_cast<uint8_t*>(canvas_->pixels) + static_cast<long>(at.y) * canvas_->pitch + at.x * 4, canvas_->pitch,
+              static_cast<const uint8_t*>(pixels) + static_cast<long>(src.y) * pitch + src.x * 4, pitch, at.w, at.h,
+              (uint32_t{a} << 24) | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b);
+  SDL_UnlockTexture(texture);
+  return true;
+}
+
+void DrawListRenderer::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
+  if (!BlitIntoCanvas(texture, from, to)) SDL_RenderCopy(renderer_, texture, from, &to);
+}
+
+void DrawListRenderer::Copy(SDL_Texture* texture, const SDL_FRect& to) {
+  // The renderer truncates a float rectangle so.
+  if (canvas_ && to.x >= 0 && to.y >= 0) {
+    const SDL_Rect at{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w), static_cast<int>(to.h)};
+    if (BlitIntoCanvas(texture, nullptr, at)) return;
+  }
+  SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+}
+
+SDL_Texture* DrawListRenderer::Lockable(SDL_Texture* target, int w, int h) {
+  if (!canvas_ || !target) return target;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* copy = nullptr;
+  if (SDL_SetRenderTarget(renderer_, target) == 0 &&
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0)
+    copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  SDL_SetRenderTarget(renderer_, previous);
+  clipKnown_ = false;
+  if (!copy) return target;
+  SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  SDL_GetTextureBlendMode(target, &mode);
+  SDL_GetTextureScaleMode(target, &scale);
+  SDL_SetTextureBlendMode(copy, mode);
+  SDL_SetTextureScaleMode(copy, scale);
+  SDL_DestroyTexture(target);
+  return copy;
+}
+
 void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
   // What a later opaque command paints over needs no blending: only the bands beside it.
   SDL_Rect hidden;
@@ -572,7 +646,7 @@ const DrawListRenderer::ShapeEntry* DrawListRenderer::ShapeOf(const DrawList& li
     }
     clipKnown_ = false;
   }
-  entry.texture = shape;
+  entry.texture = Lockable(shape, w, ht);
   entry.lastUsed = frame_;
   shapeBytes_ += entry.bytes;
   ++shapesDrawn_;
@@ -585,7 +659,7 @@ void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, S
   if (shape.texture) {
     SDL_SetTextureColorMod(shape.texture, ink.r, ink.g, ink.b);
     SDL_SetTextureAlphaMod(shape.texture, ink.a);
-    SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
+    Copy(shape.texture, nullptr, dst);
     return;
   }
   rectScratch_.assign(shape.rects.begin(), shape.rects.end());
@@ -657,6 +731,7 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   clipKnown_ = false;
   SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
+  scaled = Lockable(scaled, w, h);
   if (ink) *ink = entry.ink;
   entry.key = key;
   entry.picture = picture.get();
@@ -712,8 +787,11 @@ SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture
     entry.texture = nullptr;
   }
   if (!entry.texture) {
-    entry.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->width(), picture->height());
+    // With a canvas surface, one whose pixels can be had, to be blended into it here.
+    entry.converted = canvas_ != nullptr;
+    entry.texture = SDL_CreateTexture(renderer_, entry.converted ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
+                                      entry.converted ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                      picture->width(), picture->height());
     if (!entry.texture) {
       Log::Error("[Draw] Cannot make a texture for picture '" + picture->name() + "': " + SDL_GetError());
       pictures_.erase(picture.get());
@@ -728,7 +806,15 @@ SDL_Texture* DrawListRenderer::TextureOf(const std::shared_ptr<Picture>& picture
   SDL_SetTextureScaleMode(entry.texture, picture->sampling() == Picture::Sampling::Nearest ? SDL_ScaleModeNearest
                                                                                          : SDL_ScaleModeLinear);
   if (entry.version != picture->version()) {
-    SDL_UpdateTexture(entry.texture, nullptr, picture->pixels().data(), picture->width() * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!entry.converted)
+      SDL_UpdateTexture(entry.texture, nullptr, picture->pixels().data(), picture->width() * 4);
+    else if (SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+      SDL_ConvertPixels(picture->width(), picture->height(), SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
+                        picture->width() * 4, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+      SDL_UnlockTexture(entry.texture);
+    }
     entry.version = picture->version();
     ++pictureUploads_;
   }
@@ -759,7 +845,13 @@ SDL_Texture* DrawListRenderer::TextureOf(const DrawCommand& line, Color color, I
     lineInk = InkOf(static_cast<const uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h);
     SDL_UnlockSurface(surface);
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* texture = nullptr;
+  if (canvas_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // One whose pixels can be had, to be blended into the canvas here.
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture) SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch);
+  }
+  if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -784,7 +876,7 @@ void DrawListRenderer::WarmDigits(TTF_Font* font, TextView text) {
 
 void DrawListRenderer::CopyInk(SDL_Texture* texture, const InkBox& ink, const SDL_FRect& dst) {
   if (ink.w <= 0 || !software_ || !inkOnly_) {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    Copy(texture, dst);
     return;
   }
   // Where the whole line would land: the renderer truncates its corner (within the viewport)
@@ -792,7 +884,7 @@ void DrawListRenderer::CopyInk(SDL_Texture* texture, const InkBox& ink, const SD
   const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
   const SDL_Rect from{ink.x, ink.y, ink.w, ink.h};
   const SDL_Rect to{x + ink.x, y + ink.y, ink.w, ink.h};
-  SDL_RenderCopy(renderer_, texture, &from, &to);
+  Copy(texture, &from, to);
 }
 
 void DrawListRenderer::SetClip(bool clipped, const RectF& clip) {
@@ -920,18 +1012,18 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
           // Only the picture's ink: the rest of the copy is wholly transparent.
           const SDL_Rect part{inkBox.x, inkBox.y, inkBox.w, inkBox.h};
           const SDL_Rect at{static_cast<int>(dst.x) + inkBox.x, static_cast<int>(dst.y) + inkBox.y, inkBox.w, inkBox.h};
-          SDL_RenderCopy(renderer_, scaled, &part, &at);
+          Copy(scaled, &part, at);
         } else if (scaled && textRows.w > 0) {
           const SDL_Rect part{0, textRows.y, iw, textRows.h};
           const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y) + textRows.y, iw, textRows.h};
-          SDL_RenderCopy(renderer_, scaled, &part, &at);
+          Copy(scaled, &part, at);
         } else if (scaled) {
           const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
-          SDL_RenderCopy(renderer_, scaled, &from, &at);
+          Copy(scaled, &from, at);
         } else if (text) {
           CopyInk(texture, inkBox, dst);
         } else {
-          SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+          Copy(texture, dst);
         }
       } else if (color.a < 1 && cacheShapes_) {
         // The renderer truncates a float rectangle so; the tiles land on the same pixels.

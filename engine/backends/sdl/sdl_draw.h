@@ -106,6 +106,7 @@ class DrawListRenderer {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
     int width = 0, height = 0;
+    bool converted = false;  // kept as ARGB8888 to be read back (the picture is RGBA32)
   };
   struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -137,6 +138,15 @@ class DrawListRenderer {
   // within the clip.
   void BlendIntoCanvas(const SDL_Rect& r, SDL_Color colour);
   SDL_Surface* canvas_ = nullptr;
+  // Copies `from` of `texture` (all of it when null) to `to` (target pixels): blended here into
+  // the canvas surface when it is the target and the copy is one to one from a texture whose
+  // pixels can be had, else by the renderer.
+  void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
+  void Copy(SDL_Texture* texture, const SDL_FRect& to);
+  bool BlitIntoCanvas(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
+  // With a canvas surface, a texture drawn into as a target made again as one whose pixels can
+  // be read when it is copied (the target texture goes); else `target` itself.
+  SDL_Texture* Lockable(SDL_Texture* target, int w, int h);
   // Where a later opaque command of plain colours surely paints over `fill` (target pixels):
   // the largest such part, or an empty rectangle. A translucent fill under it (a dimmed screen
   // behind a panel) is blended only beside it.
