@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define IDIOM_WIDE_BLEND 1
+#endif
 
 namespace engine::sdl {
 
@@ -91,6 +95,70 @@ inline uint32_t BlendOneModulated(uint32_t s, uint32_t d, uint32_t m) {
 
 }  // namespace
 
+#if defined(IDIOM_WIDE_BLEND)
+namespace {
+
+bool wideKernels = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) inline __m256i Div255Wide(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The pixels of a row eight at a time, as the four-at-a-time loop below blends them; returns how
+// many it did.
+__attribute__((target("avx2"))) int BlendRowWide(uint32_t* out, const uint32_t* in, int w, uint32_t modulation) {
+  const bool modulated = modulation != 0xFFFFFFFFu;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(modulation)), zero);
+  const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                          6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i alphas = _mm256_and_si256(s, opaque);
+    const __m256i clear = _mm256_cmpeq_epi32(alphas, zero);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    __m256i* at = reinterpret_cast<__m256i*>(out + x);
+    const __m256i solid = _mm256_cmpeq_epi32(alphas, opaque);
+    if (!modulated && _mm256_movemask_epi8(solid) == -1) {
+      _mm256_storeu_si256(at, s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(at);
+    __m256i parts[2];
+    for (int half = 0; half < 2; ++half) {
+      __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+      const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+      if (modulated) {
+        s16 = Div255Wide(_mm256_mullo_epi16(s16, m));
+        const __m256i a = _mm256_shuffle_epi8(s16, spread);
+        parts[half] = _mm256_add_epi16(Div255Wide(_mm256_mullo_epi16(s16, a)),
+                                       Div255Wide(_mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a))));
+      } else {
+        const __m256i a = _mm256_shuffle_epi8(s16, spread);
+        parts[half] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, a), 8),
+                                       _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a)), 8));
+      }
+    }
+    __m256i blended = _mm256_or_si256(_mm256_packus_epi16(parts[0], parts[1]), opaque);
+    if (!modulated) blended = _mm256_blendv_epi8(blended, s, solid);
+    blended = _mm256_blendv_epi8(blended, d, clear);
+    _mm256_storeu_si256(at, blended);
+  }
+  return x;
+}
+
+}  // namespace
+
+void UseWideBlending(bool on) { wideKernels = on && __builtin_cpu_supports("avx2"); }
+bool WideBlending() { return wideKernels; }
+#else
+void UseWideBlending(bool) {}
+bool WideBlending() { return false; }
+#endif
+
 void BlendPixels(void* dst, int dstPitch, const void* src, int srcPitch, int w, int h, uint32_t modulation) {
   if (!dst || !src || w <= 0 || h <= 0 || (modulation >> 24) == 0) return;
   const bool modulated = modulation != 0xFFFFFFFFu;
@@ -104,6 +172,9 @@ void BlendPixels(void* dst, int dstPitch, const void* src, int srcPitch, int w, 
     uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<long>(y) * dstPitch);
     const uint32_t* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src) + static_cast<long>(y) * srcPitch);
     int x = 0;
+#if defined(IDIOM_WIDE_BLEND)
+    if (wideKernels) x = BlendRowWide(out, in, w, modulation);
+#endif
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));

@@ -22,4 +22,9 @@ void BlendPlainColour(void* pixels, int pitch, int w, int h, uint32_t xrgb, uint
 // s' * a' / 255 + d * (255 - a') / 255.
 void BlendPixels(void* dst, int dstPitch, const void* src, int srcPitch, int w, int h, uint32_t modulation);
 
+// BlendPixels works eight pixels at a time where the processor can (AVX2), else four. Tests turn
+// that off to check the narrower path too; on by default where there is one.
+void UseWideBlending(bool on);
+bool WideBlending();
+
 }  // namespace engine::sdl

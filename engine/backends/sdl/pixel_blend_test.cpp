@@ -81,30 +81,36 @@ TEST(BlendPixels, EqualsSdlsCopyOfATexture) {
                                       (static_cast<uint32_t>((i * 13) & 0xFF) << 16) |
                                       (static_cast<uint32_t>((i * 7 + 40) & 0xFF) << 8) | static_cast<uint32_t>((i / 3) & 0xFF);
   for (int i = 0; i < kSide; ++i) picture[static_cast<size_t>(i * kSide + 5)] |= 0xFF000000u;  // runs of opaque pixels
-  const SDL_Rect area{5, 3, 41, 37};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Surface expected = Backdrop(kSide, kSide), mine = Backdrop(kSide, kSide);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
-    ASSERT_NE(renderer, nullptr);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
-    SDL_UpdateTexture(texture, nullptr, picture.data(), kSide * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, c.mod.r, c.mod.g, c.mod.b);
-    SDL_SetTextureAlphaMod(texture, c.mod.a);
-    const SDL_Rect from{2, 1, area.w, area.h};
-    SDL_RenderCopy(renderer, texture, &from, &area);
-    SDL_RenderFlush(renderer);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
+  const SDL_Rect area{5, 3, 47, 37};  // rows of eight, four and single pixels
+  const bool wide = WideBlending();
+  for (const bool widely : {false, true}) {
+    if (widely && !wide) continue;
+    UseWideBlending(widely);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (widely ? ", eight at a time" : ""));
+      Surface expected = Backdrop(kSide, kSide), mine = Backdrop(kSide, kSide);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
+      ASSERT_NE(renderer, nullptr);
+      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSide, kSide);
+      SDL_UpdateTexture(texture, nullptr, picture.data(), kSide * 4);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(texture, c.mod.r, c.mod.g, c.mod.b);
+      SDL_SetTextureAlphaMod(texture, c.mod.a);
+      const SDL_Rect from{2, 1, area.w, area.h};
+      SDL_RenderCopy(renderer, texture, &from, &area);
+      SDL_RenderFlush(renderer);
+      SDL_DestroyTexture(texture);
+      SDL_DestroyRenderer(renderer);
 
-    const uint32_t modulation = (uint32_t{c.mod.a} << 24) | (uint32_t{c.mod.r} << 16) | (uint32_t{c.mod.g} << 8) | c.mod.b;
-    BlendPixels(static_cast<uint8_t*>(mine->pixels) + area.y * mine->pitch + area.x * 4, mine->pitch,
-                picture.data() + from.y * kSide + from.x, kSide * 4, area.w, area.h, modulation);
-    size_t first = 0;
-    EXPECT_EQ(test_support::DifferingPixels(test_support::Pixels(*expected), test_support::Pixels(*mine), 0, &first), 0)
-        << "first at " << first % kSide << "," << first / kSide;
+      const uint32_t modulation = (uint32_t{c.mod.a} << 24) | (uint32_t{c.mod.r} << 16) | (uint32_t{c.mod.g} << 8) | c.mod.b;
+      BlendPixels(static_cast<uint8_t*>(mine->pixels) + area.y * mine->pitch + area.x * 4, mine->pitch,
+                  picture.data() + from.y * kSide + from.x, kSide * 4, area.w, area.h, modulation);
+      size_t first = 0;
+      EXPECT_EQ(test_support::DifferingPixels(test_support::Pixels(*expected), test_support::Pixels(*mine), 0, &first), 0)
+          << "first at " << first % kSide << "," << first / kSide;
+    }
   }
+  UseWideBlending(wide);
 }
 
 }  // namespace
