@@ -285,6 +285,30 @@ SDL_Texture* DrawListRenderer::Lockable(SDL_Texture* target, int w, int h) {
   return copy;
 }
 
+bool DrawListRenderer::FillIntoCanvas(const SDL_Rect* rects, size_t count, SDL_Color c) {
+  if (!canvas_ || SDL_GetRenderTarget(renderer_)) return false;
+  SDL_Rect clip{0, 0, viewport_.w, viewport_.h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(renderer_, &set);
+    if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
+  }
+  clip.x += viewport_.x;
+  clip.y += viewport_.y;
+  const SDL_Rect bounds{0, 0, canvas_->w, canvas_->h};
+  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  SDL_RenderFlush(renderer_);  // what was drawn before goes under the fill
+  const uint32_t pixel = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  for (size_t i = 0; i < count; ++i) {
+    SDL_Rect at{rects[i].x + viewport_.x, rects[i].y + viewport_.y, rects[i].w, rects[i].h};
+    if (!SDL_IntersectRect(&at, &clip, &at)) continue;
+    for (int y = at.y; y < at.y + at.h; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas_->pixels) + static_cast<long>(y) * canvas_->pitch) + at.x,
+                  at.w, pixel);
+  }
+  return true;
+}
+
 void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
   // What a later opaque command paints over needs no blending: only the bands beside it.
   SDL_Rect hidden;
@@ -671,6 +695,7 @@ void DrawListRenderer::DrawShape(const ShapeEntry& shape, const SDL_Rect& dst, S
     for (const SDL_Rect& r : rectScratch_) FillBlended(r, ink);
     return;
   }
+  if (FillIntoCanvas(rectScratch_.data(), rectScratch_.size(), ink)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, ink.a);
   SDL_RenderFillRects(renderer_, rectScratch_.data(), static_cast<int>(rectScratch_.size()));
@@ -1032,8 +1057,13 @@ void DrawListRenderer::Draw(const DrawList& list, int targetHeight, const RectF*
         FillBlended(at, SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
         occluder_ = {};
       } else {
+        const SDL_Color ink{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+        // The renderer truncates a float rectangle so, and fills at least a pixel each way.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                          std::max(static_cast<int>(dst.h), 1)};
+        if (ink.a == 255 && dst.x >= 0 && dst.y >= 0 && FillIntoCanvas(&at, 1, ink)) continue;
         SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+        SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, ink.a);
         SDL_RenderFillRectF(renderer_, &dst);
       }
       continue;

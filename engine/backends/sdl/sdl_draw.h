@@ -144,6 +144,9 @@ class DrawListRenderer {
   void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
   void Copy(SDL_Texture* texture, const SDL_FRect& to);
   bool BlitIntoCanvas(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to);
+  // Fills `rects` (target pixels) in the opaque colour `c` straight into the canvas surface when
+  // it is the target, within the clip; false when it is not.
+  bool FillIntoCanvas(const SDL_Rect* rects, size_t count, SDL_Color c);
   // With a canvas surface, a texture drawn into as a target made again as one whose pixels can
   // be read when it is copied (the target texture goes); else `target` itself.
   SDL_Texture* Lockable(SDL_Texture* target, int w, int h);
