@@ -285,6 +285,17 @@ SDL_Texture* DrawListRenderer::Lockable(SDL_Texture* target, int w, int h) {
   return copy;
 }
 
+void DrawListRenderer::Clear(const SDL_Rect* rects, int count, Color colour) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipKnown_ = false;
+  SDL_RenderGetViewport(renderer_, &viewport_);
+  const SDL_Color c{Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a)};
+  if (c.a == 255 && FillIntoCanvas(rects, static_cast<size_t>(count), c)) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRects(renderer_, rects, count);
+}
+
 bool DrawListRenderer::FillIntoCanvas(const SDL_Rect* rects, size_t count, SDL_Color c) {
   if (!canvas_ || SDL_GetRenderTarget(renderer_)) return false;
   SDL_Rect clip{0, 0, viewport_.w, viewport_.h};
@@ -1264,12 +1275,7 @@ void FramePainter::Paint(SDL_Renderer* renderer, DrawListRenderer& drawer, const
       if (keep.x + keep.w < r.x + r.w) bands[count++] = {keep.x + keep.w, keep.y, r.x + r.w - keep.x - keep.w, keep.h};
       if (count == 0) ++clearsSkipped_;
     }
-    if (count > 0) {
-      SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
-      SDL_RenderFillRects(renderer, bands, count);
-    }
+    if (count > 0) drawer.Clear(bands, count, backdrop);
     drawer.Draw(list, height, &area);
   }
   snapshot_.Take(list);
@@ -1327,10 +1333,7 @@ void FramePainter::KeepUnderlay(SDL_Renderer* renderer, DrawListRenderer& drawer
     const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(a.xMax()), y1 = std::ceil(a.yMax());
     const RectF area{x0, y0, x1 - x0, y1 - y0};
     const SDL_Rect r{static_cast<int>(x0), height - static_cast<int>(y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(backdrop.r), Channel(backdrop.g), Channel(backdrop.b), Channel(backdrop.a));
-    SDL_RenderFillRect(renderer, &r);
+    drawer.Clear(&r, 1, backdrop);
     drawer.Draw(list, height, &area, 0, split);
   }
   SDL_SetRenderTarget(renderer, previous);

@@ -55,6 +55,10 @@ class DrawListRenderer {
   void Draw(const DrawList& list, int targetHeight, const RectF* area = nullptr, size_t firstCommand = 0,
             size_t endCommand = SIZE_MAX);
 
+  // Fills `rects` (target pixels, within the viewport, no clip) in `colour`, replacing what is
+  // there (clearing areas before they are drawn).
+  void Clear(const SDL_Rect* rects, int count, Color colour);
+
   // A `w` x `h` texture to draw into, kept until dropped or asked for at another size (the
   // frame painter keeps a frame's unchanged first commands in it); nullptr when the renderer
   // cannot draw into textures.
