@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   {
     engine::DrawListBuilder builder(runtime.textMeasurer());
     engine::sdl::DrawListRenderer drawer(renderer, engine::sdl::FontSet::Shared());
+    drawer.DrawsInto(surface.get());  // as the window's software path draws
     engine::DrawList list;
     runtime.SetDrawHook([&] {
       builder.Build(runtime, list);
