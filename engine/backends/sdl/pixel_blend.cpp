@@ -98,7 +98,12 @@ inline uint32_t BlendOneModulated(uint32_t s, uint32_t d, uint32_t m) {
 #if defined(IDIOM_WIDE_BLEND)
 namespace {
 
-bool wideKernels = __builtin_cpu_supports("avx2");
+// Asked during static initialisation, which may run before the compiler's own processor check.
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+bool wideKernels = HasAvx2();
 
 __attribute__((target("avx2"))) inline __m256i Div255Wide(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
@@ -152,7 +157,7 @@ __attribute__((target("avx2"))) int BlendRowWide(uint32_t* out, const uint32_t* 
 
 }  // namespace
 
-void UseWideBlending(bool on) { wideKernels = on && __builtin_cpu_supports("avx2"); }
+void UseWideBlending(bool on) { wideKernels = on && HasAvx2(); }
 bool WideBlending() { return wideKernels; }
 #else
 void UseWideBlending(bool) {}
