@@ -23,18 +23,7 @@ namespace {
 constexpr int kW = 64, kH = 48;
 
 // An upright rectangle (pixels, origin bottom-left) in one plain colour.
-void AddRect(DrawList& list, RectF r, Color c) {
-  const int base = static_cast<int>(list.vertices.size());
-  list.vertices.push_back({{r.x, r.yMax()}, c, {0, 0}});
-  list.vertices.push_back({{r.xMax(), r.yMax()}, c, {1, 0}});
-  list.vertices.push_back({{r.xMax(), r.y}, c, {1, 1}});
-  list.vertices.push_back({{r.x, r.y}, c, {0, 1}});
-  DrawCommand cmd;
-  cmd.firstIndex = static_cast<int>(list.indices.size());
-  for (int i : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + i);
-  cmd.indexCount = 6;
-  list.commands.push_back(cmd);
-}
+void AddRect(DrawList& list, RectF r, Color c) { test_support::AddQuad(list, r, c); }
 
 using test_support::Pixels;
 

@@ -20,24 +20,7 @@ namespace {
 
 constexpr int kW = 96, kH = 72;
 
-// An upright quad (pixels, origin bottom-left) in `c`, showing `picture` when given.
-void AddQuad(DrawList& list, RectF r, Color c, std::shared_ptr<Picture> picture = nullptr, const RectF* clip = nullptr) {
-  const int base = static_cast<int>(list.vertices.size());
-  list.vertices.push_back({{r.x, r.yMax()}, c, {0, 0}});
-  list.vertices.push_back({{r.xMax(), r.yMax()}, c, {1, 0}});
-  list.vertices.push_back({{r.xMax(), r.y}, c, {1, 1}});
-  list.vertices.push_back({{r.x, r.y}, c, {0, 1}});
-  DrawCommand cmd;
-  cmd.firstIndex = static_cast<int>(list.indices.size());
-  for (int i : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + i);
-  cmd.indexCount = 6;
-  cmd.picture = std::move(picture);
-  if (clip) {
-    cmd.clipped = true;
-    cmd.clip = *clip;
-  }
-  list.commands.push_back(cmd);
-}
+using test_support::AddQuad;
 
 // A 20 x 16 picture with every kind of pixel: clear, opaque, and alphas between.
 std::shared_ptr<Picture> Sprite() {

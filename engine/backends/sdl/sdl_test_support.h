@@ -4,10 +4,36 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/ui/draw_list.h"
+#include "engine/ui/picture.h"
+
 namespace engine::sdl::test_support {
+
+// An upright quad (pixels, origin bottom-left) in `c`, showing `picture` when given, cut by
+// `clip` when given.
+inline void AddQuad(DrawList& list, RectF r, Color c, std::shared_ptr<Picture> picture = nullptr,
+                    const RectF* clip = nullptr) {
+  const int base = static_cast<int>(list.vertices.size());
+  list.vertices.push_back({{r.x, r.yMax()}, c, {0, 0}});
+  list.vertices.push_back({{r.xMax(), r.yMax()}, c, {1, 0}});
+  list.vertices.push_back({{r.xMax(), r.y}, c, {1, 1}});
+  list.vertices.push_back({{r.x, r.y}, c, {0, 1}});
+  DrawCommand cmd;
+  cmd.firstIndex = static_cast<int>(list.indices.size());
+  for (int i : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + i);
+  cmd.indexCount = 6;
+  cmd.picture = std::move(picture);
+  if (clip) {
+    cmd.clipped = true;
+    cmd.clip = *clip;
+  }
+  list.commands.push_back(cmd);
+}
 
 // A surface's pixels, row after row.
 inline std::vector<uint32_t> Pixels(SDL_Surface& s) {
