@@ -193,26 +193,31 @@ void DrawListRenderer::DrawsInto(SDL_Surface* canvas) {
   canvas_ = usable ? canvas : nullptr;
 }
 
-void DrawListRenderer::BlendIntoCanvas(const SDL_Rect& r, SDL_Color c) {
-  // The clip is relative to the viewport, and so is `r`.
-  SDL_Rect clip{0, 0, viewport_.w, viewport_.h}, at;
+bool DrawListRenderer::IntoCanvas() const { return canvas_ && !SDL_GetRenderTarget(renderer_); }
+
+bool DrawListRenderer::CanvasClip(SDL_Rect& clip) const {
+  clip = {0, 0, viewport_.w, viewport_.h};
   if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect set;
+    SDL_Rect set;  // relative to the viewport
     SDL_RenderGetClipRect(renderer_, &set);
-    if (!SDL_IntersectRect(&clip, &set, &clip)) return;
+    if (!SDL_IntersectRect(&clip, &set, &clip)) return false;
   }
-  if (!SDL_IntersectRect(&r, &clip, &at)) return;
-  at.x += viewport_.x;
-  at.y += viewport_.y;
+  clip.x += viewport_.x;
+  clip.y += viewport_.y;
   const SDL_Rect bounds{0, 0, canvas_->w, canvas_->h};
-  if (!SDL_IntersectRect(&at, &bounds, &at)) return;
+  return SDL_IntersectRect(&clip, &bounds, &clip);
+}
+
+void DrawListRenderer::BlendIntoCanvas(const SDL_Rect& r, SDL_Color c) {
+  SDL_Rect clip, at{r.x + viewport_.x, r.y + viewport_.y, r.w, r.h};
+  if (!CanvasClip(clip) || !SDL_IntersectRect(&at, &clip, &at)) return;
   SDL_RenderFlush(renderer_);  // what was drawn before goes under the blend
   BlendPlainColour(static_cast<uint8_t*>(canvas_->pixels) + static_cast<long>(at.y) * canvas_->pitch + at.x * 4,
                    canvas_->pitch, at.w, at.h, (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b, c.a);
 }
 
 bool DrawListRenderer::BlitIntoCanvas(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to) {
-  if (!canvas_ || SDL_GetRenderTarget(renderer_)) return false;
+  if (!IntoCanvas()) return false;
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -221,18 +226,8 @@ bool DrawListRenderer::BlitIntoCanvas(SDL_Texture* texture, const SDL_Rect* from
     return false;
   SDL_Rect src = from ? *from : SDL_Rect{0, 0, tw, th};
   if (src.w != to.w || src.h != to.h || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
-  // The clip is relative to the viewport, and so is `to`.
-  SDL_Rect clip{0, 0, viewport_.w, viewport_.h}, at;
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect set;
-    SDL_RenderGetClipRect(renderer_, &set);
-    if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
-  }
-  if (!SDL_IntersectRect(&to, &clip, &at)) return true;
-  at.x += viewport_.x;
-  at.y += viewport_.y;
-  const SDL_Rect bounds{0, 0, canvas_->w, canvas_->h};
-  if (!SDL_IntersectRect(&at, &bounds, &at)) return true;
+  SDL_Rect clip, at{to.x + viewport_.x, to.y + viewport_.y, to.w, to.h};
+  if (!CanvasClip(clip) || !SDL_IntersectRect(&at, &clip, &at)) return true;
   // What of the source lands inside.
   src.x += at.x - viewport_.x - to.x;
   src.y += at.y - viewport_.y - to.y;
@@ -297,17 +292,9 @@ void DrawListRenderer::Clear(const SDL_Rect* rects, int count, Color colour) {
 }
 
 bool DrawListRenderer::FillIntoCanvas(const SDL_Rect* rects, size_t count, SDL_Color c) {
-  if (!canvas_ || SDL_GetRenderTarget(renderer_)) return false;
-  SDL_Rect clip{0, 0, viewport_.w, viewport_.h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect set;
-    SDL_RenderGetClipRect(renderer_, &set);
-    if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
-  }
-  clip.x += viewport_.x;
-  clip.y += viewport_.y;
-  const SDL_Rect bounds{0, 0, canvas_->w, canvas_->h};
-  if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+  if (!IntoCanvas()) return false;
+  SDL_Rect clip;
+  if (!CanvasClip(clip)) return true;
   SDL_RenderFlush(renderer_);  // what was drawn before goes under the fill
   const uint32_t pixel = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
   for (size_t i = 0; i < count; ++i) {
@@ -333,7 +320,7 @@ void DrawListRenderer::FillBlended(const SDL_Rect& r, SDL_Color c) {
     if (hidden.x + hidden.w < r.x + r.w)
       parts[count++] = {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h};
   }
-  if (canvas_ && !SDL_GetRenderTarget(renderer_)) {
+  if (IntoCanvas()) {
     for (int p = 0; p < count; ++p) BlendIntoCanvas(parts[p], c);
     return;
   }

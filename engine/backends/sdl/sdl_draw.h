@@ -138,6 +138,11 @@ class DrawListRenderer {
   // Blends a plain colour over `r` by copying tiles of that colour: the software renderer
   // blends a texture many times faster than it blends a filled rectangle.
   void FillBlended(const SDL_Rect& r, SDL_Color colour);
+  // The canvas surface is there and is the target now.
+  bool IntoCanvas() const;
+  // The part of the canvas surface drawing may reach now (the viewport within the clip, in the
+  // surface's pixels); false when none.
+  bool CanvasClip(SDL_Rect& clip) const;
   // Blends `colour` over `r` (target pixels) straight into the canvas surface, the target,
   // within the clip.
   void BlendIntoCanvas(const SDL_Rect& r, SDL_Color colour);
