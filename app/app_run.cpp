@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/input.h"
@@ -196,6 +197,7 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::Runtime& runtime = app.runtime();
   if (options.dpi) runtime.screen().dpi = *options.dpi;
   ApplyDataFolder(runtime, folder, err);
+  engine::StartSaveWriter(runtime);  // saves in play do not stall a frame
   if (options.safeArea) {
     if (!SafeAreaFits(*options.safeArea, runtime.screen().width, runtime.screen().height, err)) return kExitCannotRun;
     runtime.screen().safeArea = *options.safeArea;
@@ -217,6 +219,7 @@ int RunHeadless(const AppOptions& options, std::optional<LoadedScript> script, s
     for (int i = 0; i < frames && !quitting(); ++i) app.Frame();
   int code = Finish(runtime, options, player.get(), kExitOk, out, err);
   LeaveScene(runtime);
+  engine::FinishSaveWrites(runtime);
   if (int failed = FailedSaves(runtime); failed > 0) {
     err << failed << (failed == 1 ? " save" : " saves") << " could not be written (the log says why)\n";
     if (code == kExitOk) code = kExitScriptFailed;
@@ -247,6 +250,7 @@ int RunWindowed(const AppOptions& options, std::optional<LoadedScript> script, s
   engine::Runtime runtime(std::move(services));
   engine::InstallUi(runtime);
   ApplyDataFolder(runtime, folder, err);
+  engine::StartSaveWriter(runtime);  // saves in play do not stall a frame
   RegisterAllScenes(runtime);
   if (!LoadStartScene(runtime, options, err)) return kExitCannotRun;
 

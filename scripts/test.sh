@@ -57,7 +57,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 configure_build_test sanitizers "$asan_build" -DCMAKE_BUILD_TYPE=Debug -DIDIOM_SANITIZE=ON -DIDIOM_BENCH=OFF
 
 # The code that crosses threads (board creation and the word-grid dictionary on their workers, the
-# ads layer's callbacks handed to the main thread) once more under ThreadSanitizer.
+# ads layer's callbacks handed to the main thread, save files written on their own thread) once
+# more under ThreadSanitizer.
 tsan_build="${IDIOM_TSAN_BUILD_DIR:-$root/build-tsan}"
 echo "=== threads: configure ($tsan_build)"
 stage="threads: configure"
@@ -73,7 +74,7 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 "$tsan_build/games/tilefind/scene/tilefind_scene_test" --gtest_brief=1
 "$tsan_build/games/tavolin/tavolin_test" --gtest_brief=1
 "$tsan_build/games/ads/games_ads_test" --gtest_brief=1
-"$tsan_build/engine/engine_test" --gtest_brief=1 --gtest_filter='*Ads*:*Http*:*MainThread*:*HandOver*:*Mobile*:*Banner*:*Interstitial*:*Rewarded*:*Singleton*'
+"$tsan_build/engine/engine_test" --gtest_brief=1 --gtest_filter='*Ads*:*Http*:*MainThread*:*HandOver*:*Mobile*:*Banner*:*Interstitial*:*Rewarded*:*Singleton*:*SaveWriter*'
 
 # Every parser of outside data under libFuzzer for a short while (scripts/fuzz.sh; a longer run:
 # IDIOM_FUZZ_SECONDS=300 scripts/fuzz.sh).

@@ -1,4 +1,5 @@
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +73,7 @@ void SetReadFaultForTesting(std::function<int(const fs::path&)> fault) {
 }
 
 SaveFileRead ReadSaveFile(const fs::path& path, std::size_t maxBytes) {
+  WaitForSaveWrites(path);  // a run reads back what it saved
   SaveFileRead r;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

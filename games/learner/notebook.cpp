@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/json/json.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 #include "engine/platform/save_status.h"
 #include "engine/platform/system_services.h"
 
@@ -198,8 +199,7 @@ void Notebook::Flush() {
       if (!aside.empty()) Log::Info("[Notebook] The earlier notebook was kept as " + aside.string());
     }
   }
-  if (!engine::WriteFileAtomically(path, json::Write(root)))
-    status.SaveFailed("[Notebook] Could not save the learner's notebook " + path.string());
+  engine::WriteSaveFile(*runtime_, path, json::Write(root), "[Notebook] Could not save the learner's notebook " + path.string());
 }
 
 void Notebook::MarkMet(TextView key) {

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/json/json.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 #include "engine/platform/save_status.h"
 #include "engine/platform/system_services.h"
 #include "games/crossword/framework/json_text.h"
@@ -96,9 +97,8 @@ void CrosswordController::Save() {
     }
   }
   // Written to a temporary file and renamed over the old one: a crash mid-save loses nothing.
-  if (!engine::WriteFileAtomically(SaveFilePath(), ConvertToJsonString(root, false)))
-    runtime().State<engine::SaveStatus>().SaveFailed("[CrosswordController] Could not save the progress file " +
-                                                     SaveFilePath());
+  engine::WriteSaveFile(runtime(), SaveFilePath(), ConvertToJsonString(root, false),
+                        "[CrosswordController] Could not save the progress file " + SaveFilePath());
 }
 
 bool CrosswordController::LoadSave() {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 #include "engine/platform/save_status.h"
 #include "engine/platform/system_services.h"
 
@@ -92,8 +93,7 @@ void SaveManager::Save() {
     Log::Warning("[SaveManager] Not saving: the save file " + path + " could not be read");
     return;
   }
-  if (!engine::WriteFileAtomically(path, ToSaveText(root)))
-    runtime().State<engine::SaveStatus>().SaveFailed("[SaveManager] Could not write the save file " + path);
+  engine::WriteSaveFile(runtime(), path, ToSaveText(root), "[SaveManager] Could not write the save file " + path);
 }
 
 std::string SaveManager::SaveFilePath() const { return (runtime().system().DataFolder() / "save.json").string(); }
