@@ -26,6 +26,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/json/json.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 #include "engine/platform/settings_store.h"
 #include "games/crossword/game/crossword_controller.h"
 #include "games/tavolin/save/save_manager.h"
@@ -44,7 +45,8 @@ class RoundOwner : public engine::ComponentOf<RoundOwner>, public Tavolin::ISave
   Value Save() override { return Value::Object({{"round", round}}); }
 };
 
-// The child: rounds from `first` on, each saving all three files, then telling the parent.
+// The child: rounds from `first` on, each saving all three files (on the save writer, as the
+// program does), then telling the parent once they landed.
 [[noreturn]] void PlayRounds(const fs::path& dir, int64_t first, int ackFd) {
   engine::Log::SetEcho(false);
   engine::RemoveStaleTempFiles(dir);  // as the program does at start
@@ -52,6 +54,7 @@ class RoundOwner : public engine::ComponentOf<RoundOwner>, public Tavolin::ISave
   o.dataDir = dir;
   engine::HeadlessApp app(o);
   engine::Runtime& runtime = app.runtime();
+  engine::StartSaveWriter(runtime);
   RegisterAllScenes(runtime);
   if (!runtime.LoadSceneNow("Main")) _exit(3);
   auto* crossword = runtime.FindComponent<CrosswordGame::CrosswordController>(true);
@@ -66,6 +69,7 @@ class RoundOwner : public engine::ComponentOf<RoundOwner>, public Tavolin::ISave
     runtime.settings().SetInt("harnessRound", static_cast<int>(round));
     owner.round = round;
     manager.Save();
+    engine::FinishSaveWrites(runtime);
     const std::string line = std::to_string(round) + "\n";
     if (::write(ackFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
   }
