@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/save_status.h"
+#include "engine/platform/settings_store.h"
 
 namespace engine {
 namespace {
@@ -37,6 +39,7 @@ class SaveWriterThread {
   SaveWriterThread(const SaveWriterThread&) = delete;
   SaveWriterThread& operator=(const SaveWriterThread&) = delete;
   ~SaveWriterThread() {
+    if (onEnd_) onEnd_();
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -46,6 +49,8 @@ class SaveWriterThread {
   }
 
   bool started() const { return thread_.joinable(); }
+  // Called first when the writer goes (with the run's state).
+  void OnEnd(std::function<void()> onEnd) { onEnd_ = std::move(onEnd); }
   void Start() {
     if (!started()) thread_ = std::thread([this] { Run(); });
   }
@@ -116,6 +121,7 @@ class SaveWriterThread {
   std::vector<std::string> failures_;
   bool writing_ = false;
   bool stopping_ = false;
+  std::function<void()> onEnd_;
   std::thread thread_;
 };
 
@@ -131,6 +137,13 @@ void StartSaveWriter(Runtime& runtime) {
   if (writer.started()) return;
   writer.Start();
   runtime.AddPhaseHook(Runtime::Phase::BeforeUpdate, [&runtime, &writer] { TellFailures(runtime, writer); });
+  // A changed setting too (the word-grid game notes a replay the frame a level is completed).
+  runtime.settings().WriteThrough([&runtime](const std::filesystem::path& file, std::string contents) {
+    WriteSaveFile(runtime, file, std::move(contents), "[Settings] Could not save the settings to " + file.string());
+  });
+  // The settings store outlives the writer (the run's state goes first): from then on it writes
+  // at once.
+  writer.OnEnd([&settings = runtime.settings()] { settings.WriteThrough({}); });
 #else
   (void)runtime;
 #endif

@@ -17,8 +17,9 @@ namespace engine {
 
 class Runtime;
 
-// Starts `runtime`'s writer (main thread, before the run saves anything). Without threads (the
-// web build) the run goes on writing at once.
+// Starts `runtime`'s writer (main thread, before the run saves anything); the run's settings
+// store writes through it too, until the run ends. Without threads (the web build) the run goes
+// on writing at once.
 void StartSaveWriter(Runtime& runtime);
 
 // Writes `contents` to `path` as WriteFileAtomically does, for `runtime`: on its writer when it

@@ -17,6 +17,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/settings_store.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/save_status.h"
 #include "engine/testing/temp_data_dir.h"
@@ -66,6 +68,13 @@ class SlowDisk {
   std::atomic<int> written_{0};
   const std::thread::id main_ = std::this_thread::get_id();
   std::atomic<bool> onMainThread_{false};
+};
+
+// Changes a setting as it goes, as a game's object may.
+class SetsOnDestroy : public ComponentOf<SetsOnDestroy> {
+ public:
+  static constexpr const char* kTypeName = "SetsOnDestroy";
+  void OnDestroyed() override { runtime().settings().SetInt("leftAt", 7); }
 };
 
 TEST(SaveWriter, TheFrameThatSavesDoesNotWaitForTheDiskAndReadsBackWhatItSaved) {
@@ -123,6 +132,36 @@ TEST(SaveWriter, TheRunsEndWritesWhatWaits) {
     disk.Release();
   }  // the run ends with writes waiting
   EXPECT_EQ(Slurp(file), "two");
+}
+
+TEST(SaveWriter, AChangedSettingIsWrittenOnTheWriterAndAtTheRunsEndAtOnce) {
+  testing::TempDataDir dir;
+  const fs::path file = dir.path() / "settings.txt";
+  {
+    HeadlessOptions options;
+    options.dataDir = dir.path();
+    engine::testing::TestApp app(options);
+    ASSERT_EQ(app.runtime().settings().file(), file);
+    StartSaveWriter(app.runtime());
+    app.runtime().scenes().Register("S", [](Runtime&, SceneObject& root) { root.AddChild("Thing"); });
+    ASSERT_TRUE(app.runtime().LoadSceneNow("S"));
+    ASSERT_TRUE(app.runtime().LoadSceneNow("S"));  // a scene that replaces another: the run goes on
+    {
+      SlowDisk disk;
+      app.runtime().settings().SetInt("isReplay", 1);
+      disk.WaitForAWrite();
+      EXPECT_FALSE(disk.writtenOnTheMainThread());
+      disk.Release();
+      FinishSaveWrites(app.runtime());
+    }
+    app.runtime().settings().SetInt("isReplay", 2);
+    // The run ends with that write waiting, and the store, which outlives the run's writer, is
+    // changed once more while the run's objects go.
+    app.runtime().CreateObject("leaving").AddComponent<SetsOnDestroy>();
+  }
+  const std::string written = Slurp(file);
+  EXPECT_NE(written.find("isReplay\t2"), std::string::npos) << written;
+  EXPECT_NE(written.find("leftAt\t7"), std::string::npos) << written;
 }
 
 TEST(SaveWriter, ARunWithoutAWriterWritesAtOnce) {

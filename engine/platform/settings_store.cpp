@@ -81,6 +81,10 @@ bool SettingsStore::Save() {
     if (std::holds_alternative<int>(v)) out += "i\t" + k + "\t" + std::to_string(std::get<int>(v)) + "\n";
     else out += "f\t" + k + "\t" + FormatFloat(std::get<float>(v)) + "\n";
   }
+  if (writeThrough_) {
+    writeThrough_(file_, std::move(out));
+    return true;
+  }
   if (WriteFileAtomically(file_, out)) return true;
   ++failedSaves_;
   Log::Error("[Settings] Could not save the settings to " + file_.string());

@@ -2,6 +2,7 @@
 // The key-value settings store (floats and integers), persisted in one file in the data
 // folder and written atomically, so a crash mid-write leaves the previous file intact.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -30,8 +31,13 @@ class SettingsStore {
   const std::string& cannotSaveReason() const { return cannotSaveReason_; }
   // Stops writing the file (another program holds the data folder).
   void StopSaving(std::string why) { cannotSaveReason_ = std::move(why); }
-  // Writes that did not reach the disk this run.
+  // Writes that did not reach the disk this run (of those written at once).
   int failedSaves() const { return failedSaves_; }
+  // Hands each save to `write` (a run's save writer, which tells of failures itself) instead of
+  // writing it at once; empty: at once again.
+  void WriteThrough(std::function<void(const std::filesystem::path&, std::string)> write) {
+    writeThrough_ = std::move(write);
+  }
 
  private:
   std::filesystem::path file_;
@@ -39,6 +45,7 @@ class SettingsStore {
   bool dirty_ = false;
   std::string cannotSaveReason_;
   int failedSaves_ = 0;
+  std::function<void(const std::filesystem::path&, std::string)> writeThrough_;
 
  public:
   ~SettingsStore();
