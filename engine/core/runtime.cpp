@@ -297,8 +297,11 @@ void Runtime::RunMainThreadQueue() {
 void Runtime::AddPhaseHook(Phase phase, std::function<void()> hook) { phaseHooks_.emplace_back(phase, std::move(hook)); }
 
 void Runtime::RunPhase(Phase phase) {
-  for (auto& [p, hook] : phaseHooks_)
-    if (p == phase) hook();
+  // A hook may add hooks (a service made on first use hooks itself in): those run from the next
+  // time round, and the deque keeps the running one where it is.
+  const size_t count = phaseHooks_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (phaseHooks_[i].first == phase) phaseHooks_[i].second();
 }
 
 void Runtime::Step(float realSeconds) {

@@ -3,6 +3,7 @@
 // and runs one frame at a time (Step). Backends (headless, SDL window) drive it; game code
 // reaches it through its components (component.runtime()).
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -309,7 +310,7 @@ class Runtime {
   T* FindState() const;
 
  private:
-  std::vector<std::pair<Phase, std::function<void()>>> phaseHooks_;
+  std::deque<std::pair<Phase, std::function<void()>>> phaseHooks_;
   void RunPhase(Phase phase);
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   void RunTeardownListeners();
