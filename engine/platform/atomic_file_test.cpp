@@ -21,12 +21,7 @@ namespace engine {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using engine::testing::FileText;
 
 void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -75,9 +70,9 @@ TEST(AtomicWrite, APlantedLinkAtTheOldTemporaryNameRedirectsNothing) {
   fs::create_symlink(victim, fs::path(file.string() + ".tmp-" + std::to_string(::getpid())));
   fs::create_symlink(victim, fs::path(file.string() + ".tmp"));
   ASSERT_TRUE(WriteFileAtomically(file, "{\"coins\":300}"));
-  EXPECT_EQ(Slurp(victim), "precious");
+  EXPECT_EQ(FileText(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(file));
-  EXPECT_EQ(Slurp(file), "{\"coins\":300}");
+  EXPECT_EQ(FileText(file), "{\"coins\":300}");
   // Private to the user, whatever the umask allows.
   EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
@@ -90,9 +85,9 @@ TEST(AtomicWrite, ASaveFileThatIsALinkBecomesARegularFileAndIsLogged) {
   fs::create_symlink(victim, file);
   LogCapture log;
   ASSERT_TRUE(WriteFileAtomically(file, "new"));
-  EXPECT_EQ(Slurp(victim), "precious");
+  EXPECT_EQ(FileText(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(file));
-  EXPECT_EQ(Slurp(file), "new");
+  EXPECT_EQ(FileText(file), "new");
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "symbolic link"));
 }
 
@@ -112,7 +107,7 @@ TEST(AtomicWrite, AFileSizeLimitGivesAnErrorAndKeepsTheOldFile) {
   ::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "File too large")) << "no reason logged";
-  EXPECT_EQ(Slurp(file), "old");
+  EXPECT_EQ(FileText(file), "old");
   EXPECT_EQ(CountNamed(dir.path(), ".tmp-"), 0);
 }
 
@@ -168,7 +163,7 @@ TEST(DamagedCopies, AreBoundedAndAnIdenticalFileIsNotCopiedAgain) {
   // The newest damaged text is among the copies kept.
   bool newest = false;
   for (auto& e : fs::directory_iterator(dir.path()))
-    newest = newest || (e.path() != file && Slurp(e.path()) == "garbage 5");
+    newest = newest || (e.path() != file && FileText(e.path()) == "garbage 5");
   EXPECT_TRUE(newest);
 }
 

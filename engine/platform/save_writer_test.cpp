@@ -29,12 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using engine::testing::FileText;
 
 // A disk that holds each write until the test lets it go (at most a few seconds, so that a write
 // made on the main thread ends the test with a failure instead of hanging it).
@@ -131,7 +126,7 @@ TEST(SaveWriter, TheRunsEndWritesWhatWaits) {
     WriteSaveFile(app.runtime(), file, "two", "could not save");
     disk.Release();
   }  // the run ends with writes waiting
-  EXPECT_EQ(Slurp(file), "two");
+  EXPECT_EQ(FileText(file), "two");
 }
 
 TEST(SaveWriter, AChangedSettingIsWrittenOnTheWriterAndAtTheRunsEndAtOnce) {
@@ -159,7 +154,7 @@ TEST(SaveWriter, AChangedSettingIsWrittenOnTheWriterAndAtTheRunsEndAtOnce) {
     // changed once more while the run's objects go.
     app.runtime().CreateObject("leaving").AddComponent<SetsOnDestroy>();
   }
-  const std::string written = Slurp(file);
+  const std::string written = FileText(file);
   EXPECT_NE(written.find("isReplay\t2"), std::string::npos) << written;
   EXPECT_NE(written.find("leftAt\t7"), std::string::npos) << written;
 }
@@ -169,7 +164,7 @@ TEST(SaveWriter, ARunWithoutAWriterWritesAtOnce) {
   const fs::path file = dir.path() / "save.json";
   engine::testing::TestApp app;
   WriteSaveFile(app.runtime(), file, "now", "could not save");
-  EXPECT_EQ(Slurp(file), "now");
+  EXPECT_EQ(FileText(file), "now");
 }
 
 }  // namespace

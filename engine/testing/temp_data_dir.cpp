@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -21,6 +23,13 @@ TempDataDir::TempDataDir() {
 TempDataDir::~TempDataDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace engine::testing

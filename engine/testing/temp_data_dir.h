@@ -1,6 +1,7 @@
 #pragma once
 // A fresh, empty data folder under the system's temporary folder, removed with the object.
 #include <filesystem>
+#include <string>
 
 namespace engine::testing {
 
@@ -15,5 +16,8 @@ class TempDataDir {
  private:
   std::filesystem::path path_;
 };
+
+// A file's whole contents; empty when it cannot be read.
+std::string FileText(const std::filesystem::path& file);
 
 }  // namespace engine::testing

@@ -21,12 +21,7 @@ using testing::kStartMs;
 using testing::LearnerRun;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using engine::testing::FileText;
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(Notebook, EveryMistakeKindQueuesTheEntryDueNow) {
@@ -178,7 +173,7 @@ TEST(Notebook, ADamagedFileIsKeptAsideAndPlayGoesOn) {
     run.app->Frame();
     EXPECT_FALSE(run.runtime().State<engine::SaveStatus>().cannotSave());
   }
-  EXPECT_EQ(ReadFile(data.path() / "learner.json.damaged-1"), "{\"met\": [\"一馬當先\"");
+  EXPECT_EQ(FileText(data.path() / "learner.json.damaged-1"), "{\"met\": [\"一馬當先\"");
   LearnerRun run(data.path());
   EXPECT_TRUE(IsMet(run.runtime(), u"雪中送炭"));
 }
@@ -198,7 +193,7 @@ TEST(Notebook, AnUnreadableFileIsNeverOverwritten) {
     EXPECT_TRUE(run.runtime().State<engine::SaveStatus>().cannotSave());
   }
   engine::SetReadFaultForTesting({});
-  EXPECT_EQ(ReadFile(file), kept);
+  EXPECT_EQ(FileText(file), kept);
   EXPECT_FALSE(fs::exists(data.path() / "learner.json.damaged-1"));
 }
 
@@ -234,8 +229,8 @@ TEST(Notebook, ValuesOutOfRangeAreMendedOnLoad) {
     EXPECT_EQ(bank->box, 2);
     run.app->Frame();
   }
-  EXPECT_EQ(ReadFile(data.path() / "learner.json.damaged-1"), original);
-  std::optional<engine::json::Value> saved = engine::json::TryParse(ReadFile(file));
+  EXPECT_EQ(FileText(data.path() / "learner.json.damaged-1"), original);
+  std::optional<engine::json::Value> saved = engine::json::TryParse(FileText(file));
   ASSERT_TRUE(saved && saved->IsObject());
   EXPECT_EQ((*saved)["queue"].Size(), 3u);
 }
@@ -251,7 +246,7 @@ TEST(Notebook, ACleanFileIsNotRewrittenWithoutAChange) {
     NoteMet(run.runtime(), u"一馬當先", Game::Crossword);  // already met: nothing changes
     run.app->Frames(3);
   }
-  EXPECT_EQ(ReadFile(file), clean);
+  EXPECT_EQ(FileText(file), clean);
   EXPECT_FALSE(fs::exists(data.path() / "learner.json.damaged-1"));
 }
 

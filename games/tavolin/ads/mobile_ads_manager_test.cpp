@@ -28,12 +28,7 @@ using engine::net::testing::TestServer;
 const AdNetworkConfig kFirst{"first-app", "first/banner", "first/interstitial", "first/reward"};
 const AdNetworkConfig kSecond{"second-game", "second/banner", "second/interstitial", "second/reward"};
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using engine::testing::FileText;
 
 // A word-grid scene with a saving service, the ads layer answering at once, and the manager,
 // with every kind routed to the network under test.
@@ -269,8 +264,8 @@ TEST_P(MobileAdsManagerTest, TheConsentIsSavedAcrossASceneLoadAndARestart) {
   m.SetConsentStatus(0);
   runtime().SetApplicationPaused(true);
   runtime().SetApplicationPaused(false);
-  EXPECT_NE(ReadFile(dir.path() / "save.json").find(R"("mobile_ads_manager":{"consent_status":2})"), std::string::npos)
-      << ReadFile(dir.path() / "save.json");
+  EXPECT_NE(FileText(dir.path() / "save.json").find(R"("mobile_ads_manager":{"consent_status":2})"), std::string::npos)
+      << FileText(dir.path() / "save.json");
   Open();
   auto& again = Start();
   EXPECT_EQ(again.ConsentStatus, ConsentType::NonPersonalized);

@@ -14,6 +14,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/save_status.h"
+#include "engine/testing/temp_data_dir.h"
 
 namespace Tavolin {
 namespace {
@@ -33,12 +34,7 @@ class TestOwner : public engine::ComponentOf<TestOwner>, public ISaveable {
   }
 };
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using engine::testing::FileText;
 
 void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -86,7 +82,7 @@ TEST_F(SaveManagerTest, PathAndStartLogLine) {
 
 TEST_F(SaveManagerTest, NoOwnersWritesAnEmptyObject) {
   manager_->Save();
-  EXPECT_EQ(ReadFile(SavePath()), "{}");
+  EXPECT_EQ(FileText(SavePath()), "{}");
 }
 
 TEST_F(SaveManagerTest, SectionsInRegistrationOrderAndEveryValueForm) {
@@ -103,7 +99,7 @@ TEST_F(SaveManagerTest, SectionsInRegistrationOrderAndEveryValueForm) {
       "{\"game_manager\":{\"num_coins\":120,\"found_words\":\"一心,三心二意\",\"board_data\":{\"rows\":2,\"cols\":3,"
       "\"grid\":[[畫,蛇,-],[足,-,-]]},\"flags\":[true,false]},\"daily_gift_manager\":{\"last\":\"2024-01-02\","
       "\"nested\":{\"a\":[]}},\"sound_manager\":{\"on\":true}}";
-  EXPECT_EQ(ReadFile(SavePath()), expected);
+  EXPECT_EQ(FileText(SavePath()), expected);
 
   Open();  // a new run reads the file
   auto game = manager_->LoadSave("game_manager");
@@ -167,13 +163,13 @@ TEST_F(SaveManagerTest, DamagedFileIsKeptAsideAndEveryOwnerStartsFromDefaults) {
                                                         " cannot be read; every service starts from its defaults"));
   EXPECT_EQ(log.Count("cannot be read"), 1);
   ASSERT_TRUE(fs::exists(dir_ / "save.json.damaged-1"));
-  EXPECT_EQ(ReadFile(dir_ / "save.json.damaged-1"), damaged);
+  EXPECT_EQ(FileText(dir_ / "save.json.damaged-1"), damaged);
   EXPECT_FALSE(fs::exists(dir_ / "save.json.damaged-2"));  // one copy, however many owners ask
 
   AddOwner("game_manager", Value::Object({{"num_coins", 0}}));
   manager_->Save();
-  EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":0}})");
-  EXPECT_EQ(ReadFile(dir_ / "save.json.damaged-1"), damaged);
+  EXPECT_EQ(FileText(SavePath()), R"({"game_manager":{"num_coins":0}})");
+  EXPECT_EQ(FileText(dir_ / "save.json.damaged-1"), damaged);
 }
 
 TEST_F(SaveManagerTest, FileThatIsNotAnObjectCountsAsDamaged) {
@@ -186,7 +182,7 @@ TEST_F(SaveManagerTest, SaveReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   WriteFile(SavePath(), std::string(5000, ' ') + "{}");
   AddOwner("sound_manager", Value::Object({{"on", true}}));
   manager_->Save();
-  EXPECT_EQ(ReadFile(SavePath()), R"({"sound_manager":{"on":true}})");
+  EXPECT_EQ(FileText(SavePath()), R"({"sound_manager":{"on":true}})");
   int files = 0;
   for (auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
@@ -197,14 +193,14 @@ TEST_F(SaveManagerTest, WritesWhenPausedAndWhenDestroyed) {
   app_->Frame();
   app_->runtime().SetApplicationPaused(true);
   EXPECT_EQ(owner.saves, 1);
-  EXPECT_EQ(ReadFile(SavePath()), R"({"sound_manager":{"on":true}})");
+  EXPECT_EQ(FileText(SavePath()), R"({"sound_manager":{"on":true}})");
   app_->runtime().SetApplicationPaused(false);
   EXPECT_EQ(owner.saves, 1);
   owner.section = Value::Object({{"on", false}});
   app_->runtime().Destroy(manager_->object());
   app_->Frame();
   EXPECT_EQ(owner.saves, 2);
-  EXPECT_EQ(ReadFile(SavePath()), R"({"sound_manager":{"on":false}})");
+  EXPECT_EQ(FileText(SavePath()), R"({"sound_manager":{"on":false}})");
 }
 
 TEST_F(SaveManagerTest, OwnerGoneBeforeTheServiceKeepsItsSection) {
@@ -217,7 +213,7 @@ TEST_F(SaveManagerTest, OwnerGoneBeforeTheServiceKeepsItsSection) {
   app_->runtime().Destroy(gift.object());
   app_->Frame();
   manager_->Save();
-  EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":7},"daily_gift_manager":{}})");
+  EXPECT_EQ(FileText(SavePath()), R"({"game_manager":{"num_coins":7},"daily_gift_manager":{}})");
 }
 
 // The service made first, an owner after it (so the owner goes first when the scene is torn
@@ -230,7 +226,7 @@ TEST_F(SaveManagerTest, TeardownCollectsEveryOwnersCurrentSectionBeforeAnyOwnerG
   app_->runtime().SetApplicationPaused(false);
   game.section = Value::Object({{"num_coins", 250}});
   app_->runtime().LoadSceneNow("Other");
-  EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":250}})");
+  EXPECT_EQ(FileText(SavePath()), R"({"game_manager":{"num_coins":250}})");
 }
 
 TEST_F(SaveManagerTest, QuittingKeepsTheWholeSession) {
@@ -238,7 +234,7 @@ TEST_F(SaveManagerTest, QuittingKeepsTheWholeSession) {
   app_->Frame();
   game.section = Value::Object({{"num_coins", 42}});
   app_.reset();  // the program ends without a pause
-  EXPECT_EQ(ReadFile(SavePath()), R"({"game_manager":{"num_coins":42}})");
+  EXPECT_EQ(FileText(SavePath()), R"({"game_manager":{"num_coins":42}})");
 }
 
 TEST_F(SaveManagerTest, AFileThatCannotBeReadIsNeverOverwrittenNorCopied) {
@@ -260,7 +256,7 @@ TEST_F(SaveManagerTest, AFileThatCannotBeReadIsNeverOverwrittenNorCopied) {
     app_->runtime().SetApplicationPaused(true);
     app_.reset();  // the service goes, as when the scene is left
     engine::SetReadFaultForTesting({});
-    EXPECT_EQ(ReadFile(path), stored) << c.what;
+    EXPECT_EQ(FileText(path), stored) << c.what;
     for (auto& e : fs::directory_iterator(dir_))
       EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
   }

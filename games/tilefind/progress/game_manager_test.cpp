@@ -67,12 +67,7 @@ std::shared_ptr<const TextAsset> Asset(const std::string& name, const std::strin
   return std::make_shared<TextAsset>(TextAsset{name, engine::ToUtf16(utf8)});
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using engine::testing::FileText;
 
 struct Scenario {
   std::vector<int> packSizes = {3, 2};
@@ -200,7 +195,7 @@ class GameManagerTest : public ::testing::Test {
   // Writes the file as the service does when the application is paused; returns it.
   std::string SaveAndRead() {
     SaveManager::Instance(runtime())->Save();
-    return ReadFile(dir.path() / "save.json");
+    return FileText(dir.path() / "save.json");
   }
   static std::string FileWith(const std::string& section) { return "{\"game_manager\":" + section + "}"; }
 
@@ -784,7 +779,7 @@ TEST_F(GameManagerTest, ADamagedSectionKeepsTheOtherSectionsAndACopyOfTheFile) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[GameManager] The saved section \"game_manager\" is not an object"));
   bool copyKept = false;
   for (const auto& e : fs::directory_iterator(dir.path()))
-    if (e.path().filename() != "save.json" && ReadFile(e.path()) == file) copyKept = true;
+    if (e.path().filename() != "save.json" && FileText(e.path()) == file) copyKept = true;
   EXPECT_TRUE(copyKept);
   // The other sections are still read.
   std::optional<Value> section = SaveManager::Instance(runtime())->LoadSave("theme_manager");
