@@ -258,18 +258,22 @@ void DrawListRenderer::Copy(SDL_Texture* texture, const SDL_FRect& to) {
   SDL_RenderCopyF(renderer_, texture, nullptr, &to);
 }
 
-SDL_Texture* DrawListRenderer::Lockable(SDL_Texture* target, int w, int h) {
+SDL_Texture* DrawListRenderer::Lockable(SDL_Texture* target, int w, int h, const std::vector<uint32_t>* read) {
   if (!canvas_ || !target) return target;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_Texture* copy = nullptr;
-  if (SDL_SetRenderTarget(renderer_, target) == 0 &&
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0)
-    copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  SDL_SetRenderTarget(renderer_, previous);
-  clipKnown_ = false;
+  std::vector<uint32_t> pixels;
+  if (!read || read->size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const bool ok = SDL_SetRenderTarget(renderer_, target) == 0 &&
+                    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    clipKnown_ = false;
+    if (!ok) return target;
+    read = &pixels;
+  }
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!copy) return target;
-  SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4);
+  SDL_UpdateTexture(copy, nullptr, read->data(), w * 4);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode scale = SDL_ScaleModeLinear;
   SDL_GetTextureBlendMode(target, &mode);
@@ -745,16 +749,19 @@ SDL_Texture* DrawListRenderer::ScaledPicture(const std::shared_ptr<Picture>& pic
   SDL_RenderCopy(renderer_, source, nullptr, &all);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
   ShapeEntry entry;
+  std::vector<uint32_t> pixels;
   if (software_) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0)
       entry.ink = InkOf(reinterpret_cast<const uint8_t*>(pixels.data()), w * 4, w, h);
+    else
+      pixels.clear();
   }
   SDL_SetRenderTarget(renderer_, previous);
   clipKnown_ = false;
   SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
-  scaled = Lockable(scaled, w, h);
+  scaled = Lockable(scaled, w, h, &pixels);  // from the pixels read for its ink
   if (ink) *ink = entry.ink;
   entry.key = key;
   entry.picture = picture.get();

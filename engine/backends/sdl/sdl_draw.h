@@ -157,8 +157,9 @@ class DrawListRenderer {
   // it is the target, within the clip; false when it is not.
   bool FillIntoCanvas(const SDL_Rect* rects, size_t count, SDL_Color c);
   // With a canvas surface, a texture drawn into as a target made again as one whose pixels can
-  // be read when it is copied (the target texture goes); else `target` itself.
-  SDL_Texture* Lockable(SDL_Texture* target, int w, int h);
+  // be read when it is copied (the target texture goes); else `target` itself. `read`: its
+  // pixels (ARGB8888) when already read back.
+  SDL_Texture* Lockable(SDL_Texture* target, int w, int h, const std::vector<uint32_t>* read = nullptr);
   // Where a later opaque command of plain colours surely paints over `fill` (target pixels):
   // the largest such part, or an empty rectangle. A translucent fill under it (a dimmed screen
   // behind a panel) is blended only beside it.
